@@ -1,0 +1,47 @@
+# Helpers that give every target of ours the same flags and layout.
+
+function(rw_set_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(RINGWASH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(RINGWASH_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# rw_library(NAME DIR DEPS...): one static library per source folder; every .cpp under DIR
+# is part of it, so adding a file needs no CMake edit.
+function(rw_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    # A layer with no code yet still links through to what it depends on.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_compile_definitions(${name} PUBLIC RINGWASH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+  rw_set_flags(${name})
+endfunction()
+
+# rw_test(NAME DIR DEPS...): one GoogleTest executable per test folder, registered with CTest.
+function(rw_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  rw_set_flags(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;RINGWASH_BIN=${CMAKE_BINARY_DIR}/bin"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,2 @@
+// ringwash-server: the ranking backend.
+int main() { return 0; }
