@@ -26,14 +26,16 @@ class HandleRegistry {
 
 template <class T>
 class Handle {
-  using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, SceneObject>;
+  // Resolved lazily so a handle to a type still being declared is fine.
+  template <class U>
+  using Base = std::conditional_t<std::is_base_of_v<Component, U>, Component, SceneObject>;
 
  public:
   Handle() = default;
-  Handle(T* target) : _ref(target ? static_cast<const Base*>(target)->Slot() : SlotRef{}) {}  // NOLINT
+  Handle(T* target) : _ref(target ? static_cast<const Base<T>*>(target)->Slot() : SlotRef{}) {}  // NOLINT
   T* Get() const {
     void* p = HandleRegistry::Resolve(_ref);
-    return p ? static_cast<T*>(static_cast<Base*>(p)) : nullptr;
+    return p ? static_cast<T*>(static_cast<Base<T>*>(p)) : nullptr;
   }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
