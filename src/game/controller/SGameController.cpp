@@ -17,7 +17,9 @@ void SGameController::TimeManager::StartSlowMotion(float length, float scale) {
 void SGameController::TimeManager::Update() {
   if (!m_IsSlowMotion) return;
   m_SlowTimer += Time::unscaledDeltaTime;
-  if (m_SlowTimer >= m_SlowLength) {
+  // A little slack so 120 frames of 1/60 s count as the 2 s they are despite float sums.
+  constexpr float kSlack = 1e-4f;
+  if (m_SlowTimer + kSlack >= m_SlowLength) {
     Time::timeScale = 1;
     Time::fixedDeltaTime = 1 * m_OriginalFixedDeltaTime;
     m_IsSlowMotion = false;
