@@ -17,16 +17,16 @@
 namespace rw {
 
 bool GameApp::Init() {
+  if (_options.events) {
+    _events = std::make_unique<EventStream>();
+    _events->CaptureLog();
+  }
   if (!_options.script.empty()) {
     std::string error;
     if (!HeadlessScript::Load(_options.script, _script, error)) {
       Log::Error("Bad script: " + error);
       return false;
     }
-  }
-  if (_options.events) {
-    _events = std::make_unique<EventStream>();
-    _events->CaptureLog();
   }
   Window::Config config;
   config.headless = _options.headless;
