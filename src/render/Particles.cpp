@@ -66,8 +66,8 @@ void ParticleSystem::Step(float dt) {
     }
     _elapsed += dt;
     _emitDebt += _params.rate * emitTime;
-    int count = int(_emitDebt);
-    _emitDebt -= float(count);
+    int count = int(_emitDebt + 1e-4f);  // float steps must not lose a whole particle
+    _emitDebt = std::max(0.f, _emitDebt - float(count));
     Emit(count);
   }
   float keep = std::max(0.f, 1.f - _params.drag * dt);
