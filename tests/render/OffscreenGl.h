@@ -5,12 +5,31 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/Log.h"
 
 #include "platform/Window.h"
 #include "render/Screenshot.h"
 
 namespace rw::test {
+
+// Collects error lines (and keeps stderr quiet) while alive.
+class ErrorCapture {
+ public:
+  ErrorCapture() {
+    Log::SetStderrEnabled(false);
+    Log::SetListener([this](Log::Level level, std::string_view text) {
+      if (level == Log::Level::Error) errors.emplace_back(text);
+    });
+  }
+  ~ErrorCapture() {
+    Log::SetListener({});
+    Log::SetStderrEnabled(true);
+  }
+  std::vector<std::string> errors;
+};
 
 class OffscreenGl : public ::testing::Test {
  protected:

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "OffscreenGl.h"
-#include "engine/Log.h"
 #include "render/Renderer.h"
 
 namespace rw::test {
@@ -79,15 +78,9 @@ TEST_F(RendererTest, ScreenshotWritesPngOrReportsBadPath) {
   EXPECT_GT(std::filesystem::file_size(path), 100u);
   std::filesystem::remove(path);
 
-  std::vector<std::string> errors;
-  Log::SetStderrEnabled(false);
-  Log::SetListener([&](Log::Level level, std::string_view text) {
-    if (level == Log::Level::Error) errors.emplace_back(text);
-  });
+  ErrorCapture capture;
   EXPECT_FALSE(_renderer.Screenshot("/nonexistent-dir/x.png"));
-  Log::SetListener({});
-  Log::SetStderrEnabled(true);
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(capture.errors.size(), 1u);
 }
 
 }  // namespace rw::test
