@@ -171,6 +171,7 @@ void World::QueueDestroy(Component& component) {
 void World::DestroyNow(Component& c) {
   c._destroyed = true;
   _sequences.StopOwner(&c);
+  _tweens.CancelOwner(&c);
   if (c._enabledCalled) {
     c._enabledCalled = false;
     c.OnDisable();
@@ -188,6 +189,7 @@ void World::DestroyTreeNow(SceneObject& root) {
     DestroyTreeNow(child);
   }
   root._destroyed = true;
+  _tweens.CancelOwner(&root);
   for (auto& c : root._components) DestroyNow(*c);
   root._transform.SetParent(nullptr, false);
 }
@@ -230,7 +232,7 @@ void World::Step() {
   Time::BeginFrame();
   StartPendingComponents();
   UpdateComponents();
-  AdvanceSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
   LateUpdateComponents();
   EndFrame();
 }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
+#include "engine/TweenService.h"
 
 namespace rw {
 
@@ -56,7 +58,11 @@ class World {
   // Frame steps, in the order the loop calls them.
   void StartPendingComponents();
   void UpdateComponents();
-  void AdvanceSequences(float gameDt, float realDt) { _sequences.Advance(gameDt, realDt); }
+  // Tweens, then timed sequences.
+  void AdvanceTweensAndSequences(float gameDt, float realDt) {
+    _tweens.Advance(gameDt, realDt);
+    _sequences.Advance(gameDt, realDt);
+  }
   void LateUpdateComponents();
   // Deferred destroys, then a pending scene change.
   void EndFrame();
@@ -85,6 +91,8 @@ class World {
   SceneObject* FindObject(const std::string& name) const;
 
   SequenceScheduler& Sequences() { return _sequences; }
+  TweenService& Tweens() { return _tweens; }
+  Input& GetInput() { return _input; }
   size_t ObjectCount() const { return _objects.size(); }
 
  private:
@@ -113,6 +121,8 @@ class World {
   std::vector<Component*> _destroyComponents;
   std::vector<SceneListener> _sceneListeners;
   SequenceScheduler _sequences;
+  TweenService _tweens{512};
+  Input _input;
   std::string _activeScene;
   std::string _pendingScene;
   int _batchDepth = 0;
