@@ -16,8 +16,25 @@ struct Coverage {
   long outside = 0;  // pixels with any alpha in the margin around it
 };
 
+// Draws the frame the way an atlas does (into a bigger target, translated to its cell) and checks that
+// the drawing leaves the context's state as it found it.
 Coverage Measure(const ArtSprite& sprite, int frame, int margin) {
-  cairo_surface_t* surface = ArtCatalog::RenderFrame(sprite, frame, 1, margin);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sprite.width + 2 * margin, sprite.height + 2 * margin);
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, margin, margin);
+  cairo_matrix_t before, after;
+  cairo_get_matrix(cr, &before);
+  sprite.draw(cr, frame);
+  cairo_get_matrix(cr, &after);
+  EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(after.x0, before.x0);
+  EXPECT_EQ(after.y0, before.y0);
+  EXPECT_EQ(after.xx, before.xx);
+  EXPECT_EQ(cairo_get_antialias(cr), CAIRO_ANTIALIAS_DEFAULT);
+  EXPECT_EQ(cairo_get_operator(cr), CAIRO_OPERATOR_OVER);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   Coverage c;
@@ -33,7 +50,7 @@ Coverage Measure(const ArtSprite& sprite, int frame, int margin) {
   return c;
 }
 
-TEST(ArtCatalog, EveryFrameDrawsInsideItsCell) {
+TEST(ArtCatalog, EveryFrameDrawsInsideItsCellAndRestoresTheContext) {
   constexpr int kMargin = 24;
   ASSERT_FALSE(ArtCatalog::Sprites().empty());
   ArtCatalog::ForEachFrame([&](const std::string& name, const ArtSprite& sprite, int frame) {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
+#include "game/art/WallArt.h"
 
 namespace rw {
 
@@ -14,6 +15,7 @@ const std::vector<ArtSprite>& ArtCatalog::Sprites() {
   static const std::vector<ArtSprite> s_sprites = [] {
     std::vector<ArtSprite> sprites;
     TitleArt::Register(sprites);
+    WallArt::Register(sprites);
     return sprites;
   }();
   return s_sprites;
@@ -60,6 +62,7 @@ constexpr TintPreview kTintPreviews[] = {
     {"WallCell", Palette::kWallNormal},   {"WallCell", Palette::kWallWarning},
     {"WallCell", Palette::kWallDanger},   {"WallCell", Palette::kWallDead},
     {"SoftCircle", Palette::kWaterLight}, {"TapEffect_Ring", Palette::kWaterLight},
+    {"Impact_Ring", Palette::kBlueVirus},
 };
 
 // Multiplies a premultiplied ARGB32 surface by a colour, the way the sprite renderer tints.
@@ -134,10 +137,19 @@ void DrawChecker(cairo_t* cr, int x, int y, int w, int h) {
 
 }  // namespace
 
-bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::string_view prefix) {
+bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::string_view prefixes) {
+  const auto wanted = [prefixes](const std::string& name) {
+    if (prefixes.empty()) return true;
+    for (size_t start = 0; start <= prefixes.size();) {
+      const size_t end = std::min(prefixes.find(',', start), prefixes.size());
+      if (end > start && name.starts_with(prefixes.substr(start, end - start))) return true;
+      start = end + 1;
+    }
+    return false;
+  };
   SheetLayout layout;
   for (const ArtSprite& sprite : Sprites()) {
-    if (!sprite.name.starts_with(prefix)) continue;
+    if (!wanted(sprite.name)) continue;
     const Color tint = sprite.tinted ? Palette::kInkSoft : Palette::kWhite;
     for (int frame = 0; frame < sprite.frameCount; ++frame) layout.Add(FrameName(sprite, frame), sprite, frame, tint, scale);
     if (sprite.width * scale > 400) layout.NewRow();
@@ -145,7 +157,7 @@ bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::s
   layout.NewRow();
   for (const TintPreview& preview : kTintPreviews) {
     const ArtSprite* sprite = Find(preview.sprite);
-    if (sprite && sprite->name.starts_with(prefix)) layout.Add(sprite->name + " tinted", *sprite, 0, preview.tint, scale);
+    if (sprite && wanted(sprite->name)) layout.Add(sprite->name + " tinted", *sprite, 0, preview.tint, scale);
   }
 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.Width(), layout.Height());

@@ -27,9 +27,9 @@ class ArtCatalog {
   // One frame on a transparent ARGB32 surface of width x height x scale plus `margin` pixels on every
   // side; the caller destroys the surface.
   static cairo_surface_t* RenderFrame(const ArtSprite& sprite, int frame, double scale = 1, int margin = 0);
-  // Every frame of every sprite whose name starts with `prefix` on one labelled PNG; false (and a log
-  // line) when it cannot be written.
-  static bool WriteContactSheet(const std::string& path, double scale = 1, std::string_view prefix = {});
+  // Every frame of every sprite whose name starts with one of the comma-separated `prefixes` (all when
+  // empty) on one labelled PNG; false (and a log line) when it cannot be written.
+  static bool WriteContactSheet(const std::string& path, double scale = 1, std::string_view prefixes = {});
 };
 
 }  // namespace rw

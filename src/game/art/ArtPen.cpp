@@ -88,6 +88,28 @@ void ArtPen::FillOutlined(Color base, double cx, double cy, double r, double wid
   Outline(Palette::OutlineOf(base), width);
 }
 
+void ArtPen::FillRimmed(Color base, double cx, double cy, double r, double width) const {
+  Source(Palette::OutlineOf(base));
+  cairo_set_line_width(_cr, width * 2);
+  cairo_set_line_join(_cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(_cr);
+  FillShaded(base, cx, cy, r);
+  cairo_new_path(_cr);
+}
+
+void ArtPen::BeginLayer(double x, double y, double w, double h) const {
+  cairo_save(_cr);
+  cairo_rectangle(_cr, x, y, w, h);
+  cairo_clip(_cr);
+  cairo_push_group(_cr);
+}
+
+void ArtPen::EndLayer(double alpha) const {
+  cairo_pop_group_to_source(_cr);
+  cairo_paint_with_alpha(_cr, alpha);
+  cairo_restore(_cr);
+}
+
 void ArtPen::Glint(double x, double y, double rx, double ry, double alpha) const {
   Ellipse(x, y, rx, ry);
   Source(Palette::kWhite, alpha);
@@ -163,6 +185,23 @@ void ArtPen::Cheeks(double x, double y, double spread, double r) const {
   Ellipse(x - spread, y, r, r * 0.6);
   Ellipse(x + spread, y, r, r * 0.6);
   cairo_fill(_cr);
+}
+
+double ArtPen::Scatter(int i) {
+  unsigned h = unsigned(i) * 2654435761u + 0x9e3779b9u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return (h & 0xffff) / 65535.0;
+}
+
+void ArtPen::Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation) const {
+  for (int i = 0; i < lobes; ++i) {
+    const double a = rotation + 2 * kPi * i / lobes;
+    const double d = r * (1 - lobeScale) * (0.9 + 0.2 * Scatter(i + 7));
+    Circle(x + std::cos(a) * d, y + std::sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)));
+  }
+  Circle(x, y, r * (1 - lobeScale * 0.6));
 }
 
 void ArtPen::Twinkle(double x, double y, double r, Color c) const {

@@ -12,7 +12,14 @@ class ArtPen {
   // Outline width of characters and props at their shown size, so every sprite reads alike.
   static constexpr double kOutline = 4.0;
 
-  explicit ArtPen(cairo_t* cr) : _cr(cr) {}
+  // The pen saves the context's state and restores it when it goes, so a drawing leaves the caller's
+  // context (antialias, source, line settings) as it found it.
+  explicit ArtPen(cairo_t* cr) : _cr(cr) { cairo_save(_cr); }
+  ~ArtPen() { cairo_restore(_cr); }
+  ArtPen(const ArtPen&) = delete;
+  ArtPen& operator=(const ArtPen&) = delete;
+  // A fixed pseudo-random value in 0..1 for index i: scattered details that look the same every start.
+  static double Scatter(int i);
   cairo_t* Cr() const { return _cr; }
 
   void Source(Color c) const;
@@ -32,6 +39,15 @@ class ArtPen {
   // Shaded fill and soft outline in one go.
   void FillOutlined(Color base, double cx, double cy, double r, double width = kOutline) const;
 
+  // For paths of overlapping pieces (clouds, blobs): a rim stroked under a shaded fill, so no seams
+  // show inside; clears the path.
+  void FillRimmed(Color base, double cx, double cy, double r, double width = kOutline) const;
+
+  // A layer composited as a whole (for fades without seams, or masking with ATOP). It is clipped to the
+  // given rectangle first: the atlas's target is far bigger than one cell.
+  void BeginLayer(double x, double y, double w, double h) const;
+  void EndLayer(double alpha = 1) const;
+
   // A white gloss spot.
   void Glint(double x, double y, double rx, double ry, double alpha = 0.85) const;
   // A radial glow fading from `c` at the centre to transparent at r.
@@ -44,6 +60,8 @@ class ArtPen {
   void ClosedEye(double x, double y, double r, int dir) const;
   void Smile(double x, double y, double w, double depth, double width = 3.5) const;
   void Cheeks(double x, double y, double spread, double r) const;
+  // A puffy cloud: `lobes` circles of radius r * lobeScale around (x, y), plus one in the middle; one path.
+  void Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation) const;
   // A four-pointed twinkle.
   void Twinkle(double x, double y, double r, Color c) const;
 

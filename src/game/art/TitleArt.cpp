@@ -141,12 +141,9 @@ void StrokeWord(cairo_t* cr, const char* word, double cx, double baseline, doubl
 // The water inside the letters: a light body, a wavy water line, and a gloss stripe on top.
 void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double height) {
   const ArtPen pen(cr);
-  // Clipping to the word keeps the group (and its compositing) no larger than the letters.
-  cairo_save(cr);
+  // A layer no larger than the word: the highlights below are painted only onto the letters (ATOP).
   const double halfWidth = (WordWidth(word) / 2 + kStroke) * height;
-  cairo_rectangle(cr, cx - halfWidth, baseline - height * 1.25, halfWidth * 2, height * 1.5);
-  cairo_clip(cr);
-  cairo_push_group(cr);
+  pen.BeginLayer(cx - halfWidth, baseline - height * 1.25, halfWidth * 2, height * 1.5);
   cairo_pattern_t* fill = cairo_pattern_create_linear(0, baseline - height * 1.15, 0, baseline + height * 0.1);
   const Color top = Palette::kWaterLight, mid = Palette::kWater, bottom = Palette::kWaterDeep;
   cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
@@ -177,9 +174,7 @@ void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double 
   // Gloss: a thin white stroke shifted up and left.
   pen.Source(Palette::kWhite, 0.6);
   StrokeWord(cr, word, cx, baseline, height, -kStroke * 0.72, -height * 0.045, -height * 0.05);
-  cairo_pop_group_to_source(cr);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  pen.EndLayer();
 }
 
 void DrawWord(cairo_t* cr, const char* word, double cx, double baseline, double height) {
@@ -230,8 +225,8 @@ void LogoRing(const ArtPen& pen, double cx, double cy, double rx, double ry, dou
 
 void TitleArt::DrawLogo(cairo_t* cr, int) {
   // The fast rasterizer looks the same on these thick, smooth strokes and halves the start-up cost.
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const ArtPen pen(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const double cx = 450, height = 158, tilt = -0.1;
   LogoRing(pen, cx, 322, 428, 150, tilt, false);
   DrawWord(cr, "RING", cx, 250, height);
@@ -249,8 +244,8 @@ void TitleArt::DrawLogo(cairo_t* cr, int) {
 
 void TitleArt::DrawRingBackdrop(cairo_t* cr, int) {
   // A soft ring of pale tiles with bubbles drifting around it, behind the logo.
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const ArtPen pen(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const double c = 450, r = 360;
   constexpr int kTiles = 24;
   cairo_set_line_width(cr, 56);
@@ -315,8 +310,9 @@ void TitleArt::DrawSoftCircle(cairo_t* cr, int) {
 }
 
 void TitleArt::DrawWhite(cairo_t* cr, int) {
+  const ArtPen pen(cr);
   cairo_rectangle(cr, 0, 0, 4, 4);
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  pen.Source(Palette::kWhite);
   cairo_fill(cr);
 }
 
