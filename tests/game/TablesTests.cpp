@@ -17,14 +17,19 @@ namespace fs = std::filesystem;
 // A copy of the shipped tables in a temp folder; tests replace single files in it.
 class TableFolder {
  public:
-  TableFolder() : _dir(fs::temp_directory_path() / ("rw_tables_" + std::to_string(::getpid()) + "_" + std::to_string(s_next++))) {
+  TableFolder()
+      : _dir(fs::temp_directory_path() / ("rw_tables_" + std::to_string(::getpid()) + "_" + std::to_string(s_next++))) {
     fs::remove_all(_dir);
     fs::create_directories(_dir);
-    for (const auto& entry : fs::directory_iterator(GameTables::DefaultFolder())) fs::copy(entry.path(), _dir / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(GameTables::DefaultFolder())) {
+      fs::copy(entry.path(), _dir / entry.path().filename());
+    }
   }
   ~TableFolder() { fs::remove_all(_dir); }
 
-  void Write(const std::string& file, const std::string& content) const { std::ofstream(_dir / file, std::ios::binary) << content; }
+  void Write(const std::string& file, const std::string& content) const {
+    std::ofstream(_dir / file, std::ios::binary) << content;
+  }
   void Remove(const std::string& file) const { fs::remove(_dir / file); }
   GameTables Load() const { return GameTables::LoadFromFolder(_dir); }
 

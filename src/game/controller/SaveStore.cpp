@@ -66,10 +66,9 @@ SaveStore::SaveStore(const std::filesystem::path& folder) : _path(folder / kFile
   }
 
   if (std::filesystem::exists(_path, ec)) {
-    auto aside = WithSuffix(_path, ".corrupt-" + TimestampNow());
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-      aside = WithSuffix(_path, ".corrupt-" + TimestampNow() + "-" + std::to_string(n));
-    }
+    const std::string suffix = ".corrupt-" + TimestampNow();
+    auto aside = WithSuffix(_path, suffix);
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = WithSuffix(_path, suffix + "-" + std::to_string(n));
     std::filesystem::rename(_path, aside, ec);
     if (!ec) {
       // A leftover rollback journal belongs to the broken file, not to the fresh one.
@@ -160,13 +159,10 @@ bool SaveStore::SaveRecord(std::string_view key, std::string_view value) {
                key, &value, nullptr);
 }
 
-bool SaveStore::DeleteRecord(std::string_view key) {
-  return Write("DELETE FROM records WHERE key = ?2;", key, nullptr, nullptr);
-}
-
 std::optional<std::string> SaveStore::MoveRecordAside(std::string_view key) {
-  std::string asideKey = std::string(key) + ".corrupt-" + TimestampNow();
-  for (int n = 2; LoadRecord(asideKey); ++n) asideKey = std::string(key) + ".corrupt-" + TimestampNow() + "-" + std::to_string(n);
+  const std::string stem = std::string(key) + ".corrupt-" + TimestampNow();
+  std::string asideKey = stem;
+  for (int n = 2; LoadRecord(asideKey); ++n) asideKey = stem + "-" + std::to_string(n);
   const std::string_view newKey = asideKey;
   if (!Write("UPDATE records SET key = ?1 WHERE key = ?2;", key, &newKey, nullptr)) return std::nullopt;
   return asideKey;

@@ -25,7 +25,6 @@ class SaveStore {
   // Keyed records. Load gives nullopt when the key is absent or the read fails (logged).
   std::optional<std::string> LoadRecord(std::string_view key);
   bool SaveRecord(std::string_view key, std::string_view value);
-  bool DeleteRecord(std::string_view key);
   // Renames a record that could not be used to "<key>.corrupt-<timestamp>", keeping its bytes.
   std::optional<std::string> MoveRecordAside(std::string_view key);
 
@@ -40,10 +39,9 @@ class SaveStore {
   // The file the broken database was moved to at opening, if that happened.
   const std::optional<std::filesystem::path>& MovedAsidePath() const { return _movedAside; }
 
+ private:
   // "20261223T131500Z": the timestamp put into the names of things moved aside.
   static std::string TimestampNow();
-
- private:
   bool Open(const std::string& target, std::string* error);
   void Close();
   bool Execute(const char* sql, std::string* error);
