@@ -181,6 +181,7 @@ void GameApp::Frame() {
   world.StartPendingComponents();
   world.UpdateComponents();
   world.AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  world.StepPhysics(Time::deltaTime);
   world.LateUpdateComponents();
 
   while (_events && _nextProbe < _script.probes.size() && _script.probes[_nextProbe] <= Time::frameCount) {
