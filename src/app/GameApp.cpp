@@ -53,6 +53,7 @@ bool GameApp::Init() {
   settings.debug = _options.debug;
   settings.headless = _options.headless;
   GameSetup::Configure(settings);
+  if (!GameSetup::LoadTables()) return false;
   GameSetup::RegisterScenes();
 
   _world = std::make_unique<World>();
