@@ -14,6 +14,7 @@
 #include "game/GameAssets.h"
 #include "game/GameSetup.h"
 #include "platform/Clock.h"
+#include "render/MainCamera.h"
 #include "render/RenderScene.h"
 
 namespace rw {
@@ -38,6 +39,7 @@ bool GameApp::Init() {
     return false;
   }
   if (!_renderer.Init()) return false;
+  MainCamera::Set(&_renderer.Camera());
   {
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
@@ -85,6 +87,7 @@ int GameApp::Run() {
       next = now;
   }
   _world.reset();
+  MainCamera::Set(nullptr);
   return 0;
 }
 

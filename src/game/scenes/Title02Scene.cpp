@@ -8,6 +8,7 @@
 #include "game/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/player/STapEffectEmitter.h"
 #include "render/ParticleEmitter.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
@@ -25,7 +26,7 @@ class TitleIdleMotion : public Component {
   void OnUpdate() override {
     const float t = static_cast<float>(Time::unscaledTime);
     if (logo) logo->SetLocalPosition({0, kLogoY + 0.08f * std::sin(t * 2.1f), 0});
-    if (prompt) prompt->style.color.a = 0.55f + 0.45f * std::cos(t * 4.f);
+    if (prompt) prompt->style.color.a = 0.8f + 0.2f * std::cos(t * 4.f);
   }
 
  public:
@@ -48,6 +49,7 @@ void Title02Scene::Build(World& world) {
   SceneObject& controller = world.CreateObject("GameController");
   controller.AddComponent<SGameController>();
   controller.AddComponent<SUniqueGameController>();
+  STapEffectEmitter::Create(world);
   if (!GameAssets::IsLoaded()) return;  // logic-only worlds (tests) have no art
 
   SceneObject& backdrop = world.CreateObject("Backdrop");
