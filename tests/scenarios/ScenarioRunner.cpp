@@ -20,7 +20,7 @@ std::string Quote(const std::string& s) {
 
 std::string BinDir() {
   const char* bin = std::getenv("RINGWASH_BIN");
-  return bin ? bin : "build/bin";
+  return bin ? bin : RINGWASH_TEST_BIN_DIR;
 }
 
 }  // namespace
