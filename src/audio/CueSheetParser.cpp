@@ -294,7 +294,8 @@ void CueSheetParser::ReadLayer(Cue& cue, const toml::table& layer) {
     pitch = static_cast<float>(*freq);
   }
   const double start = layer["start"].value<double>().value_or(0.0);
-  const double length = layer["length"].value<double>().value_or(0.1);
+  // Unless told, a note is held through its attack and decay, so struck sounds ring out.
+  const double length = layer["length"].value<double>().value_or(std::max(0.02, static_cast<double>(patch.attack + patch.decay)));
   const double step = layer["step"].value<double>().value_or(length);
   const float velocity = static_cast<float>(layer["velocity"].value<double>().value_or(1.0));
   if (start < 0.0 || start > 10.0) Fail(*layer.get("start"), "'start' must be from 0 to 10 seconds");

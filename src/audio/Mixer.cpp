@@ -29,10 +29,9 @@ Mixer::Handle Mixer::Start(const Cue& cue, uint32_t owner, bool paused) {
     if (_voices[i].state == VoiceState::Free) index = i;
   }
   if (index < 0) {
-    // Every voice busy: the oldest gives way.
-    index = 0;
-    for (int i = 1; i < kMaxVoices; ++i) {
-      if (_voices[i].startOrder < _voices[index].startOrder) index = i;
+    // Every voice busy: the oldest effect gives way (music is never cut for an effect).
+    for (int i = 0; i < kMaxVoices; ++i) {
+      if (_voices[i].stream < 0 && (index < 0 || _voices[i].startOrder < _voices[index].startOrder)) index = i;
     }
     Free(_voices[index]);
   }

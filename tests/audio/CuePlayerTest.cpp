@@ -184,7 +184,12 @@ TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
   for (int i = 0; i < 20; ++i) players.emplace_back(_audio);
   CuePlayer music(_audio, CuePlayer::Role::Music);
   music.Play("msc_Level3");
-  for (auto& p : players) p.Play(CueSheet_0::SE_EXPLOSION);
+  // More effects than voices: the oldest effects give way, the music is never cut.
+  for (int round = 0; round < 4; ++round) {
+    for (auto& p : players) p.Play(CueSheet_0::SE_EXPLOSION);
+  }
+  EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), Mixer::kMaxVoices);
+  EXPECT_EQ(music.GetStatus(), Status::Prep);
   std::vector<float> out(2 * 4800);
   float peak = 0.0f;
   for (int block = 0; block < 10; ++block) {
@@ -193,6 +198,7 @@ TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
   }
   EXPECT_LE(peak, Mixer::kLimit + 1e-4f);
   EXPECT_GT(peak, 0.5f);
+  EXPECT_EQ(music.GetStatus(), Status::Playing);
 }
 
 TEST_F(CuePlayerTest, PlayersAndSystemMayEndInEitherOrder) {
