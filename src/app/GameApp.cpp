@@ -54,6 +54,8 @@ bool GameApp::Init() {
   settings.saveDir = _options.saveDir;
   settings.debug = _options.debug;
   settings.headless = _options.headless;
+  settings.mode = _options.mode;
+  settings.stage = _options.stage;
   GameSetup::Configure(settings);
   if (!GameSetup::LoadTables()) return false;
   GameSetup::RegisterScenes();
