@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "render/Renderer.h"
 #include "ui/UiCanvasGroup.h"
+#include "ui/UiInput.h"
 #include "ui/UiScrollList.h"
 
 namespace rw {
@@ -51,6 +52,8 @@ const CanvasView& UiCanvas::Screen() {
 Rect UiCanvas::RootRect() const { return useSafeArea ? Screen().SafeRect() : Screen().VisibleRect(); }
 
 const std::vector<UiCanvas*>& UiCanvas::Active() { return Canvases(); }
+
+void UiCanvas::OnUpdate() { UiInput::Update(GetWorld()); }
 
 void UiCanvas::OnEnable() {
   auto& list = Canvases();

@@ -41,6 +41,7 @@ class UiCanvas : public Component, public Drawable {
   static const std::vector<UiCanvas*>& Active();
 
  protected:
+  void OnUpdate() override;
   void OnEnable() override;
   void OnDisable() override;
 };

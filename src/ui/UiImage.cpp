@@ -91,7 +91,7 @@ void UiImage::DrawSliced(UiDrawContext& context, Rect r, float scale) {
     return;
   }
   // Corners keep their size (shrinking together when the rectangle is too small for them).
-  float border = std::min({sliceBorder * scale, r.width * 0.5f, r.height * 0.5f});
+  float border = std::min({sliceBorder * sliceScale * scale, r.width * 0.5f, r.height * 0.5f});
   float bu = sliceBorder / region->size.x * (region->uv1.x - region->uv0.x);
   float bv = sliceBorder / region->size.y * (region->uv1.y - region->uv0.y);
   const float xs[4] = {r.x, r.x + border, r.Right() - border, r.Right()};

@@ -18,6 +18,7 @@ class UiImage : public UiGraphic {
   Type type = Type::Simple;
   bool preserveAspect = false;
   float sliceBorder = 32;  // design pixels of the region kept unscaled at each corner (Sliced)
+  float sliceScale = 1;    // drawn corner size per region pixel (a square at 2 x border x scale is a disc)
 
   FillMethod fillMethod = FillMethod::Radial360;
   FillGeometry::Origin fillOrigin = FillGeometry::Origin::Top;

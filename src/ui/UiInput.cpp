@@ -46,17 +46,24 @@ Component* FindHandler(SceneObject& object, bool wantsDrag) {
   return nullptr;
 }
 
-// Controls hit with at least the minimum touch target around their rectangle.
+// A control's rectangle grown to at least the minimum touch target.
+bool ControlContains(const UiRect& rect, Vec2 p) {
+  Rect r = rect.CanvasRect();
+  const float grow = UiTheme::kMinTouchTarget;
+  if (r.width < grow) { r.x -= (grow - r.width) * 0.5f; r.width = grow; }
+  if (r.height < grow) { r.y -= (grow - r.height) * 0.5f; r.height = grow; }
+  return r.Contains(p);
+}
+
 bool Hits(UiGraphic& graphic, Vec2 p) {
   UiRect* rect = graphic.GetRect();
   if (!rect) return false;
-  Rect r = rect->CanvasRect();
-  if (HandlerOf(FindHandler(graphic.Object(), false))) {
-    float grow = UiTheme::kMinTouchTarget;
-    if (r.width < grow) { r.x -= (grow - r.width) * 0.5f; r.width = grow; }
-    if (r.height < grow) { r.y -= (grow - r.height) * 0.5f; r.height = grow; }
-  }
-  return r.Contains(p);
+  return HandlerOf(FindHandler(graphic.Object(), false)) ? ControlContains(*rect, p) : rect->Contains(p);
+}
+
+bool InsideControl(Component& control, Vec2 p) {
+  if (auto* r = control.Object().GetComponent<UiRect>()) return ControlContains(*r, p);
+  return false;
 }
 
 void RaycastTree(SceneObject& object, Vec2 p, UiGraphic*& hit) {
@@ -74,9 +81,7 @@ void Release(State& s, Vec2 position, bool click) {
   s.target = Handle<Component>();
   UiPointerHandler* h = HandlerOf(c);
   if (!h) return;
-  UiPointer p{position, position - s.lastPosition, s.pressPosition, false};
-  if (auto* g = c->Object().GetComponent<UiGraphic>(); g && g->GetRect()) p.inside = Hits(*g, position);
-  else if (auto* r = c->Object().GetComponent<UiRect>()) p.inside = r->Contains(position);
+  UiPointer p{position, position - s.lastPosition, s.pressPosition, InsideControl(*c, position)};
   h->OnPointerUp(p);
   if (click && p.inside && h->IsInteractable() && UiCanvasGroup::AllowsInteraction(c->Object())) h->OnPointerClick(p);
 }
@@ -149,9 +154,7 @@ void UiInput::Update(World& world) {
       }
     }
     if (h) {
-      bool inside = false;
-      if (auto* r = c->Object().GetComponent<UiRect>()) inside = r->Contains(p);
-      h->OnPointerDrag({p, p - s.lastPosition, s.pressPosition, inside});
+      h->OnPointerDrag({p, p - s.lastPosition, s.pressPosition, InsideControl(*c, p)});
     }
   }
   if (ended) {

@@ -13,7 +13,8 @@ struct UiTheme {
   Font* font = nullptr;
   const AtlasRegion* roundRect = nullptr;  // white rounded rectangle, sliced by roundBorder
   float roundBorder = 32;                  // its corner size in design pixels
-  const AtlasRegion* circle = nullptr;     // white disc (knobs, radial gauges)
+  const AtlasRegion* circle = nullptr;     // white disc
+  const AtlasRegion* ring = nullptr;       // white ring (radial gauges; the disc when unset)
 
   Color panel = Color::Hex(0xffffff, 0.92f);
   Color ink = Color::Hex(0x2b3a67);

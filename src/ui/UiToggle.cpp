@@ -31,7 +31,7 @@ void UiToggle::OnLateUpdate() {
   if (track) track->color = Color::Lerp(offColor, onColor, _shown);
   if (knob)
     if (UiRect* rect = Object().GetComponent<UiRect>())
-      knob->anchoredPosition.x = (rect->LocalRect().width - knob->LocalRect().width) * _shown;
+      knob->anchoredPosition.x = knobPadding + (rect->LocalRect().width - knob->LocalRect().width - 2 * knobPadding) * _shown;
   if (track) track->tint = interactable ? Color{1, 1, 1, 1} : Color{0.8f, 0.8f, 0.8f, 0.7f};
 }
 

@@ -21,6 +21,7 @@ class UiToggle : public Component, public UiPointerHandler {
   Color offColor{0.76f, 0.79f, 0.84f, 1};
   UiImage* track = nullptr;
   UiRect* knob = nullptr;  // anchored at the left edge; travels the track's width minus its own
+  float knobPadding = 0;   // gap kept at both ends
   std::function<void()> pressSound;
 
   bool IsOn() const { return _isOn; }
