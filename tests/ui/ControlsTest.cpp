@@ -163,3 +163,26 @@ TEST_F(TapTargetTest, FindsVisibleInteractableControlsByLabelOrName) {
 
 }  // namespace
 }  // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+class CanvasOrderTest : public UiTestWorld {};
+
+TEST_F(CanvasOrderTest, HigherCanvasTakesTheTouchEvenWhenRaisedLater) {
+  UiButton& low = UiFactory::Button(Root(), "Low", "A", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 0}, {400, 160});
+  UiCanvas& top = UiFactory::Canvas(world, "Popup", 0);
+  UiButton& high = UiFactory::Button(top.Object(), "High", "B", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 0}, {400, 160});
+  int lowPresses = 0, highPresses = 0;
+  low.onClick.AddListener([&] { ++lowPresses; });
+  high.onClick.AddListener([&] { ++highPresses; });
+  canvas->sortOrder = 1;
+  Tap({540, 960});
+  top.sortOrder = 2;
+  Tap({540, 960});
+  EXPECT_EQ(lowPresses, 1);
+  EXPECT_EQ(highPresses, 1);
+}
+
+}  // namespace
+}  // namespace rw::test
