@@ -19,6 +19,10 @@ TEST(HeadlessRunTest, TitleRunPrintsItsSceneAndWritesAScreenshot) {
   ASSERT_FALSE(scenes.empty());
   EXPECT_EQ(scenes[0]["name"], "Title02");
   EXPECT_EQ(scenes[0]["frame"], 0);
+  const auto music = r.Of("music");
+  ASSERT_EQ(music.size(), 1u);  // started once, never restarted
+  EXPECT_EQ(music[0]["name"], "msc_Main");
+  EXPECT_EQ(music[0]["frame"], 1);
 
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
