@@ -103,6 +103,13 @@ TEST(HeadlessRunTest, BadInputsExitWithAClearError) {
     EXPECT_NE(r.stdoutText.find(c.text), std::string::npos) << r.stdoutText;
   }
   EXPECT_EQ(RunGame({"--frames", "x"}).exitCode, 2);
+  // No GL at all: one clear error line, exit 1, no crash.
+  const RunResult noGl = RunGame({"--headless", "--frames", "1", "--events", "--save-dir", dir}, "dummy");
+  EXPECT_EQ(noGl.exitCode, 1);
+  const auto logs = noGl.Of("log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["level"], "error");
+  EXPECT_NE(logs[0]["text"].get<std::string>().find("Could not create the game window"), std::string::npos);
 }
 
 }  // namespace
