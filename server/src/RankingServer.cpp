@@ -143,6 +143,13 @@ int RankingServer::Impl::Start() {
   _server->set_keep_alive_max_count(1'000'000);
   _server->set_payload_max_length(kMaxBodyBytes);
   Routes(*_server);
+  // httplib listens with a backlog of 5, which drops connections when many clients connect at
+  // once; the socket is kept here so the backlog can be raised once it listens.
+  int listenSocket = -1;
+  _server->set_socket_options([&listenSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listenSocket = sock;
+  });
 
   if (_config.port == 0) {
     _port = _server->bind_to_any_port(_config.host);
@@ -152,6 +159,7 @@ int RankingServer::Impl::Start() {
   if (_port <= 0) {
     throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
   }
+  if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
   _listener = std::thread([this] { _server->listen_after_bind(); });
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
