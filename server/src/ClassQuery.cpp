@@ -85,6 +85,18 @@ ClassQuery ClassQuery::Parse(const ClassSchema& schema, const std::string& where
   return query;
 }
 
+std::string ClassQuery::CacheKey() const {
+  nlohmann::json where = nlohmann::json::array();
+  for (const auto& constraint : this->where) {
+    nlohmann::json value;
+    std::visit([&](const auto& v) { value = v; }, constraint.value);
+    where.push_back({constraint.field->name, static_cast<int>(constraint.op), value});
+  }
+  nlohmann::json orderKeys = nlohmann::json::array();
+  for (const auto& key : order) orderKeys.push_back({key.field->name, key.descending});
+  return nlohmann::json({schema->className, where, orderKeys, limit, skip, count}).dump();
+}
+
 const char* ClassQuery::SqlOperator(Constraint::Op op) {
   switch (op) {
     case Op::Eq: return "=";

@@ -40,6 +40,9 @@ public:
   static ClassQuery Parse(const ClassSchema& schema, const std::string& whereJson, const std::string& order,
                           const std::string& limit, const std::string& skip, const std::string& count);
 
+  // The same text for the same question, however the request spelled it.
+  std::string CacheKey() const;
+
   static const char* SqlOperator(Constraint::Op op);
 };
 

@@ -194,6 +194,11 @@ std::int64_t PostgresStore::SelectCount(const SqlStatement& statement) {
   return result.Rows() > 0 ? result.Int(0, 0) : 0;
 }
 
+std::int64_t PostgresStore::ChangeMark(const ClassSchema& schema) {
+  // Other instances write too, so the mark comes from the table itself.
+  return SelectCount({"SELECT COALESCE(MAX(seq), 0) FROM " + schema.table, {}});
+}
+
 StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                                      std::int64_t nowMs) {
   StoredRow row;

@@ -16,6 +16,9 @@ public:
   explicit PostgresStore(const std::string& url);
   ~PostgresStore() override;
 
+  // Concurrent transactions may commit out of seq order.
+  bool MarksFollowCommitOrder() const override { return false; }
+  std::int64_t ChangeMark(const ClassSchema& schema) override;
   StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                         std::int64_t nowMs) override;
   void EnsureDate(const std::string& today, std::int64_t nowMs) override;

@@ -16,6 +16,7 @@
 #include "ParseError.h"
 #include "RankingStore.h"
 #include "RateLimiter.h"
+#include "ResultCache.h"
 #include "ServerDate.h"
 
 namespace rw {
@@ -113,6 +114,7 @@ private:
   AccessLog _log;
   RateLimiter _limiter;
   std::unique_ptr<RankingStore> _store;
+  std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<httplib::Server> _server;
   std::thread _listener;
   int _port = 0;
@@ -128,6 +130,8 @@ private:
 int RankingServer::Impl::Start() {
   Credentials::Init();
   _store = RankingStore::Open(_config.db);
+  // Where marks can miss a write committed out of order, an answer is trusted for a second only.
+  _cache = std::make_unique<ResultCache>(_store->MarksFollowCommitOrder() ? 0 : 1000);
   EnsureToday();
 
   if (_config.tlsCert.empty()) {
@@ -455,11 +459,22 @@ void RankingServer::Impl::FindObjects(const httplib::Request& req, httplib::Resp
   const ClassQuery query =
       ClassQuery::Parse(*schema, req.get_param_value("where"), req.get_param_value("order"),
                         req.get_param_value("limit"), req.get_param_value("skip"), req.get_param_value("count"));
+  const std::string key = query.CacheKey();
+  const std::int64_t mark = _store->ChangeMark(*schema);
+  const std::int64_t age = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  if (auto cached = _cache->Get(key, mark, age)) {
+    res.set_content(std::move(*cached), "application/json");
+    return;
+  }
   json results = json::array();
   for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
   json answer = {{"results", std::move(results)}};
   if (query.count) answer["count"] = _store->Count(query);
-  SendJson(res, 200, answer);
+  std::string body = answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  _cache->Put(key, mark, age, body);
+  res.set_content(std::move(body), "application/json");
 }
 
 void RankingServer::Impl::GetObject(const httplib::Request& req, httplib::Response& res) {

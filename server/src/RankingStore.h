@@ -54,6 +54,11 @@ public:
   std::vector<StoredRow> Find(const ClassQuery& query);
   std::int64_t Count(const ClassQuery& query);
 
+  // Changes whenever an object of the class is added (objects are never changed or deleted).
+  virtual std::int64_t ChangeMark(const ClassSchema& schema) = 0;
+  // True when marks grow in commit order, so an unchanged mark proves an answer still holds.
+  virtual bool MarksFollowCommitOrder() const = 0;
+
   virtual StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                                 std::int64_t nowMs) = 0;
   virtual void EnsureDate(const std::string& today, std::int64_t nowMs) = 0;

@@ -1,7 +1,10 @@
 // SqliteStore: statements cached per connection, parameters always bound, schema migrated at open.
 #include "SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <unordered_map>
@@ -32,9 +35,11 @@ public:
       throw std::runtime_error("cannot open the SQLite database " + path + ": " + message);
     }
     sqlite3_busy_timeout(_db, 5000);
+    Exec("PRAGMA mmap_size=268435456");
     if (writer) {
       Exec("PRAGMA journal_mode=WAL");
       Exec("PRAGMA synchronous=FULL");
+      Exec("PRAGMA cache_size=-32768");
     }
   }
   ~Connection() {
@@ -136,7 +141,25 @@ private:
 
 SqliteStore::SqliteStore(const std::string& path) : _path(path) {
   if (path.empty()) throw std::runtime_error("sqlite: needs a file path");
-  _writer = std::make_unique<Connection>(path, true);
+  // Without per-allocation statistics SQLite takes no global lock on every allocation.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  _lockFile = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (_lockFile < 0) throw std::runtime_error("cannot create " + path + ".lock");
+  if (flock(_lockFile, LOCK_EX | LOCK_NB) != 0) {
+    close(_lockFile);
+    throw std::runtime_error(path + " is in use by another server process (use PostgreSQL for several instances)");
+  }
+  try {
+    Migrate();
+  } catch (...) {
+    _writer.reset();
+    close(_lockFile);
+    throw;
+  }
+}
+
+void SqliteStore::Migrate() {
+  _writer = std::make_unique<Connection>(_path, true);
   std::lock_guard lock(_writeLock);
   _writer->Exec("BEGIN IMMEDIATE");
   try {
@@ -157,7 +180,18 @@ SqliteStore::SqliteStore(const std::string& path) : _path(path) {
   }
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(_writeLock);
+    _writer.reset();
+  }
+  _idleReaders.clear();
+  close(_lockFile);  // releases the lock
+}
+
+std::int64_t SqliteStore::ChangeMark(const ClassSchema& schema) {
+  return (&schema == &ClassSchema::Date() ? _dateMark : _scoreMark).load(std::memory_order_acquire);
+}
 
 SqliteStore::ReaderLease SqliteStore::Reader() {
   {
@@ -212,24 +246,57 @@ std::int64_t SqliteStore::SelectCount(const SqlStatement& statement) {
   return cursor.Step() ? cursor.Int(0) : 0;
 }
 
+struct SqliteStore::PendingScore {
+  StoredRow row;
+  bool done = false;  // written and read only under _writeLock
+  std::exception_ptr error;
+};
+
 StoredRow SqliteStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                                    std::int64_t nowMs) {
-  StoredRow row;
-  row.objectId = Credentials::NewObjectId();
-  row.createdAt = row.updatedAt = nowMs;
-  row.values = {score, name, date};
-  std::lock_guard lock(_writeLock);
-  _writer->Exec("BEGIN IMMEDIATE");
-  try {
-    _writer->Run("INSERT INTO score_days (date) VALUES (?) ON CONFLICT (date) DO NOTHING", {date});
-    _writer->Run("INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)",
-                 {row.objectId, score, name, date, nowMs, nowMs});
-    _writer->Exec("COMMIT");
-  } catch (...) {
-    _writer->Exec("ROLLBACK");
-    throw;
+  PendingScore pending;
+  pending.row.objectId = Credentials::NewObjectId();
+  pending.row.createdAt = pending.row.updatedAt = nowMs;
+  pending.row.values = {score, name, date};
+  {
+    std::lock_guard lock(_queueLock);
+    _pendingScores.push_back(&pending);
   }
-  return row;
+  std::lock_guard lock(_writeLock);
+  if (!pending.done) CommitPendingScores();
+  if (pending.error) std::rethrow_exception(pending.error);
+  return pending.row;
+}
+
+void SqliteStore::CommitPendingScores() {
+  std::vector<PendingScore*> batch;
+  {
+    std::lock_guard lock(_queueLock);
+    batch.swap(_pendingScores);
+  }
+  std::exception_ptr error;
+  try {
+    _writer->Exec("BEGIN IMMEDIATE");
+    try {
+      for (PendingScore* pending : batch) {
+        const StoredRow& row = pending->row;
+        _writer->Run("INSERT INTO score_days (date) VALUES (?) ON CONFLICT (date) DO NOTHING", {row.values[2]});
+        _writer->Run("INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)",
+                     {row.objectId, row.values[0], row.values[1], row.values[2], row.createdAt, row.updatedAt});
+      }
+      _writer->Exec("COMMIT");
+    } catch (...) {
+      _writer->Exec("ROLLBACK");
+      throw;
+    }
+    _scoreMark.fetch_add(1, std::memory_order_release);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  for (PendingScore* pending : batch) {
+    pending->error = error;
+    pending->done = true;
+  }
 }
 
 void SqliteStore::EnsureDate(const std::string& today, std::int64_t nowMs) {
@@ -237,6 +304,7 @@ void SqliteStore::EnsureDate(const std::string& today, std::int64_t nowMs) {
   _writer->Run("INSERT INTO dates (object_id, today, created_at, updated_at) VALUES (?, ?, ?, ?) "
                "ON CONFLICT (today) DO NOTHING",
                {Credentials::NewObjectId(), today, nowMs, nowMs});
+  _dateMark.fetch_add(1, std::memory_order_release);
 }
 
 bool SqliteStore::CreateUser(const UserRecord& user) {

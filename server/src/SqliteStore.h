@@ -1,7 +1,10 @@
 // SqliteStore: the embedded store — one file in WAL mode, one writer connection and a pool of
-// readers; a write is on disk (synchronous=FULL) before it is acknowledged.
+// readers; a write is on disk (synchronous=FULL) before it is acknowledged, and concurrent score
+// writes share one commit. One server process owns the file (a lock file keeps out a second one),
+// so the change marks are counters in memory.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +21,8 @@ public:
   explicit SqliteStore(const std::string& path);
   ~SqliteStore() override;
 
+  bool MarksFollowCommitOrder() const override { return true; }
+  std::int64_t ChangeMark(const ClassSchema& schema) override;
   StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                         std::int64_t nowMs) override;
   void EnsureDate(const std::string& today, std::int64_t nowMs) override;
@@ -40,11 +45,21 @@ protected:
   std::int64_t SelectCount(const SqlStatement& statement) override;
 
 private:
+  void Migrate();  // opens the writer and brings the schema up to date
   class ReaderLease;
   ReaderLease Reader();
   std::optional<UserRecord> FindUser(const char* column, const std::string& value);
 
+  // Scores waiting for the writer; whoever holds it next commits them all in one transaction.
+  struct PendingScore;
+  void CommitPendingScores();
+
   std::string _path;
+  int _lockFile = -1;
+  std::atomic<std::int64_t> _scoreMark{1};
+  std::atomic<std::int64_t> _dateMark{1};
+  std::mutex _queueLock;
+  std::vector<PendingScore*> _pendingScores;
   std::mutex _writeLock;
   std::unique_ptr<Connection> _writer;
   std::mutex _poolLock;

@@ -509,6 +509,19 @@ TEST_P(Conformance, SigtermStopsCleanly) {
   EXPECT_EQ(server->Terminate(), 0);
 }
 
+// Answers are cached in memory against counters of this process, so a second process must not
+// write the same file behind its back.
+TEST(SqliteFile, ServesOneProcessAtATime) {
+  const std::string dir = ServerProcess::TempDir();
+  const std::string db = "sqlite:" + dir + "/ranking.db";
+  {
+    ServerProcess first(db, ServerProcess::TestSettings());
+    EXPECT_THROW(ServerProcess(db, ServerProcess::TestSettings()), std::runtime_error);
+  }
+  EXPECT_NO_THROW(ServerProcess(db, ServerProcess::TestSettings()));
+  std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, Conformance, ::testing::Values(StoreKind::Sqlite));
 INSTANTIATE_TEST_SUITE_P(Postgres, Conformance, ::testing::Values(StoreKind::Postgres));
 
