@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prints the ranking server's figures on loopback: 1,000,000 scores over 90 days, then wrk at 16
-# connections on the weekly and today's top-100 queries and on durable score creation, beside the
-# database's own time for the same reads. SQLite and PostgreSQL (a private cluster, removed after).
+# Prints the ranking server's figures on loopback: 1,000,000 scores over 90 days (stored in the
+# order they would arrive, oldest day first), then wrk at 16 connections on the weekly and today's
+# top-100 queries and on durable score creation, beside the database's own time for the same
+# reads. SQLite and PostgreSQL (a private cluster, removed afterwards).
 # Usage: bench/server/run.sh [sqlite|postgres|both]   (needs build/bin/ringwash-server and wrk)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -84,10 +85,13 @@ summarize() {
   echo "$rps $p50 $p99"
 }
 
-wrk_post_scores() {
-  local token
+sign_up() {
   curl -s -H 'X-Parse-Application-Id: ringwash' -X POST -d '{"username":"Bench","password":"benchmarking"}' \
     "$URL/parse/users" >"$WORK/user.json"
+  grep -q sessionToken "$WORK/user.json" || { echo "sign-up failed: $(cat "$WORK/user.json")" >&2; exit 1; }
+}
+wrk_post_scores() {  # connections [duration]
+  local token
   token=$(sed -E 's/.*"sessionToken":"([^"]+)".*/\1/' "$WORK/user.json")
   cat >"$WORK/post.lua" <<LUA
 wrk.method = "POST"
@@ -97,7 +101,8 @@ wrk.headers["Content-Type"] = "application/json"
 wrk.body = '{"score":12345,"name":"Bench","date":"$TODAY_TEXT"}'
 wrk.path = "/parse/classes/Score"
 LUA
-  wrk -t4 -c$CONNECTIONS -d"$DURATION" --latency -s "$WORK/post.lua" "$URL" >"$WORK/wrk.txt"
+  wrk -t2 -c"$1" -d"${2:-$DURATION}" --latency -s "$WORK/post.lua" "$URL" >"$WORK/wrk-post.txt"
+  cp "$WORK/wrk-post.txt" "$WORK/wrk.txt"
   summarize
 }
 
@@ -109,17 +114,26 @@ day_queries() {  # day texts...
 }
 
 report() {  # store label, db ms week, db ms today
-  local week today post
+  local week today post mixed
+  sign_up
   week=($(wrk_get "$WEEK_PATH"))
   today=($(wrk_get "$TODAY_PATH"))
-  post=($(wrk_post_scores))
+  post=($(wrk_post_scores $CONNECTIONS))
+  # Reads while scores keep arriving: every commit invalidates the cached answers.
+  wrk_post_scores 2 "$(( ${DURATION%s} + 2 ))s" >/dev/null &
+  local writer=$!
+  sleep 1
+  mixed=($(wrk_get "$WEEK_PATH"))
+  wait $writer
   printf '\n%s (%s scores over %s days, %s connections, %s per run)\n' "$1" "$SCORES" "$DAYS" "$CONNECTIONS" "$DURATION"
   printf '  %-22s %12s %10s %10s %14s\n' "" "requests/s" "p50" "p99" "database"
   printf '  %-22s %12s %10s %10s %11.3fms\n' "weekly top 100" "${week[0]}" "${week[1]}" "${week[2]}" "$2"
   printf '  %-22s %12s %10s %10s %11.3fms\n' "today's top 100" "${today[0]}" "${today[1]}" "${today[2]}" "$3"
   printf '  %-22s %12s %10s %10s\n' "score creation" "${post[0]}" "${post[1]}" "${post[2]}"
+  printf '  %-22s %12s %10s %10s\n' "weekly, while writing" "${mixed[0]}" "${mixed[1]}" "${mixed[2]}"
   echo "  (targets: weekly >= 20000 requests/s with p99 <= 5ms; score creation >= 2000/s;"
-  echo "   the database column is the store's own execution time of the same reads, without HTTP)"
+  echo "   the database column is the store's own execution time of the same reads, without HTTP;"
+  echo "   'while writing' reads with 2 connections posting scores, so most answers miss the cache)"
 }
 
 bench_sqlite() {
@@ -130,7 +144,7 @@ bench_sqlite() {
 PRAGMA synchronous=OFF;
 BEGIN;
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $SCORES - 1),
-  d AS (SELECT i, julianday('now', '-' || (i % $DAYS) || ' days') AS jd FROM n)
+  d AS (SELECT i, julianday('now', '-' || ($DAYS - 1 - i * $DAYS / $SCORES) || ' days') AS jd FROM n)
 INSERT INTO scores (object_id, score, name, date, created_at, updated_at)
 SELECT printf('b%09d', i), abs(random() % 1000000) + 1, 'P' || (i % 5000),
        substr(strftime('%Y', jd), 3) || strftime('/%m/%d ', jd) || substr('SunMonTueWedThuFriSat', 1 + 3 * strftime('%w', jd), 3),
@@ -169,7 +183,7 @@ bench_postgres() {
   psql -q "$url" <<SQL
 INSERT INTO scores (object_id, score, name, date, created_at, updated_at)
 SELECT 'b' || lpad(i::text, 9, '0'), (random() * 999999)::int + 1, 'P' || (i % 5000),
-       to_char(current_date - (i % $DAYS), 'YY/MM/DD Dy'), 0, 0
+       to_char(current_date - ($DAYS - 1 - i * $DAYS / $SCORES), 'YY/MM/DD Dy'), 0, 0
 FROM generate_series(0, $SCORES - 1) AS i;
 INSERT INTO score_days (date) SELECT DISTINCT date FROM scores ON CONFLICT DO NOTHING;
 VACUUM ANALYZE;
@@ -179,8 +193,9 @@ SQL
     [ -n "$union" ] && union+=" UNION ALL "
     union+="(SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores WHERE date = '$d' ORDER BY score DESC, seq LIMIT 100)"
   done
-  exec_ms() { psql -qAt "$url" -c "EXPLAIN (ANALYZE, FORMAT JSON) $1" | sed -nE 's/.*"Execution Time": ([0-9.]+).*/\1/p'; }
-  exec_ms "$union" >/dev/null  # warm
+  exec_ms() { psql -qAt "$url" -c "EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) $1" | sed -nE 's/.*"Execution Time": ([0-9.]+).*/\1/p'; }
+  exec_ms "$union" >/dev/null  # warm the cache
+  exec_ms "$union" >/dev/null
   week_ms=$(exec_ms "$union")
   today_ms=$(exec_ms "SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores WHERE date = '$TODAY_TEXT' ORDER BY score DESC, seq LIMIT 100")
   start_server "$url"
