@@ -108,12 +108,6 @@ void Mixer::PauseOwner(uint32_t owner, bool paused) {
   }
 }
 
-void Mixer::StopAll() {
-  for (auto& v : _voices) {
-    if (v.state != VoiceState::Free) Free(v);
-  }
-}
-
 int Mixer::CategorySlot(std::string_view category) const {
   for (size_t i = 0; i < _categoryNames.size(); ++i) {
     if (_categoryNames[i] == category) return static_cast<int>(i);

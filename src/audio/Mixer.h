@@ -40,7 +40,6 @@ class Mixer {
   bool HasVoices(uint32_t owner) const;
   void StopOwner(uint32_t owner);
   void PauseOwner(uint32_t owner, bool paused);
-  void StopAll();
 
   // Category volumes, 0..1. A name the sheet does not use is kept and affects no cue.
   void SetCategoryVolume(std::string_view category, float volume);

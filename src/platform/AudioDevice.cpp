@@ -62,10 +62,6 @@ void AudioDevice::Close() {
   }
 }
 
-int AudioDevice::QueuedFrames() const {
-  return static_cast<int>(_writePos.load(std::memory_order_acquire) - _readPos.load(std::memory_order_acquire));
-}
-
 void AudioDevice::Write(const float* frames, int frameCount) {
   if (_device == 0 || frameCount <= 0) return;
   const uint64_t write = _writePos.load(std::memory_order_relaxed);

@@ -27,8 +27,6 @@ class AudioDevice {
 
   // Queues interleaved stereo frames; what does not fit is dropped (the device is behind).
   void Write(const float* frames, int frameCount);
-  // Frames queued and not yet played.
-  int QueuedFrames() const;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
