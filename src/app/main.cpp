@@ -1,7 +1,21 @@
 // The ringwash executable: the game in a window, or headless.
-#include "engine/Log.h"
+#include <cstdio>
+#include <string>
 
-int main() {
-  rw::Log::Info("Ringwash");
-  return 0;
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  rw::CommandLine options;
+  std::string error;
+  if (!rw::CommandLine::Parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "ringwash: %s\n%s", error.c_str(), rw::CommandLine::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(rw::CommandLine::Usage(), stdout);
+    return 0;
+  }
+  rw::GameApp app(options);
+  return app.Run();
 }
