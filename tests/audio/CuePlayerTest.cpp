@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AudioTestSheet.h"
+#include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet_0.h"
@@ -177,6 +178,33 @@ TEST_F(CuePlayerTest, VolumeOperationsSetDecibelsAndCategories) {
   music.Play("msc_Level2");
   _audio.GetMixer().Mix(out.data(), 2048);
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float s) { return s != 0.0f; }));
+}
+
+// The engine source follows the engine mixer's decibel parameter, not the middleware category.
+TEST_F(CuePlayerTest, EngineSourceLoopsItsClipUnderItsMixerParameter) {
+  AudioSource source(_audio);
+  const Cue& clip = *_audio.Sheet().FindByName("jgl_RankIn");
+  SoundControl::PlayBGMIfNotPlay(source, clip);
+  EXPECT_TRUE(source.IsPlaying());
+  std::vector<float> out(2 * 4800);
+  auto silent = [&] {
+    _audio.GetMixer().Mix(out.data(), 4800);
+    return std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; });
+  };
+  SoundControl::SetVolume(_audio, "BGM", 0.0f);
+  EXPECT_FALSE(silent());
+  SoundControl::SetVolume(_audio, _audio.EngineMixer(), AudioMixer::kBGMVolume, 0.0f);
+  silent();  // the gain ramps down over one block
+  EXPECT_TRUE(silent());
+  SoundControl::SetVolume(_audio, _audio.EngineMixer(), AudioMixer::kBGMVolume, 1.0f);
+  Frames(60 * 4);  // longer than the clip: it loops
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_FALSE(silent());
+  EXPECT_TRUE(_cues.empty());
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  SoundControl::PlayBGMIfNotPlay(source, clip);
+  EXPECT_TRUE(source.IsPlaying());
 }
 
 TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
