@@ -22,6 +22,8 @@ struct PitchCase {
   double hertz;
 };
 
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.note; }
+
 class NotePitch : public testing::TestWithParam<PitchCase> {};
 
 // A held sine, counted by its rising zero crossings over half a second.
