@@ -237,7 +237,7 @@ void CueSheetParser::ReadCues(const toml::table& root) {
 }
 
 void CueSheetParser::ReadCue(const toml::table& table) {
-  CheckKeys(table, {"name", "number", "category", "gain", "peak", "echo", "loop", "layer", "tempo", "steps_per_beat",
+  CheckKeys(table, {"name", "number", "category", "gain", "peak", "max_voices", "echo", "loop", "layer", "tempo", "steps_per_beat",
                     "order", "track", "section"});
   Cue cue;
   const auto name = table["name"].value<std::string>();
@@ -258,6 +258,9 @@ void CueSheetParser::ReadCue(const toml::table& table) {
   if (cue.gain < 0.0f || cue.gain > 4.0f) Fail(*table.get("gain"), "'gain' must be from 0 to 4");
   if (cue.peakDb < -40.0f || cue.peakDb > -0.5f) Fail(*table.get("peak"), "'peak' must be from -40 to -0.5 dBFS");
   cue.loop = table["loop"].value<bool>().value_or(false);
+  const int64_t maxVoices = table["max_voices"].value<int64_t>().value_or(cue.maxVoices);
+  if (maxVoices < 1 || maxVoices > 16) Fail(*table.get("max_voices"), "'max_voices' must be from 1 to 16");
+  cue.maxVoices = static_cast<int>(maxVoices);
 
   if (const toml::node* layers = table.get("layer")) {
     const toml::array* array = layers->as_array();

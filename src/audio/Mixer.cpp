@@ -26,6 +26,14 @@ Mixer::Mixer(const CueSheet& sheet, const AudioMixer& engineMixer)
 Mixer::~Mixer() = default;
 
 Mixer::Handle Mixer::Start(const Cue& cue, uint32_t owner, bool paused) {
+  // Many copies of one cue at once only get louder and harsher: the oldest copy gives way.
+  int copies = 0, oldestCopy = -1;
+  for (int i = 0; i < kMaxVoices; ++i) {
+    if (_voices[i].state == VoiceState::Free || _voices[i].cue != &cue) continue;
+    ++copies;
+    if (oldestCopy < 0 || _voices[i].startOrder < _voices[oldestCopy].startOrder) oldestCopy = i;
+  }
+  if (copies >= cue.maxVoices) Free(_voices[oldestCopy]);
   int index = -1;
   for (int i = 0; i < kMaxVoices && index < 0; ++i) {
     if (_voices[i].state == VoiceState::Free) index = i;

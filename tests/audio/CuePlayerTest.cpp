@@ -207,6 +207,15 @@ TEST_F(CuePlayerTest, EngineSourceLoopsItsClipUnderItsMixerParameter) {
   EXPECT_TRUE(source.IsPlaying());
 }
 
+TEST_F(CuePlayerTest, OneCueSoundsAtMostItsVoiceLimitAtOnce) {
+  CuePlayer se(_audio);
+  const Cue& clean = *_audio.Sheet().FindByNumber(CueSheet_0::SE_CLEAN);
+  for (int i = 0; i < clean.maxVoices + 3; ++i) se.Play(CueSheet_0::SE_CLEAN);
+  se.Play(CueSheet_0::SE_UI_PUSH);
+  EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), clean.maxVoices + 1);
+  EXPECT_EQ(se.GetStatus(), Status::Prep);
+}
+
 TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
   std::vector<CuePlayer> players;
   for (int i = 0; i < 20; ++i) players.emplace_back(_audio);
@@ -214,7 +223,7 @@ TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
   music.Play("msc_Level3");
   // More effects than voices: the oldest effects give way, the music is never cut.
   for (int round = 0; round < 4; ++round) {
-    for (auto& p : players) p.Play(CueSheet_0::SE_EXPLOSION);
+    for (size_t i = 0; i < players.size(); ++i) players[i].Play(_audio.Sheet().Cues()[i].number);
   }
   EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), Mixer::kMaxVoices);
   EXPECT_EQ(music.GetStatus(), Status::Prep);
