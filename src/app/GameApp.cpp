@@ -4,14 +4,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <thread>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "game/GameAssets.h"
 #include "game/GameSetup.h"
 #include "platform/Clock.h"
+#include "render/MainCamera.h"
 #include "render/RenderScene.h"
 
 namespace rw {
@@ -36,6 +39,14 @@ bool GameApp::Init() {
     return false;
   }
   if (!_renderer.Init()) return false;
+  MainCamera::Set(&_renderer.Camera());
+  {
+    int w = 0, h = 0;
+    _window.DrawableSize(w, h);
+    // Art is drawn for the drawable's resolution, never below half the design size.
+    const float scale = std::max(0.5f, static_cast<float>(h) / 1920.f);
+    if (!GameAssets::Load(scale)) return false;
+  }
   _pump = std::make_unique<EventPump>(&_window);
 
   Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
@@ -44,6 +55,7 @@ bool GameApp::Init() {
   settings.debug = _options.debug;
   settings.headless = _options.headless;
   GameSetup::Configure(settings);
+  if (!GameSetup::LoadTables()) return false;
   GameSetup::RegisterScenes();
 
   _world = std::make_unique<World>();
@@ -52,6 +64,9 @@ bool GameApp::Init() {
     Log::Error("Scene not found: " + _options.scene);
     return false;
   }
+  int w = 0, h = 0;
+  _window.DrawableSize(w, h);
+  _world->GetInput().SetScreenSize(w, h);
   _world->LoadSceneNow(_options.scene);
   return true;
 }
@@ -72,6 +87,7 @@ int GameApp::Run() {
       next = now;
   }
   _world.reset();
+  MainCamera::Set(nullptr);
   return 0;
 }
 
@@ -92,18 +108,59 @@ void GameApp::InjectScriptedTouches() {
   }
 }
 
+namespace {
+std::optional<Input::Key> ToInputKey(PlatformEvent::Key key) {
+  switch (key) {
+    case PlatformEvent::Key::Left: return Input::Key::Left;
+    case PlatformEvent::Key::Right: return Input::Key::Right;
+    case PlatformEvent::Key::Escape: return Input::Key::Escape;
+    case PlatformEvent::Key::F11: return Input::Key::F11;
+    case PlatformEvent::Key::Enter: return Input::Key::Return;
+    case PlatformEvent::Key::None: break;
+  }
+  return std::nullopt;
+}
+// SDL numbers buttons 1 left, 2 middle, 3 right; the input model 0 left, 1 right, 2 middle.
+int ToInputButton(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case 1: return 0;
+    case 3: return 1;
+    case 2: return 2;
+    default: return -1;
+  }
+}
+}  // namespace
+
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
+  Input& input = _world->GetInput();
   for (const PlatformEvent& e : events) {
     switch (e.type) {
+      case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
+      case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
+      case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
+      case PlatformEvent::Type::MouseDown:
+      case PlatformEvent::Type::MouseUp:
+        if (int b = ToInputButton(e.mouseButton); b >= 0)
+          input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
+        break;
+      case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
+      case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
+      case PlatformEvent::Type::KeyUp:
+        if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);
+        break;
       case PlatformEvent::Type::Quit:
       case PlatformEvent::Type::Terminating: _quit = true; break;
       case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
-      case PlatformEvent::Type::FocusLost: _world->BroadcastFocus(false); break;
+      case PlatformEvent::Type::FocusLost:
+        input.CancelAll();
+        _world->BroadcastFocus(false);
+        break;
       case PlatformEvent::Type::Minimized:
       case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
       case PlatformEvent::Type::Restored:
       case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
       case PlatformEvent::Type::KeyDown:
+        if (auto k = ToInputKey(e.key)) input.OnKey(*k, true);
         if (!e.repeat && (e.key == PlatformEvent::Key::F11 || (e.key == PlatformEvent::Key::Enter && e.alt)))
           _window.ToggleFullscreen();
         break;
@@ -120,12 +177,15 @@ void GameApp::Frame() {
     InjectScriptedTouches();
     events = _pump->Events();
   }
-  HandleEvents(events);
-
   World& world = *_world;
+  world.GetInput().BeginFrame();
+  HandleEvents(events);
+  world.GetInput().EndFrame();
+
   world.StartPendingComponents();
   world.UpdateComponents();
-  world.AdvanceSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  world.AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  world.StepPhysics(Time::deltaTime);
   world.LateUpdateComponents();
 
   while (_events && _nextProbe < _script.probes.size() && _script.probes[_nextProbe] <= Time::frameCount) {

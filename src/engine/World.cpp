@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Collider2D.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -18,6 +19,7 @@ std::map<std::string, World::SceneBuilder>& SceneRegistry() {
 }  // namespace
 
 World::World() {
+  _colliders.reserve(1024);
   _objects.reserve(1024);
   _components.reserve(4096);
   _pendingStart.reserve(1024);
@@ -132,6 +134,26 @@ void World::LateUpdateComponents() {
   }
 }
 
+void World::AddCollider(Collider2D* collider) { _colliders.push_back(collider); }
+
+void World::RemoveCollider(Collider2D* collider) {
+  auto it = std::find(_colliders.begin(), _colliders.end(), collider);
+  if (it == _colliders.end()) return;
+  *it = _colliders.back();
+  _colliders.pop_back();
+}
+
+void World::StepPhysics(float dt) {
+  if (dt <= 0) return;
+  for (Collider2D* c : _colliders) c->SyncTransform();
+  _contacts.Step(dt);
+  _contacts.ForEachBegin([this](ContactWorld::Key a, ContactWorld::Key b) {
+    auto* ca = reinterpret_cast<Collider2D*>(a);
+    auto* cb = reinterpret_cast<Collider2D*>(b);
+    DispatchContact(ca->Object(), cb->Object());
+  });
+}
+
 void World::BroadcastFocus(bool focused) {
   for (size_t i = 0; i < _components.size(); ++i)
     if (_components[i]->IsActiveAndEnabled()) _components[i]->OnFocusChanged(focused);
@@ -171,6 +193,7 @@ void World::QueueDestroy(Component& component) {
 void World::DestroyNow(Component& c) {
   c._destroyed = true;
   _sequences.StopOwner(&c);
+  _tweens.CancelOwner(&c);
   if (c._enabledCalled) {
     c._enabledCalled = false;
     c.OnDisable();
@@ -188,6 +211,7 @@ void World::DestroyTreeNow(SceneObject& root) {
     DestroyTreeNow(child);
   }
   root._destroyed = true;
+  _tweens.CancelOwner(&root);
   for (auto& c : root._components) DestroyNow(*c);
   root._transform.SetParent(nullptr, false);
 }
@@ -230,7 +254,8 @@ void World::Step() {
   Time::BeginFrame();
   StartPendingComponents();
   UpdateComponents();
-  AdvanceSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  StepPhysics(Time::deltaTime);
   LateUpdateComponents();
   EndFrame();
 }

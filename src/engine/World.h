@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ContactWorld.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
+#include "engine/TweenService.h"
 
 namespace rw {
+
+class Collider2D;
 
 class World {
  public:
@@ -56,7 +61,14 @@ class World {
   // Frame steps, in the order the loop calls them.
   void StartPendingComponents();
   void UpdateComponents();
-  void AdvanceSequences(float gameDt, float realDt) { _sequences.Advance(gameDt, realDt); }
+  // Tweens, then timed sequences.
+  void AdvanceTweensAndSequences(float gameDt, float realDt) {
+    _tweens.Advance(gameDt, realDt);
+    _sequences.Advance(gameDt, realDt);
+  }
+  // Moves every collider to its transform, steps contacts and dispatches their begins. Contacts
+  // hold still while game time does.
+  void StepPhysics(float dt);
   void LateUpdateComponents();
   // Deferred destroys, then a pending scene change.
   void EndFrame();
@@ -85,6 +97,11 @@ class World {
   SceneObject* FindObject(const std::string& name) const;
 
   SequenceScheduler& Sequences() { return _sequences; }
+  TweenService& Tweens() { return _tweens; }
+  Input& GetInput() { return _input; }
+  ContactWorld& Contacts() { return _contacts; }
+  void AddCollider(Collider2D* collider);
+  void RemoveCollider(Collider2D* collider);
   size_t ObjectCount() const { return _objects.size(); }
 
  private:
@@ -113,6 +130,10 @@ class World {
   std::vector<Component*> _destroyComponents;
   std::vector<SceneListener> _sceneListeners;
   SequenceScheduler _sequences;
+  TweenService _tweens{512};
+  ContactWorld _contacts;
+  std::vector<Collider2D*> _colliders;
+  Input _input;
   std::string _activeScene;
   std::string _pendingScene;
   int _batchDepth = 0;

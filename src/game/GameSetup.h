@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/controller/GameTables.h"
+
 namespace rw {
 
 struct GameSettings {
@@ -18,6 +20,12 @@ class GameSetup {
   static void RegisterScenes();
   static void Configure(const GameSettings& settings);
   static const GameSettings& Settings();
+  // The folder of the save store: the --save-dir, else the platform's pref path.
+  static std::string SaveFolder();
+  // Loads and checks the five tables once; false with the error logged (file, line, reason).
+  static bool LoadTables();
+  // The loaded tables; loads them on first use (a logic-only world in a test).
+  static const GameTables& Tables();
   // The state snapshot of a headless probe.
   static void FillProbe(nlohmann::ordered_json& probe);
 };

@@ -2,6 +2,8 @@
 #include "game/controller/SUniqueGameController.h"
 
 #include "engine/Random.h"
+#include "game/GameSetup.h"
+#include "game/frontend/Localize.h"
 
 namespace rw {
 
@@ -14,6 +16,32 @@ SUniqueGameController* SUniqueGameController::Instance() {
 int SUniqueGameController::RandomRange(int min, int max) { return Random::Range(min, max); }
 float SUniqueGameController::RandomRange(float min, float max) { return Random::Range(min, max); }
 
-void SUniqueGameController::Startup() {}
+void SUniqueGameController::Startup() {
+  _tables = &GameSetup::Tables();
+  _save = std::make_unique<SaveSystem>(GameSetup::SaveFolder());
+  _save->Load();
+  _currentSaveData = &_save->CurrentSaveData();
+  Localize::Bind(&_tables->LocalizedTextExcelData(), [this] { return _currentSaveData->_language; });
+}
+
+void SUniqueGameController::SaveCurrentData() { _save->SaveCurrentData(); }
+void SUniqueGameController::DeleteSaveData() { _save->DeleteSaveData(); }
+
+void SUniqueGameController::Clear() { _save->Clear(_playStageIdx, _respawnStageIdx); }
+
+void SUniqueGameController::FillProbe(nlohmann::ordered_json& probe) const {
+  probe["playStageIdx"] = _playStageIdx;
+  probe["respawnStageIdx"] = _respawnStageIdx;
+  probe["continueCntr"] = _continueCntr;
+  probe["currentContinue"] = _currentContinue;
+  probe["challengeCycle"] = _challengeCycle;
+  probe["isFlushing"] = _isFlushing;
+  const SaveData& save = *_currentSaveData;
+  probe["openedStageIdx"] = save._openedStageIdx;
+  probe["maxContinue"] = save._maxContinue;
+  probe["language"] = save._language;
+  probe["userName"] = save._userName;
+  probe["flag"] = save._flag;
+}
 
 }  // namespace rw

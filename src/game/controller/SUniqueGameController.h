@@ -2,19 +2,23 @@
 // cycle, continues, tuning, save record, music) and the lookups every other part asks of it.
 #pragma once
 
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/controller/GameTables.h"
 #include "game/controller/SGameController.h"
+#include "game/controller/SaveSystem.h"
 
 namespace rw {
 
 class SUniqueGameController : public Component, public IUniqueGameController {
  public:
-  static constexpr const char* kSaveDataKey = "SaveData";
-  static constexpr const char* kDefaultUserName = "NO NAME";
+  static constexpr const char* kSaveDataKey = SaveSystem::kSaveDataKey;
+  static constexpr const char* kDefaultUserName = SaveData::kDefaultUserName;
   static constexpr int kContinueCntToShowCM = 3;
-  static constexpr int kMaxWorldNums = 9;
-  static constexpr int kMaxStagePerOneWorld = 3;
+  static constexpr int kMaxWorldNums = GameTables::kMaxWorldNums;
+  static constexpr int kMaxStagePerOneWorld = GameTables::kMaxStagePerOneWorld;
   static constexpr int kMaxPlayerContinueNums = 9;
 
   enum class Enemy { Red = 0, Yellow = 1, Blue = 2, Item_Flush = 3 };
@@ -54,6 +58,34 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   void Startup() override;
   void ManualUpdate() override {}
 
+  // Save record (see SaveSystem for the store's guarantees).
+  void SaveCurrentData();
+  void DeleteSaveData();
+  void Clear();
+  const std::string& UserName() const { return _currentSaveData->_userName; }
+  void SetUserName(std::string name) { _currentSaveData->_userName = std::move(name); }
+  int OpenedStageIdx() const { return _currentSaveData->_openedStageIdx; }
+  void SetOpenedStageIdx(int idx) { _currentSaveData->_openedStageIdx = idx; }
+  SaveSystem& Save() { return *_save; }
+
+  // Table lookups; the mode picks stage rows or challenge cycles.
+  const StageDataExcelData::Param* ToStageData(int stageIdx) const { return Tables().ToStageData(stageIdx); }
+  const ChallengeModeData::Param* ToChallengeModeData(int cycle) const { return Tables().ToChallengeModeData(cycle); }
+  GameTables::EnemyAppearanceRatio ToEnemyAppearenceRatio(int stageOrCycle, GameTables::Mode mode) const {
+    return Tables().ToEnemyAppearenceRatio(stageOrCycle, mode);
+  }
+  int ToItemDuration(int stageOrCycle, GameTables::Mode mode) const { return Tables().ToItemDuration(stageOrCycle, mode); }
+  float ToScore(int combo) const { return Tables().ToScore(combo); }
+  int ToStageNumMax() const { return Tables().ToStageNumMax(); }
+  static std::string ToStageNumStr(int stageIdx) { return GameTables::ToStageNumStr(stageIdx); }
+  const StageDataExcelData& StageExcelData() const { return Tables().StageExcelData(); }
+  const rw::LocalizedTextExcelData& LocalizedTextExcelData() const { return Tables().LocalizedTextExcelData(); }
+  const rw::GameDataExcelData::Param& GameDataExcelData() const { return Tables().GameDataExcelData(); }
+  const GameTables& Tables() const { return *_tables; }
+
+  // The controller's and the save record's fields for a headless probe.
+  void FillProbe(nlohmann::ordered_json& probe) const;
+
   // Game state, read and written directly by the parts that own each rule.
   int _playStageIdx = 0;
   int _respawnStageIdx = 0;
@@ -68,6 +100,13 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   bool _hasSeenRetryLuckyAds = false;
   PlayerParam _playerParam;
   EnemyParam _enemyParam;
+  // The save record: a fresh one with its defaults until start-up loads the stored one.
+  SaveData* _currentSaveData = &_freshSaveData;
+
+ private:
+  SaveData _freshSaveData;
+  std::unique_ptr<SaveSystem> _save;
+  const GameTables* _tables = nullptr;
 };
 
 }  // namespace rw
