@@ -2,6 +2,7 @@
 // `--sheet FILE.png [SCALE [PREFIX]]` writes the review sheet instead.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,17 +10,40 @@
 
 namespace {
 
+// Start-up as an atlas does it: one big surface, every frame drawn into its own shelf-packed cell.
 void BM_DrawAllArt(benchmark::State& state) {
   const double scale = double(state.range(0)) / 100;
+  const int atlasSize = int(2048 * scale);
+  cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, atlasSize, atlasSize);
   long frames = 0, pixels = 0;
   for (auto _ : state) {
+    cairo_t* cr = cairo_create(atlas);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    int x = 0, y = 0, shelf = 0;
     rw::ArtCatalog::ForEachFrame([&](const std::string&, const rw::ArtSprite& sprite, int frame) {
-      cairo_surface_t* surface = rw::ArtCatalog::RenderFrame(sprite, frame, scale);
-      pixels += long(cairo_image_surface_get_width(surface)) * cairo_image_surface_get_height(surface);
-      cairo_surface_destroy(surface);
+      const int w = int(sprite.width * scale + 0.5) + 2, h = int(sprite.height * scale + 0.5) + 2;
+      if (x + w > atlasSize) {
+        x = 0;
+        y += shelf;
+        shelf = 0;
+      }
+      cairo_save(cr);
+      cairo_translate(cr, x + 1, y + 1);
+      cairo_scale(cr, scale, scale);
+      sprite.draw(cr, frame);
+      cairo_restore(cr);
+      x += w;
+      shelf = std::max(shelf, h);
+      pixels += long(w) * h;
       ++frames;
     });
+    cairo_destroy(cr);
+    cairo_surface_flush(atlas);
+    state.counters["atlasRowsUsed"] = double(y + shelf);
   }
+  cairo_surface_destroy(atlas);
   state.counters["frames"] = benchmark::Counter(double(frames) / state.iterations());
   state.counters["Mpixels"] = benchmark::Counter(double(pixels) / state.iterations() / 1e6);
 }

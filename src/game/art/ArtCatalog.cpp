@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "engine/Log.h"
+#include "game/art/EnemyArt.h"
 #include "game/art/Palette.h"
+#include "game/art/PlayerArt.h"
 #include "game/art/TitleArt.h"
 #include "game/art/WallArt.h"
 
@@ -16,6 +18,8 @@ const std::vector<ArtSprite>& ArtCatalog::Sprites() {
     std::vector<ArtSprite> sprites;
     TitleArt::Register(sprites);
     WallArt::Register(sprites);
+    EnemyArt::Register(sprites);
+    PlayerArt::Register(sprites);
     return sprites;
   }();
   return s_sprites;

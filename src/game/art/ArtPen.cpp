@@ -195,13 +195,23 @@ double ArtPen::Scatter(int i) {
   return (h & 0xffff) / 65535.0;
 }
 
-void ArtPen::Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation) const {
+void ArtPen::Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation, double grow) const {
   for (int i = 0; i < lobes; ++i) {
     const double a = rotation + 2 * kPi * i / lobes;
     const double d = r * (1 - lobeScale) * (0.9 + 0.2 * Scatter(i + 7));
-    Circle(x + std::cos(a) * d, y + std::sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)));
+    Circle(x + std::cos(a) * d, y + std::sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)) + grow);
   }
-  Circle(x, y, r * (1 - lobeScale * 0.6));
+  Circle(x, y, r * (1 - lobeScale * 0.6) + grow);
+}
+
+void ArtPen::RimmedCloud(double x, double y, double r, int lobes, double lobeScale, double rotation, Color base,
+                         double width) const {
+  Cloud(x, y, r, lobes, lobeScale, rotation, width);
+  Source(Palette::OutlineOf(base));
+  cairo_fill(_cr);
+  Cloud(x, y, r, lobes, lobeScale, rotation);
+  FillShaded(base, x, y, r);
+  cairo_new_path(_cr);
 }
 
 void ArtPen::Twinkle(double x, double y, double r, Color c) const {

@@ -148,8 +148,7 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
     // Fireball: a cloud whose colour cools from yellow to orange, with a hot core.
     const double r = 30 + 8 * frame;
     const Color body = Color::Lerp(Palette::kFireCore, Palette::kFire, float((frame - 1) / 3.0));
-    pen.Cloud(c, c, r, 8, 0.42, frame * 0.4);
-    pen.FillRimmed(body, c, c, r, 3.5);
+    pen.RimmedCloud(c, c, r, 8, 0.42, frame * 0.4, body, 3.5);
     if (frame <= 3) {
       pen.Cloud(c, c + 2, r * 0.55, 6, 0.45, frame * 0.7);
       pen.Source(Palette::kFireCore, 0.9);
@@ -175,8 +174,7 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
     const double a = 2 * kPi * i / 7 + 0.3;
     const double d = 30 + 12 * (frame - 4);
     const double r = std::max(7.0, 22.0 - 4 * (frame - 4));
-    pen.Cloud(c + std::cos(a) * d, c + std::sin(a) * d, r, 4, 0.5, a);
-    pen.FillRimmed(Palette::Tint(Palette::kSmoke, 0.3f), c + std::cos(a) * d, c + std::sin(a) * d, r, 2.5);
+    pen.RimmedCloud(c + std::cos(a) * d, c + std::sin(a) * d, r, 4, 0.5, a, Palette::Tint(Palette::kSmoke, 0.3f), 2.5);
   }
   pen.EndLayer(fade);
 }
