@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "game/art/EnemyArt.h"
+#include "game/art/FlushArt.h"
 #include "game/art/Palette.h"
 #include "game/art/PlayerArt.h"
 #include "game/art/TitleArt.h"
@@ -20,6 +21,7 @@ const std::vector<ArtSprite>& ArtCatalog::Sprites() {
     WallArt::Register(sprites);
     EnemyArt::Register(sprites);
     PlayerArt::Register(sprites);
+    FlushArt::Register(sprites);
     return sprites;
   }();
   return s_sprites;
