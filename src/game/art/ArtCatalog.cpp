@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/art/EnemyArt.h"
 #include "game/art/FlushArt.h"
+#include "game/art/HudArt.h"
 #include "game/art/Palette.h"
 #include "game/art/PlayerArt.h"
 #include "game/art/TitleArt.h"
@@ -22,6 +23,7 @@ const std::vector<ArtSprite>& ArtCatalog::Sprites() {
     EnemyArt::Register(sprites);
     PlayerArt::Register(sprites);
     FlushArt::Register(sprites);
+    HudArt::Register(sprites);
     return sprites;
   }();
   return s_sprites;
@@ -68,7 +70,9 @@ constexpr TintPreview kTintPreviews[] = {
     {"WallCell", Palette::kWallNormal},   {"WallCell", Palette::kWallWarning},
     {"WallCell", Palette::kWallDanger},   {"WallCell", Palette::kWallDead},
     {"SoftCircle", Palette::kWaterLight}, {"TapEffect_Ring", Palette::kWaterLight},
-    {"Impact_Ring", Palette::kBlueVirus},
+    {"Impact_Ring", Palette::kBlueVirus}, {"Gauge_CircleFill", Palette::kGaugeFill},
+    {"Gauge_BarFill", Palette::kGaugeFill}, {"Gauge_StaminaFill", Palette::kStamina},
+    {"StageBG_Tile", Palette::kStageBackgrounds[0]}, {"StageBG_Tile", Palette::kStageBackgrounds[2]},
 };
 
 // Multiplies a premultiplied ARGB32 surface by a colour, the way the sprite renderer tints.

@@ -54,21 +54,27 @@ void RedVirus(cairo_t* cr, int frame, bool waiting) {
   }
   const double r = 25;
   constexpr int kSpikes = 10;
+  // All spikes go into one path per layer: stalk rims, stalks, then the ball tips.
+  double tips[kSpikes][2];
+  cairo_new_path(cr);
   for (int i = 0; i < kSpikes; ++i) {
     const double a = 2 * kPi * i / kSpikes + kPi / kSpikes;
     const double len = waiting ? 8 + 2 * frame : 11 + 3.5 * std::sin(phase + i * 1.3);
-    const double x0 = kC + std::cos(a) * (r - 4), y0 = kC + std::sin(a) * (r - 4);
-    const double x1 = kC + std::cos(a) * (r + len), y1 = kC + std::sin(a) * (r + len);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    pen.Outline(rim, 9);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    pen.Outline(Palette::Shade(body, 0.08f), 4.5);
-    pen.Circle(x1, y1, 5.5);
-    pen.FillOutlined(Palette::Tint(body, 0.15f), x1, y1, 5.5, 3);
+    tips[i][0] = kC + std::cos(a) * (r + len);
+    tips[i][1] = kC + std::sin(a) * (r + len);
+    cairo_move_to(cr, kC + std::cos(a) * (r - 4), kC + std::sin(a) * (r - 4));
+    cairo_line_to(cr, tips[i][0], tips[i][1]);
   }
+  cairo_path_t* stalks = cairo_copy_path(cr);
+  pen.Outline(rim, 9);
+  cairo_append_path(cr, stalks);
+  pen.Outline(Palette::Shade(body, 0.08f), 4.5);
+  cairo_path_destroy(stalks);
+  for (const auto& tip : tips) pen.Circle(tip[0], tip[1], 5.5);
+  pen.Source(Palette::Tint(body, 0.15f));
+  cairo_fill_preserve(cr);
+  pen.Outline(rim, 3);
+  for (const auto& tip : tips) pen.Glint(tip[0] - 1.5, tip[1] - 2, 1.8, 1.2, 0.8);
   pen.Circle(kC, kC, r);
   pen.FillOutlined(body, kC, kC, r);
   pen.Glint(kC - 11, kC - 14, 6, 3.5, 0.7);

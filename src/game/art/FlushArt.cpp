@@ -89,27 +89,21 @@ void FlushArt::DrawSplash(cairo_t* cr, int frame) {
   const double h = 512;
   constexpr int kFoam = 15;
   const Color foam = Palette::kFoam, rim = Palette::kWaterLight;
-  for (int pass = 0; pass < 2; ++pass) {
+  // Three passes over the same puffs, flat: the rim, the water-tinted back, the white breaking front.
+  const Color back = Palette::Tint(Palette::kWaterLight, 0.3f);
+  const struct {
+    double grow, shift;
+    Color colour;
+  } passes[] = {{4, 0, rim}, {0, 0, back}, {-3, -5, foam}};
+  for (const auto& pass : passes) {
     for (int i = 0; i < kFoam; ++i) {
       const double y = 32 + i * (h - 64) / (kFoam - 1);
       const double wobble = std::sin(i * 1.7 + frame * 2.1);
       const double x = 112 + 8 * wobble, r = 17 + 6 * ArtPen::Scatter(i + frame * 17);
-      pen.Circle(x, y, r + (pass == 0 ? 4 : 0));
+      pen.Circle(x + pass.shift, y, r + pass.grow);
     }
-    if (pass == 0) {
-      pen.Source(rim);
-      cairo_fill(cr);
-    } else {
-      // White where it breaks (left), taking on the water's colour behind.
-      cairo_pattern_t* shade = cairo_pattern_create_linear(90, 0, 140, 0);
-      const Color back = Palette::Tint(Palette::kWaterLight, 0.3f);
-      cairo_pattern_add_color_stop_rgb(shade, 0, foam.r, foam.g, foam.b);
-      cairo_pattern_add_color_stop_rgb(shade, 0.55, 1, 1, 1);
-      cairo_pattern_add_color_stop_rgb(shade, 1, back.r, back.g, back.b);
-      cairo_set_source(cr, shade);
-      cairo_fill(cr);
-      cairo_pattern_destroy(shade);
-    }
+    pen.Source(pass.colour);
+    cairo_fill(cr);
   }
   // Spray droplets, further out on each frame.
   for (int i = 0; i < 12; ++i) {
@@ -117,9 +111,10 @@ void FlushArt::DrawSplash(cairo_t* cr, int frame) {
     const double x = 78 - (14 + 22 * ArtPen::Scatter(i + 21)) * (0.6 + 0.4 * frame) * 1.1;
     const double r = 4 + 5 * ArtPen::Scatter(i + 2 + frame);
     pen.Circle(x, y, r);
-    pen.FillShaded(foam, x, y, r);
-    pen.Outline(Palette::kWater, 2.5);
   }
+  pen.Source(foam);
+  cairo_fill_preserve(cr);
+  pen.Outline(Palette::kWater, 2.5);
   pen.Twinkle(40 - frame * 6, 120 + frame * 90, 9, Palette::kWhite);
 }
 

@@ -171,7 +171,9 @@ void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double 
   pen.Source(Palette::kFoam, 0.8);
   cairo_set_line_width(cr, height * 0.035);
   cairo_stroke(cr);
-  // Gloss: a thin white stroke shifted up and left.
+  // Gloss: a thin white stroke shifted up and left; it stays well inside the letters, so it needs no
+  // masking (and ATOP strokes are slow).
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   pen.Source(Palette::kWhite, 0.6);
   StrokeWord(cr, word, cx, baseline, height, -kStroke * 0.72, -height * 0.045, -height * 0.05);
   pen.EndLayer();

@@ -179,48 +179,55 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
   pen.EndLayer(fade);
 }
 
+namespace {
+
+// A liquid drop stretched from (x0, y0) to a round head of radius r at (x1, y1).
+void Teardrop(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+  const double len = std::hypot(x1 - x0, y1 - y0);
+  cairo_save(cr);
+  cairo_translate(cr, x1, y1);
+  cairo_rotate(cr, std::atan2(y1 - y0, x1 - x0) - kPi / 2);
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, 0, -len);
+  cairo_curve_to(cr, r * 0.3, -len * 0.5, r, -r * 1.2, r, 0);
+  cairo_arc(cr, 0, 0, r, 0, kPi);
+  cairo_curve_to(cr, -r, -r * 1.2, -r * 0.3, -len * 0.5, 0, -len);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void WallArt::DrawSplash(cairo_t* cr, int frame) {
-  // A goo crown rising up from the point of impact (bottom centre), white for the stage tint.
+  // Goo bursting up from the point of impact (bottom centre): a crown of drops that fly apart and
+  // shrink, drawn as one shape (rim stroked under the fill) in a layer that fades. White, for the
+  // stage tint.
   const ArtPen pen(cr);
-  const double cx = 64, base = 116;
-  const double rise = std::min(1.0, (frame + 1) / 3.0);
-  const double fade = frame < 3 ? 1.0 : 1.0 - (frame - 2) * 0.22;
-  const Color fill = Grey(1, float(fade)), rim = Grey(0.62f, float(fade));
-  // The pool at the foot.
+  const double cx = 64, base = 112;
+  const double fade = frame < 3 ? 1.0 : 1.0 - (frame - 2) * 0.2;
+  pen.BeginLayer(0, 0, 128, 128);
   if (frame < 4) {
-    pen.Ellipse(cx, base - 4, 34 - frame * 4, 9 - frame);
-    pen.Source(rim);
-    cairo_fill_preserve(cr);
-    pen.Source(fill);
-    cairo_fill(cr);
+    pen.Ellipse(cx, base, 36 - frame * 5, 10 - frame * 1.5);
   }
-  // Crown prongs, then the droplets they throw.
   for (int i = 0; i < 5; ++i) {
-    const double a = -kPi / 2 + (i - 2) * 0.42;
+    const double a = -kPi / 2 + (i - 2) * 0.45;
+    const double reach = (frame < 3 ? 26 + 18 * frame : 64 + 6 * (frame - 3)) * (i == 2 ? 1.1 : 0.9);
+    const double fall = frame < 3 ? 0 : 3.0 * (frame - 2) * (frame - 2);
+    const double x = cx + std::cos(a) * reach, y = base + std::sin(a) * reach + fall;
+    const double r = (i == 2 ? 8 : 6.5) - frame * 0.7;
     if (frame < 3) {
-      const double len = 18 + 50 * rise * (i == 2 ? 1.1 : 0.85);
-      const double tipx = cx + std::cos(a) * len, tipy = base - 6 + std::sin(a) * len;
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx + (i - 2) * 7, base - 6);
-      cairo_line_to(cr, tipx, tipy);
-      pen.Outline(rim, 13 - frame * 2);
-      cairo_move_to(cr, cx + (i - 2) * 7, base - 6);
-      cairo_line_to(cr, tipx, tipy);
-      pen.Outline(fill, 8 - frame * 2);
-      pen.Circle(tipx, tipy, 7 - frame);
-      pen.Source(fill);
-      cairo_fill_preserve(cr);
-      pen.Outline(rim, 2.5);
+      Teardrop(cr, cx + (i - 2) * 6, base - 2, x, y, r);
     } else {
-      const double d = 56 + 8 * (frame - 3);
-      const double drop = 2.0 * (frame - 3) * (frame - 3);
-      const double x = cx + std::cos(a) * d, y = base - 6 + std::sin(a) * d + drop;
-      pen.Circle(x, y, 7 - (frame - 3) * 1.2);
-      pen.Source(fill);
-      cairo_fill_preserve(cr);
-      pen.Outline(rim, 2.5);
+      Teardrop(cr, x - std::cos(a) * r * 2.5, y - std::sin(a) * r * 2.5, x, y, r);
     }
   }
+  pen.Source(Grey(0.6f));
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  pen.Source(Palette::kWhite);
+  cairo_fill(cr);
+  pen.EndLayer(fade);
 }
 
 void WallArt::DrawImpactRing(cairo_t* cr, int) {
