@@ -73,6 +73,8 @@ TEST(ArtCatalog, EntriesAreWellFormedAndNamesUnique) {
     EXPECT_GT(sprite.width, 0);
     EXPECT_GT(sprite.height, 0);
     EXPECT_GE(sprite.frameCount, 1);
+    // An animation has a pace; a still has none.
+    EXPECT_EQ(sprite.frameSeconds > 0, sprite.frameCount > 1);
     EXPECT_NE(sprite.draw, nullptr);
     EXPECT_TRUE(sprite.pivot.x >= 0 && sprite.pivot.x <= 1 && sprite.pivot.y >= 0 && sprite.pivot.y <= 1);
     EXPECT_EQ(ArtCatalog::Find(sprite.name), &sprite);
@@ -81,8 +83,8 @@ TEST(ArtCatalog, EntriesAreWellFormedAndNamesUnique) {
 }
 
 TEST(ArtCatalog, FrameNamesFollowTheScheme) {
-  const ArtSprite single{"Solo", 8, 8, 1, {0.5f, 0.5f}, false, nullptr};
-  const ArtSprite strip{"Strip", 8, 8, 3, {0.5f, 0.5f}, false, nullptr};
+  const ArtSprite single{.name = "Solo", .width = 8, .height = 8};
+  const ArtSprite strip{.name = "Strip", .width = 8, .height = 8, .frameCount = 3};
   EXPECT_EQ(ArtCatalog::FrameName(single, 0), "Solo");
   EXPECT_EQ(ArtCatalog::FrameName(strip, 0), "Strip_0");
   EXPECT_EQ(ArtCatalog::FrameName(strip, 2), "Strip_2");

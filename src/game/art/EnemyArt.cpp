@@ -248,15 +248,24 @@ void EnemyArt::DrawPuff(cairo_t* cr, int frame) {
 }
 
 void EnemyArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"RedVirus_Move", 96, 96, kMoveFrames, {0.5f, 0.5f}, false, &DrawRedMove});
-  sprites.push_back({"RedVirus_Wait", 96, 96, kWaitFrames, {0.5f, 0.5f}, false, &DrawRedWait});
-  sprites.push_back({"YellowVirus_Move", 96, 96, kMoveFrames, {0.5f, 0.5f}, false, &DrawYellowMove});
-  sprites.push_back({"YellowVirus_Wait", 96, 96, kWaitFrames, {0.5f, 0.5f}, false, &DrawYellowWait});
-  sprites.push_back({"BlueVirus_Move", 96, 96, kMoveFrames, {0.5f, 0.5f}, false, &DrawBlueMove});
-  sprites.push_back({"BlueVirus_Wait", 96, 96, kWaitFrames, {0.5f, 0.5f}, false, &DrawBlueWait});
-  sprites.push_back({"Bullet", 36, 40, 2, {0.5f, 0.4f}, false, &DrawBullet});
-  sprites.push_back({"Bullet_Smoke", 64, 64, 4, {0.5f, 0.45f}, false, &DrawBulletSmoke});
-  sprites.push_back({"Virus_Puff", 96, 96, 4, {0.5f, 0.5f}, false, &DrawPuff});
+  sprites.push_back({.name = "RedVirus_Move", .width = 96, .height = 96, .frameCount = kMoveFrames,
+                     .frameSeconds = 0.12f, .loops = true, .draw = &DrawRedMove});
+  sprites.push_back({.name = "RedVirus_Wait", .width = 96, .height = 96, .frameCount = kWaitFrames,
+                     .frameSeconds = 0.2f, .loops = true, .draw = &DrawRedWait});
+  sprites.push_back({.name = "YellowVirus_Move", .width = 96, .height = 96, .frameCount = kMoveFrames,
+                     .frameSeconds = 0.12f, .loops = true, .draw = &DrawYellowMove});
+  sprites.push_back({.name = "YellowVirus_Wait", .width = 96, .height = 96, .frameCount = kWaitFrames,
+                     .frameSeconds = 0.2f, .loops = true, .draw = &DrawYellowWait});
+  sprites.push_back({.name = "BlueVirus_Move", .width = 96, .height = 96, .frameCount = kMoveFrames,
+                     .frameSeconds = 0.12f, .loops = true, .draw = &DrawBlueMove});
+  sprites.push_back({.name = "BlueVirus_Wait", .width = 96, .height = 96, .frameCount = kWaitFrames,
+                     .frameSeconds = 0.2f, .loops = true, .draw = &DrawBlueWait});
+  sprites.push_back({.name = "Bullet", .width = 36, .height = 40, .frameCount = 2, .frameSeconds = 0.1f,
+                     .loops = true, .pivot = {0.5f, 0.4f}, .draw = &DrawBullet});
+  sprites.push_back({.name = "Bullet_Smoke", .width = 64, .height = 64, .frameCount = 4,
+                     .frameSeconds = 0.06f, .pivot = {0.5f, 0.45f}, .draw = &DrawBulletSmoke});
+  sprites.push_back({.name = "Virus_Puff", .width = 96, .height = 96, .frameCount = 4, .frameSeconds = 0.06f,
+                     .draw = &DrawPuff});
 }
 
 }  // namespace rw

@@ -119,9 +119,12 @@ void FlushArt::DrawSplash(cairo_t* cr, int frame) {
 }
 
 void FlushArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"FlushItem", 96, 96, kItemFrames, {0.5f, 0.5f}, false, &DrawItem});
-  sprites.push_back({"FlushWater", 256, 512, 1, {1.0f, 0.5f}, false, &DrawWater});
-  sprites.push_back({"FlushWater_Splash", 160, 512, kSplashFrames, {0.7f, 0.5f}, false, &DrawSplash});
+  sprites.push_back({.name = "FlushItem", .width = 96, .height = 96, .frameCount = kItemFrames,
+                     .frameSeconds = 0.3f, .loops = true, .draw = &DrawItem});
+  sprites.push_back({.name = "FlushWater", .width = 256, .height = 512, .pivot = {1.0f, 0.5f},
+                     .draw = &DrawWater});
+  sprites.push_back({.name = "FlushWater_Splash", .width = 160, .height = 512, .frameCount = kSplashFrames,
+                     .frameSeconds = 0.08f, .loops = true, .pivot = {0.7f, 0.5f}, .draw = &DrawSplash});
 }
 
 }  // namespace rw

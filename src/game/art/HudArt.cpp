@@ -219,17 +219,22 @@ void HudArt::DrawStageTile(cairo_t* cr, int) {
 }
 
 void HudArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"UI_ScoreLabel", 150, 64, 1, {0.5f, 0.5f}, false, &DrawScoreLabel});
-  sprites.push_back({"UI_ComboBadge", 220, 120, 1, {0.5f, 0.5f}, false, &DrawComboBadge});
-  sprites.push_back({"Gauge_CircleBack", kCircleGaugeSize, kCircleGaugeSize, 1, {0.5f, 0.5f}, false, &DrawCircleBack});
-  sprites.push_back({"Gauge_CircleFill", kCircleGaugeSize, kCircleGaugeSize, 1, {0.5f, 0.5f}, true, &DrawCircleFill});
-  sprites.push_back({"Gauge_BarBack", 480, 40, 1, {0.5f, 0.5f}, false, &DrawBarBack});
-  sprites.push_back({"Gauge_BarFill", 480, 40, 1, {0.0f, 0.5f}, true, &DrawBarFill});
-  sprites.push_back({"Gauge_StaminaBack", 300, 32, 1, {0.5f, 0.5f}, false, &DrawStaminaBack});
-  sprites.push_back({"Gauge_StaminaFill", 300, 32, 1, {0.0f, 0.5f}, true, &DrawStaminaFill});
-  sprites.push_back({"Gauge_StaminaIcon", 56, 56, 1, {0.5f, 0.5f}, false, &DrawStaminaIcon});
-  sprites.push_back({"UI_ChallengeScore", 440, 120, 1, {0.5f, 0.5f}, false, &DrawChallengePanel});
-  sprites.push_back({"StageBG_Tile", 256, 256, 1, {0.5f, 0.5f}, true, &DrawStageTile});
+  sprites.push_back({.name = "UI_ScoreLabel", .width = 150, .height = 64, .draw = &DrawScoreLabel});
+  sprites.push_back({.name = "UI_ComboBadge", .width = 220, .height = 120, .draw = &DrawComboBadge});
+  sprites.push_back({.name = "Gauge_CircleBack", .width = kCircleGaugeSize, .height = kCircleGaugeSize,
+                     .draw = &DrawCircleBack});
+  sprites.push_back({.name = "Gauge_CircleFill", .width = kCircleGaugeSize, .height = kCircleGaugeSize,
+                     .tinted = true, .draw = &DrawCircleFill});
+  sprites.push_back({.name = "Gauge_BarBack", .width = 480, .height = 40, .draw = &DrawBarBack});
+  sprites.push_back({.name = "Gauge_BarFill", .width = 480, .height = 40, .pivot = {0.0f, 0.5f},
+                     .tinted = true, .draw = &DrawBarFill});
+  sprites.push_back({.name = "Gauge_StaminaBack", .width = 300, .height = 32, .draw = &DrawStaminaBack});
+  sprites.push_back({.name = "Gauge_StaminaFill", .width = 300, .height = 32, .pivot = {0.0f, 0.5f},
+                     .tinted = true, .draw = &DrawStaminaFill});
+  sprites.push_back({.name = "Gauge_StaminaIcon", .width = 56, .height = 56, .draw = &DrawStaminaIcon});
+  sprites.push_back({.name = "UI_ChallengeScore", .width = 440, .height = 120, .draw = &DrawChallengePanel});
+  sprites.push_back({.name = "StageBG_Tile", .width = 256, .height = 256, .tinted = true,
+                     .draw = &DrawStageTile});
 }
 
 }  // namespace rw

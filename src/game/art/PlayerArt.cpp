@@ -191,11 +191,15 @@ void PlayerArt::DrawCatch(cairo_t* cr, int frame) {
 }
 
 void PlayerArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"Player_Move", 96, 96, kMoveFrames, {0.5f, 0.45f}, false, &DrawMove});
-  sprites.push_back({"Player_Down", 96, 96, kDownFrames, {0.5f, 0.45f}, false, &DrawDown});
-  sprites.push_back({"Player_Dash", 96, 96, kDashFrames, {0.5f, 0.5f}, false, &DrawDash});
-  sprites.push_back({"Player_Trail", 48, 48, 1, {0.5f, 0.5f}, false, &DrawTrail});
-  sprites.push_back({"Catch_Bubbles", 128, 128, kCatchFrames, {0.5f, 0.5f}, false, &DrawCatch});
+  sprites.push_back({.name = "Player_Move", .width = 96, .height = 96, .frameCount = kMoveFrames,
+                     .frameSeconds = 0.1f, .loops = true, .draw = &DrawMove});
+  sprites.push_back({.name = "Player_Down", .width = 96, .height = 96, .frameCount = kDownFrames,
+                     .frameSeconds = 0.25f, .loops = true, .draw = &DrawDown});
+  sprites.push_back({.name = "Player_Dash", .width = 96, .height = 96, .frameCount = kDashFrames,
+                     .frameSeconds = 0.06f, .draw = &DrawDash});
+  sprites.push_back({.name = "Player_Trail", .width = 48, .height = 48, .draw = &DrawTrail});
+  sprites.push_back({.name = "Catch_Bubbles", .width = 128, .height = 128, .frameCount = kCatchFrames,
+                     .frameSeconds = 0.05f, .draw = &DrawCatch});
 }
 
 }  // namespace rw

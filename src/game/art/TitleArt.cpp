@@ -326,14 +326,17 @@ void TitleArt::DrawRoundRect(cairo_t* cr, int) {
 }
 
 void TitleArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"Title_Logo", 900, 580, 1, {0.5f, 0.5f}, false, &DrawLogo});
-  sprites.push_back({"Title_RingBackdrop", 900, 900, 1, {0.5f, 0.5f}, false, &DrawRingBackdrop});
-  sprites.push_back({"TapEffect_Ring", 128, 128, 1, {0.5f, 0.5f}, true, &DrawTapRing});
-  sprites.push_back({"TapEffect_Bubble", 48, 48, 1, {0.5f, 0.5f}, false, &DrawTapBubble});
-  sprites.push_back({"TapEffect_Stream", 40, 40, 1, {0.5f, 0.5f}, false, &DrawStream});
-  sprites.push_back({"SoftCircle", 64, 64, 1, {0.5f, 0.5f}, true, &DrawSoftCircle});
-  sprites.push_back({"UI_White", 4, 4, 1, {0.5f, 0.5f}, true, &DrawWhite});
-  sprites.push_back({"UI_RoundRect", 96, 96, 1, {0.5f, 0.5f}, true, &DrawRoundRect});
+  sprites.push_back({.name = "Title_Logo", .width = 900, .height = 580, .draw = &DrawLogo});
+  sprites.push_back({.name = "Title_RingBackdrop", .width = 900, .height = 900, .draw = &DrawRingBackdrop});
+  sprites.push_back({.name = "TapEffect_Ring", .width = 128, .height = 128, .tinted = true,
+                     .draw = &DrawTapRing});
+  sprites.push_back({.name = "TapEffect_Bubble", .width = 48, .height = 48, .draw = &DrawTapBubble});
+  sprites.push_back({.name = "TapEffect_Stream", .width = 40, .height = 40, .draw = &DrawStream});
+  sprites.push_back({.name = "SoftCircle", .width = 64, .height = 64, .tinted = true,
+                     .draw = &DrawSoftCircle});
+  sprites.push_back({.name = "UI_White", .width = 4, .height = 4, .tinted = true, .draw = &DrawWhite});
+  sprites.push_back({.name = "UI_RoundRect", .width = 96, .height = 96, .tinted = true,
+                     .draw = &DrawRoundRect});
 }
 
 }  // namespace rw

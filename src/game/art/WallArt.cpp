@@ -242,14 +242,21 @@ void WallArt::DrawImpactRing(cairo_t* cr, int) {
 }
 
 void WallArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"WallCell", 112, 112, 1, {0.5f, 0.5f}, true, &DrawCell});
-  sprites.push_back({"Wall_Decay", 80, 80, 2, {0.5f, 0.5f}, false, &DrawDecay});
-  sprites.push_back({"Bomb_Body", 68, 64, 1, {0.5f, 0.42f}, false, &DrawBombBody});
-  sprites.push_back({"Bomb_Lead", 24, 40, 1, {0.5f, 0.0f}, false, &DrawBombLead});
-  sprites.push_back({"Bomb_Fire", 40, 40, 3, {0.5f, 0.5f}, false, &DrawBombFire});
-  sprites.push_back({"Explosion", 160, 160, kExplosionFrames, {0.5f, 0.5f}, false, &DrawExplosion});
-  sprites.push_back({"Wall_Splash", 128, 128, kSplashFrames, {0.5f, 0.06f}, true, &DrawSplash});
-  sprites.push_back({"Impact_Ring", 128, 128, 1, {0.5f, 0.5f}, true, &DrawImpactRing});
+  sprites.push_back({.name = "WallCell", .width = 112, .height = 112, .tinted = true, .draw = &DrawCell});
+  sprites.push_back({.name = "Wall_Decay", .width = 80, .height = 80, .frameCount = 2, .frameSeconds = 0.3f,
+                     .loops = true, .draw = &DrawDecay});
+  sprites.push_back({.name = "Bomb_Body", .width = 68, .height = 64, .pivot = {0.5f, 0.42f},
+                     .draw = &DrawBombBody});
+  sprites.push_back({.name = "Bomb_Lead", .width = 24, .height = 40, .pivot = {0.5f, 0.0f},
+                     .draw = &DrawBombLead});
+  sprites.push_back({.name = "Bomb_Fire", .width = 40, .height = 40, .frameCount = 3, .frameSeconds = 0.07f,
+                     .loops = true, .draw = &DrawBombFire});
+  sprites.push_back({.name = "Explosion", .width = 160, .height = 160, .frameCount = kExplosionFrames,
+                     .frameSeconds = 0.06f, .draw = &DrawExplosion});
+  sprites.push_back({.name = "Wall_Splash", .width = 128, .height = 128, .frameCount = kSplashFrames,
+                     .frameSeconds = 0.05f, .pivot = {0.5f, 0.125f}, .tinted = true, .draw = &DrawSplash});
+  sprites.push_back({.name = "Impact_Ring", .width = 128, .height = 128, .tinted = true,
+                     .draw = &DrawImpactRing});
 }
 
 }  // namespace rw
