@@ -1,8 +1,10 @@
 // Drawing every sprite of the art catalog at 1x, as start-up does.
-// `--sheet FILE.png [SCALE [PREFIX]]` writes the review sheet instead.
+// `--sheet FILE.png [SCALE [PREFIXES]]` writes the review sheet instead; `--list` prints the catalog as
+// a Markdown table (docs/art.md carries it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,6 +66,16 @@ void DrawOneSprite(benchmark::State& state, const rw::ArtSprite* sprite) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--list") == 0) {
+    std::printf("| name | size (px) | frames | s/frame | loops | pivot | tinted |\n|---|---|---|---|---|---|---|\n");
+    for (const rw::ArtSprite& s : rw::ArtCatalog::Sprites()) {
+      char pace[16] = "-";
+      if (s.frameCount > 1) std::snprintf(pace, sizeof pace, "%.2f", s.frameSeconds);
+      std::printf("| %s | %d x %d | %d | %s | %s | %.3g, %.3g | %s |\n", s.name.c_str(), s.width, s.height,
+                  s.frameCount, pace, s.loops ? "yes" : "-", s.pivot.x, s.pivot.y, s.tinted ? "yes" : "-");
+    }
+    return 0;
+  }
   if (argc >= 3 && std::strcmp(argv[1], "--sheet") == 0) {
     const double scale = argc >= 4 ? std::atof(argv[3]) : 1.0;
     return rw::ArtCatalog::WriteContactSheet(argv[2], scale > 0 ? scale : 1.0, argc >= 5 ? argv[4] : "") ? 0 : 1;

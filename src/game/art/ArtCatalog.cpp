@@ -161,7 +161,9 @@ bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::s
   for (const ArtSprite& sprite : Sprites()) {
     if (!wanted(sprite.name)) continue;
     const Color tint = sprite.tinted ? Palette::kInkSoft : Palette::kWhite;
-    for (int frame = 0; frame < sprite.frameCount; ++frame) layout.Add(FrameName(sprite, frame), sprite, frame, tint, scale);
+    for (int frame = 0; frame < sprite.frameCount; ++frame) {
+      layout.Add(FrameName(sprite, frame), sprite, frame, tint, scale);
+    }
     if (sprite.width * scale > 400) layout.NewRow();
   }
   layout.NewRow();

@@ -274,7 +274,9 @@ void TitleArt::DrawRingBackdrop(cairo_t* cr, int) {
   } bubbles[] = {{0.3, 0.72, 26}, {1.1, 0.58, 14}, {1.9, 0.8, 20}, {2.6, 0.62, 10}, {3.3, 0.75, 30},
                  {4.0, 0.55, 12}, {4.8, 0.82, 18}, {5.5, 0.6, 22}, {0.8, 1.18, 16}, {2.2, 1.16, 12},
                  {3.9, 1.2, 18}, {5.2, 1.17, 10}};
-  for (const auto& b : bubbles) pen.Bubble(c + r * b.d * std::cos(b.a), c + r * b.d * std::sin(b.a), b.r, Palette::kWater, 0.8);
+  for (const auto& b : bubbles) {
+    pen.Bubble(c + r * b.d * std::cos(b.a), c + r * b.d * std::sin(b.a), b.r, Palette::kWater, 0.8);
+  }
 }
 
 void TitleArt::DrawTapRing(cairo_t* cr, int) {
