@@ -132,23 +132,31 @@ void PlayerArt::DrawDown(cairo_t* cr, int frame) {
 }
 
 void PlayerArt::DrawDash(cairo_t* cr, int frame) {
-  // The after-image left behind while dashing: a pale silhouette with speed lines, fading out.
+  // The after-image left behind while dashing: a watery silhouette of the runner (body and band)
+  // with speed lines behind it, thinning and fading out.
   const ArtPen pen(cr);
-  const double fade = 0.7 - 0.17 * frame;
+  const double fade = 0.75 - 0.17 * frame, cy = 49, r = kBodyR - frame * 1.5;
   pen.BeginLayer(0, 0, 96, 96);
-  pen.Circle(kC + 4, 48, kBodyR - frame);
+  pen.Circle(kC + 4, cy, r);
   pen.Source(Palette::kWaterLight);
   cairo_fill(cr);
-  pen.Circle(kC + 6, 46, kBodyR - 8 - frame);
-  pen.Source(Palette::kFoam);
+  cairo_save(cr);
+  pen.Circle(kC + 4, cy, r);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, cy - 16, 96, 9);
+  pen.Source(Palette::Tint(Palette::kPlayerBand, 0.35f));
   cairo_fill(cr);
+  cairo_restore(cr);
+  pen.Circle(kC + 10, cy - 8, r * 0.45);
+  pen.Source(Palette::kFoam, 0.8);
+  cairo_fill(cr);
+  cairo_new_path(cr);
   for (int i = 0; i < 3; ++i) {
-    const double y = 36 + i * 12, len = 22 - i * 4 - frame * 2;
-    cairo_new_path(cr);
-    cairo_move_to(cr, kC - kBodyR - 2, y);
-    cairo_line_to(cr, kC - kBodyR - 2 - len, y);
-    pen.Outline(Palette::kWater, 4);
+    const double y = cy - 12 + i * 12, len = 24 - i * 5 - frame * 3;
+    cairo_move_to(cr, kC + 4 - r - 4, y);
+    cairo_line_to(cr, kC + 4 - r - 4 - len, y);
   }
+  pen.Outline(Palette::kWater, 4);
   pen.EndLayer(fade);
 }
 

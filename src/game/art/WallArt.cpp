@@ -73,7 +73,7 @@ void WallArt::DrawDecay(cairo_t* cr, int frame) {
 }
 
 void WallArt::DrawBombBody(cairo_t* cr, int) {
-  // A round, worried little bomb; it grows and pulses at run time.
+  // A round, grumpy little bomb; it grows and pulses at run time.
   const ArtPen pen(cr);
   const double c = 34, r = 24;
   pen.Circle(c, c + 3, r);
