@@ -176,19 +176,18 @@ void BlueVirus(cairo_t* cr, int frame, bool waiting) {
     pen.Smile(kC, cy + 7, 8, 4, 3);
     return;
   }
-  // Sleepy eyes: the lids (body colour) cover their upper part.
+  // Sleepy eyes: only the lower half shows, under a heavy lid line.
   for (int side = -1; side <= 1; side += 2) {
-    const double ex = kC + side * 9, ey = cy - 2;
-    pen.Eye(ex, ey, 7, 0, -0.3);
+    const double ex = kC + side * 9, ey = cy - 1, er = 7;
+    cairo_save(cr);
+    cairo_rectangle(cr, ex - er - 2, ey - 1, 2 * er + 4, er + 3);
+    cairo_clip(cr);
+    pen.Eye(ex, ey, er, 0, -0.1);
+    cairo_restore(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, ex, ey, 7.8, kPi, 2 * kPi);
-    cairo_close_path(cr);
-    pen.Source(Palette::Shade(body, 0.05f));
-    cairo_fill_preserve(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, ex - 7.5, ey);
-    cairo_line_to(cr, ex + 7.5, ey);
-    pen.Outline(Palette::kInk, 2.8);
+    cairo_move_to(cr, ex - er * 0.95, ey - 1.5);
+    cairo_curve_to(cr, ex - er * 0.3, ey - 0.5, ex + er * 0.3, ey - 0.5, ex + er * 0.95, ey - 1.5);
+    pen.Outline(Palette::kInk, 3);
   }
   pen.Cheeks(kC, cy + 7, 16, 4.5);
   pen.Smile(kC, cy + 9, 7, 3, 2.8);
