@@ -49,6 +49,13 @@ bool GameApp::Init() {
   }
   _pump = std::make_unique<EventPump>(&_window);
 
+  // Headless runs stay silent and deterministic; a missing sound card only means no output.
+  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless)) return false;
+  if (_events) {
+    _audio.SetCueListener([this](int number, std::string_view name) { _events->Cue(number, std::string(name)); });
+    _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
+  }
+
   Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
   GameSettings settings;
   settings.saveDir = _options.saveDir;
@@ -189,6 +196,7 @@ void GameApp::Frame() {
   world.AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
   world.StepPhysics(Time::deltaTime);
   world.LateUpdateComponents();
+  _audio.Advance(Time::unscaledDeltaTime);
 
   while (_events && _nextProbe < _script.probes.size() && _script.probes[_nextProbe] <= Time::frameCount) {
     if (_script.probes[_nextProbe++] < Time::frameCount) continue;

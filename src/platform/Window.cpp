@@ -50,7 +50,9 @@ bool Window::Open(const Config& config) {
   }
 
   // The context attributes must be set before the window exists, so each API gets its own window.
-  for (Api api : {Api::Gles3, Api::Gl33Core}) {
+  const Api order[2] = {config.preferDesktopGl ? Api::Gl33Core : Api::Gles3,
+                        config.preferDesktopGl ? Api::Gles3 : Api::Gl33Core};
+  for (Api api : order) {
     SetContextAttributes(api);
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, flags);
@@ -65,7 +67,7 @@ bool Window::Open(const Config& config) {
   }
   if (!_window) return Fail("Could not create the game window");
   if (!_context) return Fail("Could not create a GLES 3.0 or GL 3.3 core context");
-  if (SDL_GL_MakeCurrent(_window, _context) != 0) return Fail("Could not make the GL context current");
+  if (!MakeCurrent()) return Fail("Could not make the GL context current");
 
   SDL_GL_SetSwapInterval(config.vsync && !_headless ? 1 : 0);
   if (config.fullscreen && !_headless) SetFullscreen(true);
@@ -86,6 +88,8 @@ void Window::Close() {
 void Window::SwapBuffers() {
   if (_window) SDL_GL_SwapWindow(_window);
 }
+
+bool Window::MakeCurrent() { return _context && SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0; }
 
 void Window::SetFullscreen(bool fullscreen) {
   if (!_window || _headless) return;
