@@ -22,14 +22,19 @@ class FakeParseServer {
  public:
   using json = nlohmann::json;
 
-  FakeParseServer() {
+  // Port 0 takes any free port; a given port lets a test bring a "restarted" server back on it.
+  explicit FakeParseServer(int port = 0) {
     _server.set_tcp_nodelay(true);
     _server.Get(R"(/parse/classes/(\w+))", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::Find); });
     _server.Post(R"(/parse/classes/(\w+))", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::Create); });
     _server.Post("/parse/users", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::SignUp); });
     _server.Post("/parse/login", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::LogIn); });
     _server.Put(R"(/parse/users/(\w+))", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::UpdateUser); });
-    _port = _server.bind_to_any_port("127.0.0.1");
+    if (port == 0) {
+      _port = _server.bind_to_any_port("127.0.0.1");
+    } else if (_server.bind_to_port("127.0.0.1", port)) {
+      _port = port;
+    }
     _thread = std::thread([this] { _server.listen_after_bind(); });
     while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
