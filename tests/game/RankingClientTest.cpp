@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/ranking/ChallengeLogin.h"
+#include "game/ranking/NameRegistration.h"
 #include "game/ranking/RankingAccount.h"
 #include "game/ranking/ServerData.h"
 
@@ -283,6 +285,60 @@ TEST_F(RankingAccountClientTest, LoginsAreCountedOnTheAccount) {
     if (!c.stored.is_null()) user.Set("LoginNums", c.stored);
     EXPECT_EQ(RankingAccount::NextLoginNums(user), c.next) << c.stored.dump();
   }
+}
+
+TEST_F(RankingAccountClientTest, RegistrationOutcomesAndTheSavedName) {
+  SaveSystem save(folder);
+  RankingAccount account(client, save.Store(), "RingwashPass");
+  NameRegistration registration(account, save);
+  ASSERT_FALSE(Wait([&](auto cb) { account.SignUpAsync("Taken", cb); }));
+
+  EXPECT_FALSE(NameRegistration::CanSend(""));
+  EXPECT_TRUE(NameRegistration::CanSend("a"));
+  const int before = server.RequestCount();
+  EXPECT_EQ(registration.Register("abcdefghijk", {}), NameRegistration::Outcome::TooLong);
+  EXPECT_EQ(server.RequestCount(), before);
+
+  struct Case {
+    std::string name;
+    int failStatus;
+    NameRegistration::Outcome outcome;
+    std::string savedName;
+  };
+  for (const Case& c : {Case{"TAKEN", 0, NameRegistration::Outcome::UsedName, "NO NAME"},
+                        Case{"Glass", 0, NameRegistration::Outcome::UsedName, "NO NAME"},
+                        Case{"Mika", 503, NameRegistration::Outcome::NetworkError, "NO NAME"},
+                        Case{"abcdefghij", 0, NameRegistration::Outcome::Registered, "abcdefghij"}}) {
+    server.FailWith(c.failStatus, 1);
+    std::optional<NameRegistration::Outcome> outcome;
+    ASSERT_EQ(registration.Register(c.name, [&](NameRegistration::Outcome o) { outcome = o; }),
+              NameRegistration::Outcome::Connecting);
+    FramesUntil([&] { return outcome.has_value(); });
+    EXPECT_EQ(*outcome, c.outcome) << c.name;
+    EXPECT_EQ(save.UserName(), c.savedName) << c.name;
+  }
+  SaveSystem reloaded(folder);
+  ASSERT_TRUE(reloaded.Load());
+  EXPECT_EQ(reloaded.UserName(), "abcdefghij");
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "info:新規登録に失敗: Account already exists"), logs.end());
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "info:新規登録に成功"), logs.end());
+  EXPECT_STREQ(NameRegistration::NoticeKey(NameRegistration::Outcome::UsedName), "Text_NameRegisterdAlready");
+}
+
+TEST_F(RankingAccountClientTest, ChallengeLoginCountsAndAFailedLoginOnlyLogs) {
+  SaveStore store(folder);
+  RankingAccount account(client, store, "RingwashPass");
+  ASSERT_FALSE(Wait([&](auto cb) { account.SignUpAsync("Mika", cb); }));
+  ChallengeLogin login(account);
+  for (const char* expected : {"1", "2"}) {
+    Run(login.Run("Mika"));
+    EXPECT_TRUE(login.LoggedIn());
+    EXPECT_EQ(server.User("Mika")["LoginNums"], expected);
+  }
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "info:ログイン成功: Mika"), logs.end());
+  Run(login.Run("Nobody"));
+  EXPECT_FALSE(login.LoggedIn());
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "warning:LoginError: Invalid username/password."), logs.end());
 }
 
 }  // namespace
