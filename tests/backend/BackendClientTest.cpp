@@ -136,7 +136,8 @@ TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
   }();
   for (const Case& c : {Case{"stalled", server.Url(), 1},
                         Case{"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort) + "/parse", 1},
-                        Case{"unusable url", "ftp://example", 1}}) {
+                        Case{"unusable url", "ftp://example", 1},
+                        Case{"https to a plain server", "https://127.0.0.1:" + std::to_string(server.Port()) + "/parse", 1}}) {
     ParseClient client = MakeClient(c.url, c.timeout);
     bool done = false;
     const auto start = std::chrono::steady_clock::now();
