@@ -70,9 +70,10 @@ class RealRankingServer {
     _port = std::stoi(line.substr(colon + 1));
   }
 
-  void Stop() {
+  // SIGTERM lets open keep-alive connections finish; a crash (SIGKILL) does not wait for them.
+  void Stop(int signal = SIGTERM) {
     if (_pid <= 0) return;
-    kill(_pid, SIGTERM);
+    kill(_pid, signal);
     waitpid(_pid, nullptr, 0);
     _pid = -1;
   }
