@@ -25,9 +25,12 @@ void ParseClient::Send(HttpWorker::Request request, Answer answer) {
   }
   request.headers.emplace_back("X-Parse-Application-Id", _config.appId);
   if (!_sessionToken.empty()) request.headers.emplace_back("X-Parse-Session-Token", _sessionToken);
-  _worker->Submit(std::move(request), [answer = std::move(answer)](const HttpWorker::Response& response) {
+  _worker->Submit(std::move(request), [this, answer = std::move(answer)](const HttpWorker::Response& response) {
     nlohmann::json body;
     const std::optional<BackendError> error = ToError(response, body);
+    // A session the server no longer knows would fail every later request too; the next log-in
+    // makes a new one.
+    if (error && error->code == BackendError::kInvalidSessionToken) LogOut();
     answer(error, body);
   });
 }

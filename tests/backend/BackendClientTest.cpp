@@ -129,7 +129,7 @@ TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
     std::string url;
     int timeout;
   };
-  server.StallFor(std::chrono::milliseconds(2500));
+  server.StallFor(std::chrono::milliseconds(1600));
   const int closedPort = [] {
     httplib::Server probe;
     return probe.bind_to_any_port("127.0.0.1");  // freed again when probe goes
@@ -153,7 +153,7 @@ TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
 }
 
 TEST_F(BackendClientTest, ShuttingDownWithARequestInFlightDoesNotWaitForIt) {
-  server.StallFor(std::chrono::milliseconds(3000));
+  server.StallFor(std::chrono::milliseconds(2000));
   const auto start = std::chrono::steady_clock::now();
   {
     ParseClient client = MakeClient(server.Url(), 15);
@@ -162,7 +162,7 @@ TEST_F(BackendClientTest, ShuttingDownWithARequestInFlightDoesNotWaitForIt) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   server.StallFor(std::chrono::milliseconds(0));
 }
 
@@ -190,7 +190,10 @@ TEST_F(BackendClientTest, SignUpLogInAndSaveCurrentUserFields) {
   EXPECT_EQ(server.User("Mika")["LoginNums"], "1");
   EXPECT_EQ(server.LastHeaders().find("X-Parse-Session-Token")->second, client.SessionToken());
 
-  client.LogOut();
+  server.FailWith(400, 209);  // the server forgot the session: it is dropped, later requests go without
+  EXPECT_EQ(SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); })->code, BackendError::kInvalidSessionToken);
+  EXPECT_EQ(client.CurrentUser(), nullptr);
+  server.FailWith(0, 0);
   const auto noUser = SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); });
   ASSERT_TRUE(noUser);
   EXPECT_EQ(noUser->code, BackendError::kSessionMissing);
