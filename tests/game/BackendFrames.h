@@ -20,7 +20,7 @@ class BackendFrames {
   explicit BackendFrames(ParseClient* client) : _client(client) { Time::Reset(); }
 
   void SetClient(ParseClient* client) { _client = client; }
-  Host& host() { return _host; }
+  Host& HostComponent() { return _host; }
 
   template <class Pred>
   void FramesUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(20)) {

@@ -43,7 +43,7 @@ class RankingClientTest : public ::testing::Test {
   FakeParseServer server;
   ParseClient client{ParseClient::Config{server.Url(), FakeParseServer::kAppId, 5}};
   test::BackendFrames frames{&client};
-  Component& host = frames.host();
+  Component& host = frames.HostComponent();
   ServerData serverData{client};
   std::vector<std::string> logs;
 };

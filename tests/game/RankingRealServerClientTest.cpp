@@ -87,11 +87,11 @@ TEST_F(RankingRealServerClientTest, SubmissionDecisionsAndAStoppedServer) {
   ASSERT_TRUE(me.login.LoggedIn());
 
   ChallengeScoreSubmission zero(serverData, "Mika", 0);
-  frames.Run(zero.ConnectingServer(frames.host()));
+  frames.Run(zero.ConnectingServer(frames.HostComponent()));
   EXPECT_EQ(zero.CurrentState(), State::Result_OutOfRank);
 
   ChallengeScoreSubmission first(serverData, "Mika", 500);
-  frames.Run(first.ConnectingServer(frames.host()));
+  frames.Run(first.ConnectingServer(frames.HostComponent()));
   EXPECT_EQ(first.CurrentState(), State::Result_RankIn);
   EXPECT_EQ(first.Ranks().month.rank, 0);
   EXPECT_EQ(first.Ranks().week.rank, 0);
@@ -99,22 +99,22 @@ TEST_F(RankingRealServerClientTest, SubmissionDecisionsAndAStoppedServer) {
 
   // An equal score shares the place and is listed after the first.
   ChallengeScoreSubmission equal(serverData, "Mika", 500);
-  frames.Run(equal.ConnectingServer(frames.host()));
+  frames.Run(equal.ConnectingServer(frames.HostComponent()));
   EXPECT_EQ(equal.CurrentState(), State::Result_RankIn);
   EXPECT_EQ(equal.Ranks().day.rank, 0);
   EXPECT_EQ(equal.Ranks().day.idx, 1);
 
   server.Stop(SIGKILL);
   ChallengeScoreSubmission retried(serverData, "Mika", 300);
-  frames.Run(retried.ConnectingServer(frames.host()));
+  frames.Run(retried.ConnectingServer(frames.HostComponent()));
   EXPECT_EQ(retried.CurrentState(), State::NetWorkError);
   server.Start();
-  frames.Run(retried.ConnectingServer(frames.host()));
+  frames.Run(retried.ConnectingServer(frames.HostComponent()));
   EXPECT_EQ(retried.CurrentState(), State::Result_RankIn);
   EXPECT_EQ(retried.SubmittedCount(), 1);
 
   serverData.ClearGotData();
-  frames.Run(serverData.GetTodayRankingData(frames.host()));
+  frames.Run(serverData.GetTodayRankingData(frames.HostComponent()));
   ASSERT_TRUE(serverData.DaylyRanking());
   const auto& day = *serverData.DaylyRanking();
   EXPECT_EQ(day[0].score, 500);
@@ -157,10 +157,10 @@ TEST(RankingEmbeddedServerClientTest, WithNoServerConfiguredTheGameRunsItsOwn) {
 
     ServerData serverData(client);
     ChallengeScoreSubmission submission(serverData, "Yuki", 1234);
-    frames.Run(submission.ConnectingServer(frames.host()));
+    frames.Run(submission.ConnectingServer(frames.HostComponent()));
     EXPECT_EQ(submission.CurrentState(), State::Result_RankIn) << c.what;
     serverData.ClearGotData();
-    frames.Run(serverData.GetMonthlyRankingData(frames.host()));
+    frames.Run(serverData.GetMonthlyRankingData(frames.HostComponent()));
     ASSERT_TRUE(serverData.MonthlyRanking()) << c.what;
     EXPECT_EQ((*serverData.MonthlyRanking())[0].name, "Yuki") << c.what;
   }

@@ -142,7 +142,7 @@ class SubmissionNetworkTest : public ::testing::Test {
   }
   State RunConnecting(ChallengeScoreSubmission& submission) {
     frames.SetClient(client.get());
-    frames.Run(submission.ConnectingServer(frames.host()));
+    frames.Run(submission.ConnectingServer(frames.HostComponent()));
     return submission.CurrentState();
   }
 
