@@ -218,13 +218,15 @@ void RankingServer::Impl::Limit(const char* action, const std::string& who, int 
   }
 }
 
-// Writes a "Date" object for the server's current day the first time that day is seen.
+// Writes a "Date" object for the server's current day the first time that day is seen, and
+// closes the days that can take no more scores.
 void RankingServer::Impl::EnsureToday() {
-  const std::string today = _date.At(NowSeconds()).today;
+  const auto moment = _date.At(NowSeconds());
   std::lock_guard lock(_todayLock);
-  if (today == _lastToday) return;
-  _store->EnsureDate(today, NowMs());
-  _lastToday = today;
+  if (moment.today == _lastToday) return;
+  _store->EnsureDate(moment.today, NowMs());
+  _store->SetFirstOpenDay(moment.yesterday.substr(0, 8));
+  _lastToday = moment.today;
 }
 
 std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const httplib::Request& req) {

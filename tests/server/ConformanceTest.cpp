@@ -408,6 +408,29 @@ TEST_P(Conformance, TopHundredKeepsEqualScoresInArrivalOrder) {
   EXPECT_EQ(all.body["count"], 202);
 }
 
+TEST_P(Conformance, PeriodAnswersFollowNewScores) {
+  const CivilDate sunday{2026, 1, 4};
+  auto server = Start(ServerProcess::TestSettings(FakeTime(sunday, 0, 5) + "date_grace_seconds = 600\n"));
+  ParseApi api = server->Api();
+  const std::string token = api.SignUp("Fresh");
+  const std::string today = ServerDate::Format(sunday);
+  const std::string saturday = ServerDate::Format(AddDays(sunday, -1));
+  const json lastWeek = {{"date", {{"$gte", Short(AddDays(sunday, -7))}, {"$lt", Short(sunday)}}}};
+  const json thisWeek = {{"date", {{"$gte", Short(sunday)}, {"$lt", Short(AddDays(sunday, 7))}}}};
+  const auto top = [&](const json& where) {
+    return Scores(api.Get("/parse/classes/Score", {{"where", where.dump()}, {"order", "-score"}}));
+  };
+  EXPECT_EQ(top(thisWeek), std::vector<std::int64_t>{});
+  ASSERT_EQ(PostScore(api, token, "Fresh", 5, saturday).status, 201);
+  ASSERT_EQ(PostScore(api, token, "Fresh", 7, today).status, 201);
+  EXPECT_EQ(top(lastWeek), std::vector<std::int64_t>{5});
+  EXPECT_EQ(top(thisWeek), std::vector<std::int64_t>{7});
+  ASSERT_EQ(PostScore(api, token, "Fresh", 9, saturday).status, 201);
+  ASSERT_EQ(PostScore(api, token, "Fresh", 8, today).status, 201);
+  EXPECT_EQ(top(lastWeek), (std::vector<std::int64_t>{9, 5}));
+  EXPECT_EQ(top(thisWeek), (std::vector<std::int64_t>{8, 7}));
+}
+
 TEST_P(Conformance, ConcurrentSignUpsOfOneNameHaveOneWinner) {
   auto server = Start();
   constexpr int kRacers = 16;
@@ -503,10 +526,17 @@ TEST_P(Conformance, AcknowledgedScoresSurviveKill9) {
   EXPECT_GT(total, 50u);
 }
 
-TEST_P(Conformance, SigtermStopsCleanly) {
-  auto server = Start();
-  EXPECT_EQ(server->Api().Get("/parse/health").status, 200);
+TEST_P(Conformance, SigtermLetsRequestsInFlightFinish) {
+  // Full-cost hashing keeps the sign-up busy while the signal arrives.
+  auto server = Start("password_hash = \"interactive\"\n");
+  ParseApi api = server->Api();
+  ASSERT_EQ(api.Get("/parse/health").status, 200);  // the connection is now held by a worker
+  Reply signUp;
+  std::thread slow([&] { signUp = api.Post("/parse/users", {{"username", "Late"}, {"password", "abcdefghijkl"}}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(server->Terminate(), 0);
+  slow.join();
+  EXPECT_EQ(signUp.status, 201) << signUp.body;
 }
 
 // Answers are cached in memory against counters of this process, so a second process must not
