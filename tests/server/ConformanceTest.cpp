@@ -552,6 +552,27 @@ TEST(SqliteFile, ServesOneProcessAtATime) {
   std::filesystem::remove_all(dir);
 }
 
+// Behind a load balancer any instance answers any request, and each sees the others' writes.
+TEST(PostgresInstances, ShareOneDatabase) {
+  const std::string db = PostgresCluster::Shared().NewDatabase();
+  ServerProcess first(db, ServerProcess::TestSettings());
+  ServerProcess second(db, ServerProcess::TestSettings());
+  ParseApi a = first.Api();
+  ParseApi b = second.Api();
+  a.SignUp("Shared");
+  const std::string token = b.LogIn("Shared");
+  EXPECT_EQ(a.Get("/parse/users/me", {}, token).body["username"], "Shared");
+  EXPECT_EQ(a.Today(), b.Today());
+  EXPECT_EQ(a.Get("/parse/classes/Date").body["results"].size(), 1u);
+  const json mine = {{"name", "Shared"}};
+  EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 0u);
+  ASSERT_EQ(b.Post("/parse/classes/Score", {{"score", 3}, {"name", "Shared"}, {"date", b.Today()}}, token).status, 201);
+  EXPECT_EQ(b.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
+  // The other instance trusts an answer it holds for at most a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, Conformance, ::testing::Values(StoreKind::Sqlite));
 INSTANTIATE_TEST_SUITE_P(Postgres, Conformance, ::testing::Values(StoreKind::Postgres));
 
