@@ -472,6 +472,25 @@ TEST_P(Conformance, RateLimitsAnswer429) {
   EXPECT_EQ(PostScore(api, token, "One", 6, today).status, 429);
 }
 
+TEST_P(Conformance, ForwardedAddressesCountOnlyBehindATrustedProxy) {
+  const std::string limits = "signup_per_ip = 1\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n";
+  const auto signUp = [](ParseApi& api, const char* name, const char* from) {
+    return api.Raw("POST", "/parse/users", {{"X-Parse-Application-Id", "ringwash"}, {"X-Forwarded-For", from}},
+                   json({{"username", name}, {"password", "abcdefghijkl"}}).dump()).status;
+  };
+  {
+    auto proxied = Start(ServerProcess::TestSettings("trust_forwarded_for = true\n", limits));
+    ParseApi api = proxied->Api();
+    EXPECT_EQ(signUp(api, "A1", "203.0.113.1"), 201);
+    EXPECT_EQ(signUp(api, "A2", "198.51.100.7, 203.0.113.2"), 201);
+    EXPECT_EQ(signUp(api, "A3", "10.9.9.9, 203.0.113.1"), 429);  // a client cannot pick its address
+  }
+  auto direct = Start(ServerProcess::TestSettings("", limits));
+  ParseApi api = direct->Api();
+  EXPECT_EQ(signUp(api, "B1", "203.0.113.1"), 201);
+  EXPECT_EQ(signUp(api, "B2", "203.0.113.2"), 429);
+}
+
 TEST_P(Conformance, SessionsExpire) {
   const CivilDate day{2026, 7, 1};
   std::string token;
