@@ -3,7 +3,8 @@
 # order they would arrive, oldest day first), then wrk at 16 connections on the weekly and today's
 # top-100 queries and on durable score creation, beside the database's own time for the same
 # reads. SQLite and PostgreSQL (a private cluster, removed afterwards).
-# Usage: bench/server/run.sh [sqlite|postgres|both]   (needs build/bin/ringwash-server and wrk)
+# Usage: bench/server/run.sh [sqlite|postgres|both]
+# Needs build/bin/ringwash-server, and wrk, curl, sqlite3 and psql (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -165,9 +166,9 @@ SQL
     done; } >"$WORK/week.sql"
   for _ in $(seq $rounds); do day_queries "$TODAY_TEXT"; done >"$WORK/today.sql"
   t0=$(date +%s%N); sqlite3 "$db" <"$WORK/week.sql" >/dev/null; t1=$(date +%s%N)
-  week_ms=$(echo "($t1 - $t0) / $rounds / 1000000" | bc -l)
+  week_ms=$(awk -v a="$t0" -v b="$t1" -v n="$rounds" 'BEGIN { print (b - a) / n / 1000000 }')
   t0=$(date +%s%N); sqlite3 "$db" <"$WORK/today.sql" >/dev/null; t1=$(date +%s%N)
-  today_ms=$(echo "($t1 - $t0) / $rounds / 1000000" | bc -l)
+  today_ms=$(awk -v a="$t0" -v b="$t1" -v n="$rounds" 'BEGIN { print (b - a) / n / 1000000 }')
   start_server "sqlite:$db"
   report "SQLite" "$week_ms" "$today_ms"
   stop_server

@@ -117,7 +117,6 @@ private:
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<httplib::Server> _server;
   std::thread _listener;
-  int _port = 0;
 
   std::mutex _todayLock;
   std::string _lastToday;
@@ -161,12 +160,13 @@ int RankingServer::Impl::Start() {
     listenSocket = sock;
   });
 
+  int port = 0;
   if (_config.port == 0) {
-    _port = _server->bind_to_any_port(_config.host);
+    port = _server->bind_to_any_port(_config.host);
   } else {
-    _port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
+    port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
   }
-  if (_port <= 0) {
+  if (port <= 0) {
     throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
   }
   if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
@@ -186,11 +186,11 @@ int RankingServer::Impl::Start() {
     }
   });
   _log->Write({{"event", "started"},
-              {"listen", _config.host + ":" + std::to_string(_port)},
+              {"listen", _config.host + ":" + std::to_string(port)},
               {"db", ServerConfig::RedactedDb(_config.db)},
               {"tls", !_config.tlsCert.empty()},
               {"threads", _config.threads}});
-  return _port;
+  return port;
 }
 
 void RankingServer::Impl::Stop() {
