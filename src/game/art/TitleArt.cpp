@@ -230,7 +230,7 @@ void LogoRing(const ArtPen& pen, double cx, double cy, double rx, double ry, dou
 }  // namespace
 
 void TitleArt::DrawLogo(cairo_t* cr, int) {
-  // The fast rasterizer looks the same on these thick, smooth strokes and halves the start-up cost.
+  // The fast rasterizer looks the same on these thick, smooth strokes and costs a fifth less.
   const ArtPen pen(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const double cx = 450, height = 158, tilt = -0.1;
