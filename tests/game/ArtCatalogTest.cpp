@@ -117,7 +117,3 @@ TEST(ArtCatalog, ContactSheetWritesAPngOrFailsCleanly) {
 
 }  // namespace
 }  // namespace rw
-
-// The sheet's labels use Cairo's toy text, which loads fonts through fontconfig; fontconfig keeps its
-// caches until exit by design. Under LeakSanitizer (the asan preset) that is reported as a leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
