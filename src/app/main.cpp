@@ -1,7 +1,32 @@
 // The ringwash executable: the game in a window, or headless.
-#include "engine/Log.h"
+#include <cstdio>
+#include <string>
 
-int main() {
-  rw::Log::Info("Ringwash");
-  return 0;
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "audio/CueExport.h"
+#include "audio/CueSheet.h"
+
+int main(int argc, char** argv) {
+  rw::CommandLine options;
+  std::string error;
+  if (!rw::CommandLine::Parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "ringwash: %s\n%s", error.c_str(), rw::CommandLine::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(rw::CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (!options.renderCue.empty()) {
+    // Dev command: one cue to a WAV file, without starting the game.
+    auto sheet = rw::CueSheet::LoadDirectory(rw::CueSheet::DefaultDirectory(), error);
+    if (!sheet || !rw::CueExport::RenderCueToWav(*sheet, options.renderCue, options.out, error)) {
+      std::fprintf(stderr, "ringwash: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  rw::GameApp app(options);
+  return app.Run();
 }

@@ -1,0 +1,8 @@
+// Sprite batch: premultiplied texel times premultiplied tint.
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}

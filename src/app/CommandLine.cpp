@@ -1,0 +1,105 @@
+// Parsing of the command line.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace rw {
+namespace {
+
+bool ParseLong(std::string_view text, long& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
+         "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
+         "                [--mode stage|challenge] [--stage N]\n"
+         "       ringwash --render-cue NAME --out FILE.wav\n";
+}
+
+bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      r.headless = true;
+    } else if (arg == "--debug") {
+      r.debug = true;
+    } else if (arg == "--events") {
+      r.events = true;
+    } else if (arg == "--help" || arg == "-h") {
+      r.help = true;
+    } else if (arg == "--scene") {
+      if (!value(r.scene)) return false;
+    } else if (arg == "--save-dir") {
+      if (!value(r.saveDir)) return false;
+    } else if (arg == "--script") {
+      if (!value(r.script)) return false;
+    } else if (arg == "--render-cue") {
+      if (!value(r.renderCue)) return false;
+    } else if (arg == "--out") {
+      if (!value(r.out)) return false;
+    } else if (arg == "--seed") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseLong(v, n) || n < 0 || n > 0xffffffffL) {
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+        return false;
+      }
+      r.seed = static_cast<uint32_t>(n);
+    } else if (arg == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseLong(v, r.frames) || r.frames < 0) {
+        error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
+        return false;
+      }
+    } else if (arg == "--mode") {
+      if (!value(r.mode)) return false;
+      if (r.mode != "stage" && r.mode != "challenge") {
+        error = "--mode needs stage or challenge, not \"" + r.mode + "\"";
+        return false;
+      }
+    } else if (arg == "--stage") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseLong(v, n) || n < 0 || n > 26) {
+        error = "--stage needs a stage index from 0 to 26, not \"" + v + "\"";
+        return false;
+      }
+      r.stage = static_cast<int>(n);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return false;
+      const auto eq = v.find('=');
+      long frame = 0;
+      if (eq == std::string::npos || !ParseLong(std::string_view(v).substr(0, eq), frame) || frame < 0 ||
+          eq + 1 == v.size()) {
+        error = "--screenshot needs FRAME=FILE.png, not \"" + v + "\"";
+        return false;
+      }
+      r.screenshots.emplace_back(frame, v.substr(eq + 1));
+    } else {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+  }
+  if (r.headless && r.frames < 0) r.frames = 600;
+  if (!r.renderCue.empty() && r.out.empty()) {
+    error = "--render-cue needs --out FILE.wav";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rw

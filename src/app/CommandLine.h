@@ -1,0 +1,34 @@
+// The ringwash executable's options: windowed play, headless runs, dev commands.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rw {
+
+struct CommandLine {
+  bool headless = false;
+  bool debug = false;
+  bool events = false;
+  bool help = false;
+  std::string scene = "Title02";
+  std::optional<uint32_t> seed;
+  long frames = -1;  // -1: until the window closes (headless default: 600)
+  std::string saveDir;
+  std::string script;
+  std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path
+  // Play started directly in "TestLevel": "stage" or "challenge", and the stage index 0..26.
+  std::string mode;
+  int stage = 0;
+  std::string renderCue;
+  std::string out;
+
+  // False with `error` set for an unknown option or a bad value.
+  static bool Parse(int argc, const char* const* argv, CommandLine& result, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace rw

@@ -1,0 +1,222 @@
+// The frame loop.
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <chrono>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "game/GameAssets.h"
+#include "game/GameSetup.h"
+#include "platform/Clock.h"
+#include "render/MainCamera.h"
+#include "render/RenderScene.h"
+
+namespace rw {
+
+bool GameApp::Init() {
+  if (_options.events) {
+    _events = std::make_unique<EventStream>();
+    _events->CaptureLog();
+  }
+  if (!_options.script.empty()) {
+    std::string error;
+    if (!HeadlessScript::Load(_options.script, _script, error)) {
+      Log::Error("Bad script: " + error);
+      return false;
+    }
+  }
+  Window::Config config;
+  config.headless = _options.headless;
+  config.vsync = false;  // the loop paces itself to 60 Hz
+  if (!_window.Open(config)) {
+    Log::Error(_window.LastError());
+    return false;
+  }
+  if (!_renderer.Init()) return false;
+  MainCamera::Set(&_renderer.Camera());
+  {
+    int w = 0, h = 0;
+    _window.DrawableSize(w, h);
+    // Art is drawn for the drawable's resolution, between half and twice the design size (atlas pages).
+    const float scale = std::clamp(static_cast<float>(h) / 1920.f, 0.5f, 2.f);
+    if (!GameAssets::Load(scale)) return false;
+  }
+  _pump = std::make_unique<EventPump>(&_window);
+
+  // Headless runs stay silent and deterministic; a missing sound card only means no output.
+  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless)) return false;
+  if (_events) {
+    _audio.SetCueListener([this](int number, std::string_view name) { _events->Cue(number, std::string(name)); });
+    _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
+  }
+
+  Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
+  GameSettings settings;
+  settings.saveDir = _options.saveDir;
+  settings.debug = _options.debug;
+  settings.headless = _options.headless;
+  settings.mode = _options.mode;
+  settings.stage = _options.stage;
+  GameSetup::Configure(settings);
+  if (!GameSetup::LoadTables()) return false;
+  GameSetup::RegisterScenes();
+
+  _world = std::make_unique<World>();
+  if (_events) _world->AddSceneLoadedListener([this](const std::string& name) { _events->Scene(name); });
+  if (!World::HasScene(_options.scene)) {
+    Log::Error("Scene not found: " + _options.scene);
+    return false;
+  }
+  int w = 0, h = 0;
+  _window.DrawableSize(w, h);
+  _world->GetInput().SetScreenSize(w, h);
+  _world->LoadSceneNow(_options.scene);
+  return true;
+}
+
+int GameApp::Run() {
+  if (!Init()) return 1;
+  const double frameSeconds = Time::kFrameSeconds;
+  double next = Clock::Now();
+  while (!_quit && (_options.frames < 0 || Time::frameCount < _options.frames)) {
+    Frame();
+    if (_options.headless) continue;
+    // Windowed: hold the fixed 60 Hz; after a long stall, start afresh rather than racing.
+    next += frameSeconds;
+    const double now = Clock::Now();
+    if (next > now)
+      std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+    else if (now - next > 0.25)
+      next = now;
+  }
+  _world.reset();
+  MainCamera::Set(nullptr);
+  return 0;
+}
+
+void GameApp::InjectScriptedTouches() {
+  int w = 0, h = 0;
+  _window.DrawableSize(w, h);
+  while (_nextTouch < _script.touches.size() && _script.touches[_nextTouch].frame <= Time::frameCount) {
+    const HeadlessScript::Touch& t = _script.touches[_nextTouch++];
+    if (t.frame < Time::frameCount) continue;
+    PlatformEvent e;
+    e.type = t.phase == HeadlessScript::Touch::Phase::Began   ? PlatformEvent::Type::FingerDown
+             : t.phase == HeadlessScript::Touch::Phase::Moved ? PlatformEvent::Type::FingerMove
+                                                              : PlatformEvent::Type::FingerUp;
+    e.x = t.x * static_cast<float>(w);
+    e.y = t.y * static_cast<float>(h);
+    e.fingerId = t.finger;
+    _pump->Inject(e);
+  }
+}
+
+namespace {
+std::optional<Input::Key> ToInputKey(PlatformEvent::Key key) {
+  switch (key) {
+    case PlatformEvent::Key::Left: return Input::Key::Left;
+    case PlatformEvent::Key::Right: return Input::Key::Right;
+    case PlatformEvent::Key::Escape: return Input::Key::Escape;
+    case PlatformEvent::Key::F11: return Input::Key::F11;
+    case PlatformEvent::Key::Enter: return Input::Key::Return;
+    case PlatformEvent::Key::None: break;
+  }
+  return std::nullopt;
+}
+// SDL numbers buttons 1 left, 2 middle, 3 right; the input model 0 left, 1 right, 2 middle.
+int ToInputButton(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case 1: return 0;
+    case 3: return 1;
+    case 2: return 2;
+    default: return -1;
+  }
+}
+}  // namespace
+
+void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
+  Input& input = _world->GetInput();
+  for (const PlatformEvent& e : events) {
+    switch (e.type) {
+      case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
+      case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
+      case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
+      case PlatformEvent::Type::MouseDown:
+      case PlatformEvent::Type::MouseUp:
+        if (int b = ToInputButton(e.mouseButton); b >= 0)
+          input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
+        break;
+      case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
+      case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
+      case PlatformEvent::Type::KeyUp:
+        if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);
+        break;
+      case PlatformEvent::Type::Quit:
+      case PlatformEvent::Type::Terminating: _quit = true; break;
+      case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
+      case PlatformEvent::Type::FocusLost:
+        input.CancelAll();
+        _world->BroadcastFocus(false);
+        break;
+      case PlatformEvent::Type::Minimized:
+      case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
+      case PlatformEvent::Type::Restored:
+      case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
+      case PlatformEvent::Type::KeyDown:
+        if (auto k = ToInputKey(e.key)) input.OnKey(*k, true);
+        if (!e.repeat && (e.key == PlatformEvent::Key::F11 || (e.key == PlatformEvent::Key::Enter && e.alt)))
+          _window.ToggleFullscreen();
+        break;
+      default: break;
+    }
+  }
+}
+
+void GameApp::Frame() {
+  Time::BeginFrame();
+  Time::realtimeSinceStartup = Clock::Now();
+  std::span<const PlatformEvent> events = _pump->Pump();
+  if (!_script.touches.empty()) {
+    InjectScriptedTouches();
+    events = _pump->Events();
+  }
+  World& world = *_world;
+  world.GetInput().BeginFrame();
+  HandleEvents(events);
+  world.GetInput().EndFrame();
+
+  world.StartPendingComponents();
+  world.UpdateComponents();
+  world.AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
+  world.StepPhysics(Time::deltaTime);
+  world.LateUpdateComponents();
+  _audio.Advance(Time::unscaledDeltaTime);
+
+  while (_events && _nextProbe < _script.probes.size() && _script.probes[_nextProbe] <= Time::frameCount) {
+    if (_script.probes[_nextProbe++] < Time::frameCount) continue;
+    nlohmann::ordered_json probe;
+    GameSetup::FillProbe(probe);
+    _events->Probe(probe);
+  }
+  Render();
+  world.EndFrame();
+}
+
+void GameApp::Render() {
+  int w = 0, h = 0;
+  _window.DrawableSize(w, h);
+  _renderer.BeginFrame(w, h, Color::Hex(0x1d2a3a));
+  RenderScene::Submit(_renderer);
+  _renderer.EndFrame();
+  for (const auto& [frame, path] : _options.screenshots)
+    if (frame == Time::frameCount && !_renderer.Screenshot(path)) Log::Error("Screenshot failed: " + path);
+  _window.SwapBuffers();
+}
+
+}  // namespace rw

@@ -1,0 +1,88 @@
+// Reading the TOML script of a headless run.
+#include "app/HeadlessScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace rw {
+namespace {
+
+std::string Where(const std::string& source, const toml::source_region& region) {
+  return source + ":" + std::to_string(region.begin.line);
+}
+
+}  // namespace
+
+bool HeadlessScript::Load(const std::string& path, HeadlessScript& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, out, error);
+}
+
+bool HeadlessScript::Parse(const std::string& text, const std::string& source, HeadlessScript& out,
+                           std::string& error) {
+  toml::table root;
+  try {
+    root = toml::parse(text, source);
+  } catch (const toml::parse_error& e) {
+    error = Where(source, e.source()) + ": " + std::string(e.description());
+    return false;
+  }
+  out = {};
+  auto fail = [&](const toml::node& node, const std::string& reason) {
+    error = Where(source, node.source()) + ": " + reason;
+    return false;
+  };
+  if (const toml::array* touches = root["touch"].as_array()) {
+    for (const toml::node& n : *touches) {
+      const toml::table* t = n.as_table();
+      if (!t) return fail(n, "each [[touch]] must be a table");
+      Touch touch;
+      const auto frame = (*t)["frame"].value<int64_t>();
+      const auto phase = (*t)["phase"].value<std::string>();
+      const auto x = (*t)["x"].value<double>();
+      const auto y = (*t)["y"].value<double>();
+      if (!frame || *frame < 0) return fail(n, "touch needs a frame of 0 or more");
+      if (!phase) return fail(n, "touch needs a phase (began, moved or ended)");
+      if (*phase == "began")
+        touch.phase = Touch::Phase::Began;
+      else if (*phase == "moved")
+        touch.phase = Touch::Phase::Moved;
+      else if (*phase == "ended")
+        touch.phase = Touch::Phase::Ended;
+      else
+        return fail(n, "unknown touch phase \"" + *phase + "\"");
+      if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1) return fail(n, "touch needs x and y from 0 to 1");
+      touch.frame = static_cast<long>(*frame);
+      touch.x = static_cast<float>(*x);
+      touch.y = static_cast<float>(*y);
+      touch.finger = static_cast<int>((*t)["finger"].value_or<int64_t>(0));
+      out.touches.push_back(touch);
+    }
+  } else if (root.contains("touch")) {
+    return fail(*root.get("touch"), "touch must be an array of tables ([[touch]])");
+  }
+  if (const toml::array* probes = root["probe"].as_array()) {
+    for (const toml::node& n : *probes) {
+      const toml::table* t = n.as_table();
+      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
+      if (!frame || *frame < 0) return fail(n, "probe needs a frame of 0 or more");
+      out.probes.push_back(static_cast<long>(*frame));
+    }
+  } else if (root.contains("probe")) {
+    return fail(*root.get("probe"), "probe must be an array of tables ([[probe]])");
+  }
+  std::stable_sort(out.touches.begin(), out.touches.end(),
+                   [](const Touch& a, const Touch& b) { return a.frame < b.frame; });
+  std::sort(out.probes.begin(), out.probes.end());
+  return true;
+}
+
+}  // namespace rw

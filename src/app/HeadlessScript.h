@@ -1,0 +1,25 @@
+// A headless run's script: touches by frame and the frames at which to print a state probe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rw {
+
+struct HeadlessScript {
+  struct Touch {
+    long frame = 0;
+    enum class Phase { Began, Moved, Ended } phase = Phase::Began;
+    float x = 0, y = 0;  // 0..1 of the window, y down
+    int finger = 0;
+  };
+  std::vector<Touch> touches;  // in frame order
+  std::vector<long> probes;    // sorted
+
+  // False with `error` naming the file, the line and the reason.
+  static bool Load(const std::string& path, HeadlessScript& out, std::string& error);
+  static bool Parse(const std::string& text, const std::string& sourceName, HeadlessScript& out,
+                    std::string& error);
+};
+
+}  // namespace rw

@@ -1,0 +1,48 @@
+// Scene registration and the probe's fields.
+#include "game/GameSetup.h"
+
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "game/controller/SUniqueGameController.h"
+#include "platform/PrefPath.h"
+#include "engine/World.h"
+#include "game/scenes/Title02Scene.h"
+
+namespace rw {
+namespace {
+GameSettings s_settings;
+std::unique_ptr<GameTables> s_tables;
+}  // namespace
+
+void GameSetup::RegisterScenes() { World::RegisterScene("Title02", &Title02Scene::Build); }
+
+void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
+const GameSettings& GameSetup::Settings() { return s_settings; }
+
+std::string GameSetup::SaveFolder() { return s_settings.saveDir.empty() ? PrefPath::Get() : s_settings.saveDir; }
+
+bool GameSetup::LoadTables() {
+  if (s_tables) return true;
+  try {
+    s_tables = std::make_unique<GameTables>(GameTables::LoadFromFolder(GameTables::DefaultFolder()));
+    return true;
+  } catch (const TableLoadError& e) {
+    Log::Error(e.what());
+    return false;
+  }
+}
+
+const GameTables& GameSetup::Tables() {
+  if (!s_tables && !LoadTables()) throw TableLoadError("tables", 0, "the shipped tables do not load");
+  return *s_tables;
+}
+
+void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
+  probe["scene"] = World::Current().ActiveSceneName();
+  probe["timeScale"] = Time::timeScale;
+  if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
+}
+
+}  // namespace rw

@@ -1,0 +1,34 @@
+// One neutral platform event (touch, mouse, key, window and app lifecycle), free of SDL types.
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+struct PlatformEvent {
+  enum class Type : uint8_t {
+    FingerDown, FingerMove, FingerUp,
+    MouseDown, MouseMove, MouseUp,
+    KeyDown, KeyUp,
+    Quit,
+    FocusGained, FocusLost,
+    Minimized, Restored,
+    WillEnterBackground, DidEnterBackground, WillEnterForeground, DidEnterForeground,
+    Terminating, LowMemory,
+    DrawableResized,
+  };
+  enum class Key : uint8_t { None, Left, Right, Escape, F11, Enter };
+
+  Type type = Type::Quit;
+  // Finger and mouse positions are in pixels of the drawable with SDL's origin (top-left, y down);
+  // the engine's input model flips them once.
+  float x = 0, y = 0;
+  int64_t fingerId = 0;   // fingers only
+  uint8_t mouseButton = 0;  // 1 left, 2 middle, 3 right
+  Key key = Key::None;
+  bool alt = false;       // Alt held with a key
+  bool repeat = false;    // key auto-repeat
+  int width = 0, height = 0;  // DrawableResized: the new drawable size
+};
+
+}  // namespace rw

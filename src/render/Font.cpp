@@ -1,0 +1,289 @@
+// Text through FreeType, HarfBuzz and fontconfig.
+#include "render/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "render/SpriteBatch.h"
+
+namespace rw {
+
+namespace {
+constexpr int kPageSize = 1024;
+constexpr int kPadding = 1;
+
+bool SameFamily(FcPattern* match, const char* family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+struct Font::Impl {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  FT_Stroker stroker = nullptr;
+  hb_font_t* hbFont = nullptr;
+  hb_buffer_t* buffer = nullptr;
+  float unitsPerEm = 1000;
+  float ascender = 0.8f, descender = 0.2f;  // ems
+  int currentPixelSize = 0;
+
+  ~Impl() { Close(); }
+  void Close() {
+    if (hbFont) hb_font_destroy(hbFont);
+    if (buffer) hb_buffer_destroy(buffer);
+    if (stroker) FT_Stroker_Done(stroker);
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    hbFont = nullptr;
+    buffer = nullptr;
+    stroker = nullptr;
+    face = nullptr;
+    library = nullptr;
+    currentPixelSize = 0;
+  }
+};
+
+Font::Font() : _impl(std::make_unique<Impl>()) { _glyphs.reserve(1024); }
+Font::~Font() = default;
+
+bool Font::IsLoaded() const { return _impl->face != nullptr; }
+
+bool Font::Load(std::initializer_list<const char*> families, bool bold) {
+  std::string tried;
+  if (FcInit()) {
+    for (const char* family : families) {
+      FcPattern* pattern = FcPatternCreate();
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+      FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result;
+      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+      FcPatternDestroy(pattern);
+      // fontconfig always offers something; only the family asked for counts.
+      if (match && SameFamily(match, family)) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcPatternGetString(match, FC_FILE, 0, &file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        std::string path = file ? reinterpret_cast<const char*>(file) : "";
+        FcPatternDestroy(match);
+        if (!path.empty() && LoadFile(path, index)) return true;
+        continue;
+      }
+      if (match) FcPatternDestroy(match);
+      tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
+    }
+  }
+  Log::Error("No font installed for the families " + tried + " (install fonts-mplus)");
+  return false;
+}
+
+bool Font::LoadFile(const std::string& path, int faceIndex) {
+  _impl->Close();
+  _glyphs.clear();
+  _pages.clear();
+  _shelfX = _shelfY = _shelfHeight = 0;
+  if (FT_Init_FreeType(&_impl->library) != 0 || FT_New_Face(_impl->library, path.c_str(), faceIndex, &_impl->face) != 0) {
+    Log::Error("Font file cannot be opened: " + path);
+    _impl->Close();
+    return false;
+  }
+  FT_Face face = _impl->face;
+  _path = path;
+  _impl->unitsPerEm = face->units_per_EM > 0 ? float(face->units_per_EM) : 1000.f;
+  _impl->ascender = float(face->ascender) / _impl->unitsPerEm;
+  _impl->descender = -float(face->descender) / _impl->unitsPerEm;
+  FT_Stroker_New(_impl->library, &_impl->stroker);
+  // Shaping at the em size keeps positions independent of the raster size.
+  hb_face_t* hbFace = hb_ft_face_create_referenced(face);
+  _impl->hbFont = hb_font_create(hbFace);
+  hb_face_destroy(hbFace);
+  hb_font_set_scale(_impl->hbFont, int(_impl->unitsPerEm), int(_impl->unitsPerEm));
+  _impl->buffer = hb_buffer_create();
+  hb_buffer_pre_allocate(_impl->buffer, 256);
+  return true;
+}
+
+Font::Layout Font::Shape(std::string_view text, const Style& style) {
+  Layout layout;
+  _placed.clear();
+  _lineWidths.clear();
+  if (!IsLoaded()) return layout;
+  float lineAdvance = style.lineSpacing;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    hb_buffer_t* buffer = _impl->buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, text.data() + start, int(end - start), 0, int(end - start));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(_impl->hbFont, buffer, nullptr, 0);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    float pen = 0, baseline = -float(layout.lines) * lineAdvance;
+    for (unsigned i = 0; i < count; ++i) {
+      _placed.push_back({info[i].codepoint, uint32_t(layout.lines), pen + float(pos[i].x_offset) / _impl->unitsPerEm,
+                         baseline + float(pos[i].y_offset) / _impl->unitsPerEm});
+      pen += float(pos[i].x_advance) / _impl->unitsPerEm;
+    }
+    _lineWidths.push_back(pen);
+    ++layout.lines;
+    layout.width = std::max(layout.width, pen);
+    start = end + 1;
+  }
+  layout.ascent = _impl->ascender;
+  layout.height = _impl->ascender + float(layout.lines - 1) * lineAdvance + _impl->descender;
+  layout.width *= style.size;
+  layout.height *= style.size;
+  return layout;
+}
+
+bool Font::Pack(int width, int height, int& x, int& y) {
+  if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
+  if (_pages.empty() || _shelfX + width + kPadding > kPageSize) {
+    _shelfX = 0;
+    _shelfY += _shelfHeight;
+    _shelfHeight = 0;
+  }
+  if (_pages.empty() || _shelfY + height + kPadding > kPageSize) {
+    Texture page;
+    std::vector<uint8_t> clear(size_t(kPageSize) * kPageSize, 0);
+    page.Create(kPageSize, kPageSize, Texture::Format::Coverage8, clear.data());
+    _pages.push_back(std::move(page));
+    _shelfX = _shelfY = _shelfHeight = 0;
+  }
+  x = _shelfX;
+  y = _shelfY;
+  _shelfX += width + kPadding;
+  _shelfHeight = std::max(_shelfHeight, height + kPadding);
+  return true;
+}
+
+const Font::Glyph* Font::GetGlyph(uint32_t index, int pixelSize, int outlinePixels) {
+  uint64_t key = uint64_t(index) | uint64_t(pixelSize) << 32 | uint64_t(outlinePixels) << 48;
+  auto found = _glyphs.find(key);
+  if (found != _glyphs.end()) return &found->second;
+
+  Glyph& glyph = _glyphs[key];
+  FT_Face face = _impl->face;
+  if (_impl->currentPixelSize != pixelSize) {
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+    _impl->currentPixelSize = pixelSize;
+  }
+  FT_Glyph ftGlyph = nullptr;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Get_Glyph(face->glyph, &ftGlyph) != 0) return &glyph;
+  if (outlinePixels > 0 && ftGlyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Stroker_Set(_impl->stroker, outlinePixels * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Glyph_StrokeBorder(&ftGlyph, _impl->stroker, false, true);
+  }
+  if (FT_Glyph_To_Bitmap(&ftGlyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
+    auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(ftGlyph);
+    const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+    int w = int(bitmap.width), h = int(bitmap.rows);
+    int x = 0, y = 0;
+    if (w > 0 && h > 0 && Pack(w, h, x, y)) {
+      _scratch.resize(size_t(w) * size_t(h));
+      for (int row = 0; row < h; ++row) {
+        std::memcpy(&_scratch[size_t(row) * size_t(w)], bitmap.buffer + row * bitmap.pitch, size_t(w));
+      }
+      Texture& page = _pages.back();
+      page.Update(x, y, w, h, _scratch.data());
+      glyph.region.texture = page.Id();
+      glyph.region.uv0 = {float(x) / kPageSize, float(y) / kPageSize};
+      glyph.region.uv1 = {float(x + w) / kPageSize, float(y + h) / kPageSize};
+      glyph.region.size = {float(w), float(h)};
+      glyph.left = float(bitmapGlyph->left);
+      glyph.top = float(bitmapGlyph->top);
+      glyph.width = float(w);
+      glyph.height = float(h);
+    }
+    ++_rasterised;
+  }
+  FT_Done_Glyph(ftGlyph);
+  return &glyph;
+}
+
+namespace {
+int RasterSize(const Font::Style& style) { return std::clamp(int(std::lround(style.size * style.pixelsPerUnit)), 4, 512); }
+int OutlinePixels(const Font::Style& style) {
+  return std::clamp(int(std::lround(style.outlineWidth * style.pixelsPerUnit)), 0, 64);
+}
+}  // namespace
+
+void Font::Warm(std::string_view text, const Style& style) {
+  Shape(text, style);
+  int px = RasterSize(style), outline = OutlinePixels(style);
+  for (const PlacedGlyph& g : _placed) {
+    GetGlyph(g.index, px, 0);
+    if (outline > 0) GetGlyph(g.index, px, outline);
+  }
+}
+
+Vec2 Font::Measure(std::string_view text, const Style& style) {
+  Layout layout = Shape(text, style);
+  return {layout.width, layout.height};
+}
+
+void Font::DrawPass(SpriteBatch& batch, const Style& style, Vec2 origin, Color color, int outlinePixels, Vec2 offset) {
+  int px = RasterSize(style);
+  float unitsPerPixel = style.size / float(px);
+  uint32_t line = UINT32_MAX;
+  float lineStartX = 0;
+  for (const PlacedGlyph& placed : _placed) {
+    if (placed.line != line) {  // each line aligns on its own width
+      line = placed.line;
+      float width = _lineWidths[line] * style.size;
+      lineStartX = style.hAlign == HAlign::Left ? 0 : style.hAlign == HAlign::Center ? -width * 0.5f : -width;
+    }
+    const Glyph* glyph = GetGlyph(placed.index, px, outlinePixels);
+    if (glyph->width <= 0) continue;
+    Sprite s;
+    s.region = &glyph->region;
+    s.pivot = {0, 1};
+    s.size = {glyph->width * unitsPerPixel, glyph->height * unitsPerPixel};
+    s.position = {origin.x + lineStartX + placed.x * style.size + glyph->left * unitsPerPixel + offset.x,
+                  origin.y + placed.y * style.size + glyph->top * unitsPerPixel + offset.y};
+    s.color = color;
+    s.sortingLayer = style.sortingLayer;
+    s.sortingOrder = style.sortingOrder;
+    s.view = style.view;
+    batch.Draw(s);
+  }
+}
+
+void Font::Draw(SpriteBatch& batch, std::string_view text, Vec2 position, const Style& style) {
+  Layout layout = Shape(text, style);
+  if (_placed.empty()) return;
+  // origin: first baseline at the block's alignment x.
+  float top = style.vAlign == VAlign::Top ? position.y
+              : style.vAlign == VAlign::Middle ? position.y + layout.height * 0.5f
+                                                : position.y + layout.height;
+  Vec2 origin{position.x, top - layout.ascent * style.size};
+  if (style.shadowOffset != Vec2{} && style.shadowColor.a > 0) {
+    int outline = OutlinePixels(style);
+    DrawPass(batch, style, origin, style.shadowColor, outline, style.shadowOffset);
+  }
+  if (style.outlineWidth > 0 && OutlinePixels(style) > 0) {
+    DrawPass(batch, style, origin, style.outlineColor, OutlinePixels(style), {});
+  }
+  DrawPass(batch, style, origin, style.color, 0, {});
+}
+
+}  // namespace rw

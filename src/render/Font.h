@@ -1,0 +1,101 @@
+// Text: a font found through fontconfig by family, shaped with HarfBuzz, glyphs rasterised by FreeType
+// into a glyph atlas on demand, drawn through the sprite batch (alignment, line breaks, outline, shadow).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Vector.h"
+#include "render/Sprite.h"
+#include "render/Texture.h"
+
+namespace rw {
+
+class SpriteBatch;
+
+class Font {
+ public:
+  enum class HAlign : uint8_t { Left, Center, Right };
+  enum class VAlign : uint8_t { Top, Middle, Bottom };
+
+  struct Style {
+    float size = 48;           // em size in view units
+    float pixelsPerUnit = 1;   // screen pixels per view unit, so glyphs are rasterised crisp
+    Color color{1, 1, 1, 1};
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    float lineSpacing = 1.25f;  // line advance in ems
+    float outlineWidth = 0;     // view units; 0 draws none
+    Color outlineColor{0, 0, 0, 1};
+    Vec2 shadowOffset{0, 0};    // view units; zero draws none
+    Color shadowColor{0, 0, 0, 0.5f};
+    int8_t sortingLayer = 0;
+    int16_t sortingOrder = 0;
+    uint8_t view = 0;
+  };
+
+  static constexpr std::initializer_list<const char*> kDefaultFamilies = {"M PLUS 1", "VL Gothic",
+                                                                          "Noto Sans CJK JP"};
+
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The first installed family wins. None found: one error line, false.
+  bool Load(std::initializer_list<const char*> families = kDefaultFamilies, bool bold = true);
+  bool LoadFile(const std::string& path, int faceIndex = 0);
+  bool IsLoaded() const;
+  const std::string& Path() const { return _path; }
+
+  // Rasterises every glyph of text at this style's size, so later frames only look glyphs up.
+  void Warm(std::string_view text, const Style& style);
+  // Width and height of the laid-out block in view units.
+  Vec2 Measure(std::string_view text, const Style& style);
+  // position is the anchor the alignment refers to (e.g. top-centre for Center/Top).
+  void Draw(SpriteBatch& batch, std::string_view text, Vec2 position, const Style& style);
+
+  // How many glyph bitmaps were made so far (a warmed screen adds none while it plays).
+  int RasterisedGlyphs() const { return _rasterised; }
+  size_t AtlasPages() const { return _pages.size(); }
+
+ private:
+  struct Glyph {
+    AtlasRegion region;
+    float left = 0, top = 0;  // bitmap offset from the pen, raster pixels (top is up)
+    float width = 0, height = 0;
+  };
+  struct PlacedGlyph {
+    uint32_t index;
+    uint32_t line;
+    float x, y;  // pen position in ems from the block's first baseline origin
+  };
+  struct Layout {
+    float width = 0, height = 0, ascent = 0;
+    int lines = 0;
+  };
+
+  Layout Shape(std::string_view text, const Style& style);
+  const Glyph* GetGlyph(uint32_t index, int pixelSize, int outlinePixels);
+  bool Pack(int width, int height, int& x, int& y);
+  void DrawPass(SpriteBatch& batch, const Style& style, Vec2 origin, Color color, int outlinePixels, Vec2 offset);
+
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+  std::string _path;
+  std::vector<Texture> _pages;
+  int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+  std::unordered_map<uint64_t, Glyph> _glyphs;
+  std::vector<PlacedGlyph> _placed;
+  std::vector<float> _lineWidths;
+  std::vector<uint8_t> _scratch;
+  int _rasterised = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,77 @@
+// The batched sprite renderer: queue sprites, then one sorted upload and as few draw calls as the
+// texture, blend and view changes allow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/ShaderProgram.h"
+#include "render/Sprite.h"
+#include "render/Texture.h"
+#include "render/ViewTransform.h"
+
+namespace rw {
+
+class SpriteBatch {
+ public:
+  static constexpr int kMaxViews = 8;
+
+  SpriteBatch() = default;
+  ~SpriteBatch();
+  SpriteBatch(const SpriteBatch&) = delete;
+  SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+  // Needs a current GL context. Logs one error line and returns false when the shaders fail.
+  bool Init(const std::string& shaderDirectory = ShaderProgram::DefaultDirectory(), int reserveSprites = 8192);
+  bool IsReady() const { return _shader.IsValid(); }
+
+  void SetView(int view, const ViewTransform& transform);
+  const ViewTransform& View(int view) const { return _views[view]; }
+
+  // Queues a copy; the region it points to must live until Flush.
+  void Draw(const Sprite& sprite);
+  size_t Queued() const { return _queue.size(); }
+
+  // Sorts by layer, then order, then submission; uploads once; draws; empties the queue.
+  void Flush();
+
+  // Draw calls issued since the last ResetCounters().
+  int DrawCalls() const { return _drawCalls; }
+  void ResetCounters() { _drawCalls = 0; }
+
+  // A 1x1 white region (solid quads).
+  const AtlasRegion& WhiteRegion() const { return _white; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    uint32_t rgba;
+  };
+  struct Batch {
+    unsigned texture;
+    uint32_t first, count;  // in sprites
+    Sprite::Blend blend;
+    uint8_t view;
+  };
+
+  void EnsureGpuCapacity(size_t sprites);
+  static void WriteQuad(const Sprite& sprite, Vertex* out);
+
+  ShaderProgram _shader;
+  int _viewUniform = -1;
+  unsigned _vao = 0, _vbo = 0, _ibo = 0;
+  size_t _gpuSprites = 0;
+  Texture _whiteTexture;
+  AtlasRegion _white;
+  std::array<ViewTransform, kMaxViews> _views{};
+  std::vector<Sprite> _queue;
+  std::vector<uint64_t> _keys;
+  std::vector<Vertex> _vertices;
+  std::vector<Batch> _batches;
+  std::vector<uint32_t> _indexScratch;
+  int _drawCalls = 0;
+};
+
+}  // namespace rw

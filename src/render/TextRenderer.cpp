@@ -1,0 +1,19 @@
+// Text placement from the transform; glyphs are warmed when the text changes, not per frame.
+#include "render/TextRenderer.h"
+
+#include "engine/SceneObject.h"
+#include "render/Renderer.h"
+
+namespace rw {
+
+void TextRenderer::SetText(std::string text) {
+  _text = std::move(text);
+  if (font) font->Warm(_text, style);
+}
+
+void TextRenderer::Draw(Renderer& renderer) {
+  if (!font || _text.empty() || style.color.a <= 0) return;
+  font->Draw(renderer.Batch(), _text, GetTransform().Position().xy(), style);
+}
+
+}  // namespace rw

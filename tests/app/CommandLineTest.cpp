@@ -1,0 +1,99 @@
+// The command line and the headless script: accepted forms and the errors that name what is wrong.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessScript.h"
+
+namespace rw {
+namespace {
+
+bool Parse(std::vector<const char*> args, CommandLine& out, std::string& error) {
+  args.insert(args.begin(), "ringwash");
+  return CommandLine::Parse(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(CommandLineTest, HeadlessOptions) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--scene", "TopMenu", "--seed", "7", "--frames", "90", "--events",
+                     "--screenshot", "60=/tmp/a.png", "--screenshot", "0=b.png", "--save-dir", "/tmp/s"},
+                    c, error))
+      << error;
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.scene, "TopMenu");
+  EXPECT_EQ(c.seed, 7u);
+  EXPECT_EQ(c.frames, 90);
+  ASSERT_EQ(c.screenshots.size(), 2u);
+  EXPECT_EQ(c.screenshots[0], (std::pair<long, std::string>{60, "/tmp/a.png"}));
+  EXPECT_EQ(c.saveDir, "/tmp/s");
+  CommandLine d;
+  ASSERT_TRUE(Parse({"--headless"}, d, error));
+  EXPECT_EQ(d.frames, 600);  // headless runs always end
+}
+
+TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"}, {"--screenshot", "60"},
+      {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
+      {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"},
+  };
+  for (const auto& args : cases) {
+    CommandLine c;
+    std::string error;
+    EXPECT_FALSE(Parse(args, c, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(HeadlessScriptTest, TouchesAndProbesInFrameOrder) {
+  HeadlessScript s;
+  std::string error;
+  ASSERT_TRUE(HeadlessScript::Parse(R"(
+[[touch]]
+frame = 20
+phase = "ended"
+x = 0.75
+y = 0.5
+[[touch]]
+frame = 10
+phase = "began"
+x = 0.75
+y = 0.5
+[[probe]]
+frame = 30
+[[probe]]
+frame = 5
+)",
+                                    "s.toml", s, error))
+      << error;
+  ASSERT_EQ(s.touches.size(), 2u);
+  EXPECT_EQ(s.touches[0].frame, 10);
+  EXPECT_EQ(s.touches[0].phase, HeadlessScript::Touch::Phase::Began);
+  EXPECT_FLOAT_EQ(s.touches[1].x, 0.75f);
+  EXPECT_EQ(s.probes, (std::vector<long>{5, 30}));
+}
+
+TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"[[touch]]\nframe = 1\nphase = \"tapped\"\nx = 0.1\ny = 0.1\n", "s.toml:1"},
+      {"\n[[touch]]\nframe = 1\nphase = \"began\"\nx = 1.5\ny = 0.1\n", "s.toml:2"},
+      {"[[probe]]\nframe = -1\n", "s.toml:1"},
+      {"touch = 3\n", "s.toml:1"},
+      {"[[touch]\n", "s.toml:1"},
+  };
+  for (const Case& c : cases) {
+    HeadlessScript s;
+    std::string error;
+    EXPECT_FALSE(HeadlessScript::Parse(c.text, "s.toml", s, error)) << c.text;
+    EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+  }
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,150 @@
+// Scene objects and components: hook order, deferred destruction, activation, handles, scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace rw {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string name) : _name(std::move(name)) {}
+  SceneObject* victim = nullptr;
+
+ protected:
+  void OnCreate() override { g_calls.push_back(_name + ".create"); }
+  void OnEnable() override { g_calls.push_back(_name + ".enable"); }
+  void OnDisable() override { g_calls.push_back(_name + ".disable"); }
+  void OnStart() override { g_calls.push_back(_name + ".start"); }
+  void OnUpdate() override {
+    g_calls.push_back(_name + ".update");
+    if (victim) {
+      victim->Destroy();
+      victim = nullptr;
+    }
+  }
+  void OnLateUpdate() override { g_calls.push_back(_name + ".late"); }
+  void OnDestroy() override { g_calls.push_back(_name + ".destroy"); }
+
+ private:
+  std::string _name;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    Time::Reset();
+  }
+  World world;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheNextFrame) {
+  SceneObject& o = world.CreateObject("a");
+  o.AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable"}));
+  world.Step();
+  world.Step();
+  o.Destroy();
+  world.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.late",
+                                               "a.update", "a.late", "a.update", "a.late", "a.disable",
+                                               "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, BatchDelaysCreateUntilTheTreeIsBuilt) {
+  {
+    World::CreationBatch batch(world);
+    SceneObject& o = world.CreateObject("a");
+    o.AddComponent<Recorder>("a");
+    g_calls.push_back("configured");
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"configured", "a.create", "a.enable"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAnotherObjectDuringUpdateIsDeferredAndSafe) {
+  SceneObject& killer = world.CreateObject("killer");
+  SceneObject& victim = world.CreateObject("victim");
+  auto& k = killer.AddComponent<Recorder>("k");
+  victim.AddComponent<Recorder>("v");
+  Handle<SceneObject> victimHandle(&victim);
+  world.Step();
+  g_calls.clear();
+  k.victim = &victim;
+  world.Step();
+  // The victim still finishes the frame, then goes.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"k.update", "v.update", "k.late", "v.late", "v.disable",
+                                               "v.destroy"}));
+  EXPECT_FALSE(victimHandle);
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, InactiveParentSilencesChildrenAndWakesThemLater) {
+  SceneObject& parent = world.CreateObject("p");
+  parent.SetActive(false);
+  SceneObject& child = world.CreateObject("c", &parent.GetTransform());
+  child.AddComponent<Recorder>("c");
+  world.Step();
+  EXPECT_TRUE(g_calls.empty());
+  parent.SetActive(true);
+  world.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.update", "c.late"}));
+  g_calls.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.disable"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlySurvivors) {
+  World::RegisterScene("Lifecycle.One", [](World& w) {
+    w.CreateObject("keeper").KeepAcrossScenes();
+    w.CreateObject("local");
+  });
+  World::RegisterScene("Lifecycle.Two", [](World& w) { w.CreateObject("fresh"); });
+  std::vector<std::string> loaded;
+  world.AddSceneLoadedListener([&](const std::string& n) { loaded.push_back(n); });
+  world.LoadSceneNow("Lifecycle.One");
+  world.LoadScene("Lifecycle.Two");
+  EXPECT_NE(world.FindObject("local"), nullptr);  // not before the frame ends
+  world.Step();
+  EXPECT_NE(world.FindObject("keeper"), nullptr);
+  EXPECT_EQ(world.FindObject("local"), nullptr);
+  EXPECT_NE(world.FindObject("fresh"), nullptr);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Lifecycle.One", "Lifecycle.Two"}));
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.Two");
+}
+
+TEST_F(LifecycleTest, UnknownSceneChangesNothing) {
+  World::RegisterScene("Lifecycle.Only", [](World& w) { w.CreateObject("x"); });
+  world.LoadSceneNow("Lifecycle.Only");
+  world.LoadScene("Lifecycle.Missing");
+  world.Step();
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.Only");
+  EXPECT_NE(world.FindObject("x"), nullptr);
+}
+
+TEST_F(LifecycleTest, TransformsComposeThroughParents) {
+  SceneObject& p = world.CreateObject("p");
+  p.GetTransform().SetLocalPosition({1, 2, 0});
+  p.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  p.GetTransform().SetLocalScale({2, 2, 1});
+  SceneObject& c = world.CreateObject("c", &p.GetTransform());
+  c.GetTransform().SetLocalPosition({1, 0, 0});
+  const Vec3 w = c.GetTransform().Position();
+  EXPECT_NEAR(w.x, 1, 1e-5);
+  EXPECT_NEAR(w.y, 4, 1e-5);
+  c.GetTransform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(c.GetTransform().Position().x, 0, 1e-5);
+  EXPECT_NEAR(c.GetTransform().Position().y, 0, 1e-5);
+  c.GetTransform().SetParent(nullptr);
+  EXPECT_NEAR(c.GetTransform().LocalPosition().x, 0, 1e-5);
+  EXPECT_NEAR(c.GetTransform().RotationZ(), 90, 1e-4);
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,125 @@
+// Text: Japanese and English glyphs reach the frame, alignment places them, warming stops rasterising,
+// and a missing font is reported without a crash.
+#include "OffscreenGl.h"
+#include "render/Font.h"
+#include "render/Renderer.h"
+
+namespace rw::test {
+
+class TextTest : public OffscreenGl {
+ protected:
+  static void SetUpTestSuite() {
+    OffscreenGl::SetUpTestSuite();
+    s_font = std::make_unique<Font>();
+    ASSERT_TRUE(s_font->Load());
+  }
+  static void TearDownTestSuite() {
+    s_font.reset();
+    OffscreenGl::TearDownTestSuite();
+  }
+  void SetUp() override { ASSERT_TRUE(_renderer.Init()); }
+
+  // Counts lit pixels inside a screen rectangle.
+  static int LitPixels(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) lit += At(pixels, 1080, 1920, x, y).r > 128;
+    return lit;
+  }
+
+  Renderer _renderer;
+  static inline std::unique_ptr<Font> s_font;
+};
+
+TEST_F(TextTest, JapaneseAndEnglishGlyphsLightPixelsWhereAligned) {
+  struct Case {
+    const char* text;
+    Font::HAlign align;
+    float anchorX;
+    int litX0, litX1;  // where the ink must be
+    int darkX0, darkX1;  // where it must not be
+  } cases[] = {
+      {"Ringwash", Font::HAlign::Left, 100, 100, 540, 0, 90},
+      {"ウイルスを洗え", Font::HAlign::Center, 540, 300, 780, 0, 200},
+      {"SCORE 120", Font::HAlign::Right, 1000, 560, 1000, 1010, 1080},
+  };
+  for (const Case& c : cases) {
+    _renderer.BeginFrame(1080, 1920, Color::Hex(0));
+    Font::Style style;
+    style.size = 96;
+    style.hAlign = c.align;
+    style.vAlign = Font::VAlign::Middle;
+    style.view = Renderer::kScreenView;
+    s_font->Draw(_renderer.Batch(), c.text, {c.anchorX, 960}, style);
+    _renderer.EndFrame();
+    auto pixels = Screenshot::ReadPixels(1080, 1920);
+    EXPECT_GT(LitPixels(pixels, c.litX0, 900, c.litX1, 1020), 500) << c.text;
+    EXPECT_EQ(LitPixels(pixels, c.darkX0, 0, c.darkX1, 1920), 0) << c.text;
+    EXPECT_EQ(LitPixels(pixels, 0, 0, 1080, 880) + LitPixels(pixels, 0, 1040, 1080, 1920), 0) << c.text;
+  }
+}
+
+TEST_F(TextTest, LinesStackAndMeasureGrowsWithThem) {
+  Font::Style style;
+  style.size = 50;
+  Vec2 one = s_font->Measure("Tap", style);
+  Vec2 two = s_font->Measure("Tap\nTap to start", style);
+  EXPECT_GT(one.x, 50);
+  EXPECT_GT(two.x, one.x);
+  EXPECT_NEAR(two.y - one.y, style.size * style.lineSpacing, 0.01f);
+}
+
+TEST_F(TextTest, WarmedTextRasterisesNothingMore) {
+  Font::Style style;
+  style.size = 40;
+  style.outlineWidth = 3;
+  s_font->Warm("TAP TO START タップ", style);
+  int made = s_font->RasterisedGlyphs();
+  _renderer.BeginFrame(1080, 1920, Color::Hex(0));
+  s_font->Draw(_renderer.Batch(), "START タップ", {0, 0}, style);
+  _renderer.EndFrame();
+  EXPECT_EQ(s_font->RasterisedGlyphs(), made);
+}
+
+TEST_F(TextTest, OutlineDrawsAroundTheFill) {
+  _renderer.BeginFrame(1080, 1920, Color::Hex(0));
+  Font::Style style;
+  style.size = 200;
+  style.color = Color::Hex(0xffffff);
+  style.outlineWidth = 12;
+  style.outlineColor = Color::Hex(0x0000ff);
+  style.view = Renderer::kScreenView;
+  s_font->Draw(_renderer.Batch(), "O", {400, 1200}, style);
+  _renderer.EndFrame();
+  auto pixels = Screenshot::ReadPixels(1080, 1920);
+  int blue = 0, white = 0;
+  for (int y = 900; y < 1200; ++y)
+    for (int x = 380; x < 700; ++x) {
+      Pixel p = At(pixels, 1080, 1920, x, y);
+      blue += p.b > 200 && p.r < 50;
+      white += p.r > 200 && p.b > 200;
+    }
+  EXPECT_GT(blue, 1000);
+  EXPECT_GT(white, 1000);
+}
+
+TEST(FontErrors, MissingFontReportsOneErrorLine) {
+  struct Case {
+    const char* family;
+    const char* file;
+  } cases[] = {{"No Such Family Anywhere", nullptr}, {nullptr, "/nonexistent/font.otf"}};
+  for (const Case& c : cases) {
+    ErrorCapture capture;
+    Font font;
+    bool loaded = c.family ? font.Load({c.family}) : font.LoadFile(c.file);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(font.IsLoaded());
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find(c.family ? c.family : c.file), std::string::npos) << capture.errors[0];
+    // Drawing with an unloaded font is a quiet no-op.
+    Vec2 size = font.Measure("x", {});
+    EXPECT_EQ(size.x, 0);
+  }
+}
+
+}  // namespace rw::test

@@ -1,0 +1,72 @@
+// Process plumbing for scenario tests.
+#include "ScenarioRunner.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace rw::test {
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string BinDir() {
+  const char* bin = std::getenv("RINGWASH_BIN");
+  return bin ? bin : RINGWASH_TEST_BIN_DIR;
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> RunResult::Of(const std::string& type) const {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : events)
+    if (e.value("event", "") == type) out.push_back(e);
+  return out;
+}
+
+RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver) {
+  std::string cmd = "SDL_VIDEODRIVER=" + Quote(videoDriver) + " SDL_AUDIODRIVER=dummy " + Quote(BinDir() + "/ringwash");
+  for (const auto& a : args) cmd += " " + Quote(a);
+  cmd += " 2>/dev/null";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.stdoutText.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  size_t start = 0;
+  while (start < r.stdoutText.size()) {
+    size_t end = r.stdoutText.find('\n', start);
+    if (end == std::string::npos) end = r.stdoutText.size();
+    auto parsed = nlohmann::json::parse(r.stdoutText.substr(start, end - start), nullptr, false);
+    if (!parsed.is_discarded()) r.events.push_back(std::move(parsed));
+    start = end + 1;
+  }
+  return r;
+}
+
+std::string TempDir(const std::string& tag) {
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() / ("ringwash-" + tag + "-" + std::to_string(rd()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {
+  const std::string path = dir + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+}  // namespace rw::test
