@@ -302,6 +302,10 @@ TEST_P(Conformance, SqlMetacharactersAreOnlyData) {
   }
   EXPECT_EQ(api.Get("/parse/classes/Score", {{"where", R"({"name; DROP TABLE scores":"x"})"}}).body["code"], 105);
   EXPECT_EQ(api.Get("/parse/classes/Score", {{"limit", "1; DROP TABLE scores"}}).body["code"], 102);
+  const std::string token = api.LogIn(names[0], "p'; DROP TABLE users; --");
+  EXPECT_EQ(PostScore(api, token, names[0], 7, "'; DROP TABLE scores; --").body["code"], 142);
+  EXPECT_EQ(api.Get("/parse/classes/Score';DROP%20TABLE%20scores;--").status, 404);
+  EXPECT_EQ(api.Get("/parse/users/x';--", {}, token).status, 404);
   EXPECT_EQ(Scores(api.Get("/parse/classes/Score")).size(), names.size());
   EXPECT_EQ(api.Today(), today);
 }
