@@ -116,6 +116,7 @@ private:
   std::unique_ptr<RankingStore> _store;
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<httplib::Server> _server;
+  int _listenSocket = -1;
   std::thread _listener;
 
   std::mutex _todayLock;
@@ -154,10 +155,9 @@ int RankingServer::Impl::Start() {
   Routes(*_server);
   // httplib listens with a backlog of 5, which drops connections when many clients connect at
   // once; the socket is kept here so the backlog can be raised once it listens.
-  int listenSocket = -1;
-  _server->set_socket_options([&listenSocket](socket_t sock) {
+  _server->set_socket_options([this](socket_t sock) {
     httplib::default_socket_options(sock);
-    listenSocket = sock;
+    if (_listenSocket < 0) _listenSocket = sock;
   });
 
   int port = 0;
@@ -169,7 +169,7 @@ int RankingServer::Impl::Start() {
   if (port <= 0) {
     throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
   }
-  if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
+  if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
   _listener = std::thread([this] { _server->listen_after_bind(); });
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
