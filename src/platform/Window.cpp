@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/DriverAllocations.h"
+
 namespace rw {
 
 Window::~Window() { Close(); }
@@ -34,10 +36,10 @@ void Window::SetContextAttributes(Api api) {
 bool Window::Open(const Config& config) {
   Close();
   _lastError.clear();
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
-    _ownsVideo = true;
-  }
+  DriverAllocations driverAllocations;
+  // Video stays up for the rest of the process once started: unloading the GL driver between
+  // windows is slow and strands the driver's own allocations.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
   _headless = config.headless;
   int width = _headless ? kHeadlessWidth : config.width;
   int height = _headless ? kHeadlessHeight : config.height;
@@ -81,8 +83,6 @@ void Window::Close() {
   _window = nullptr;
   _api = Api::None;
   _fullscreen = false;
-  if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  _ownsVideo = false;
 }
 
 void Window::SwapBuffers() {

@@ -63,32 +63,32 @@ Font::~Font() = default;
 bool Font::IsLoaded() const { return _impl->face != nullptr; }
 
 bool Font::Load(std::initializer_list<const char*> families, bool bold) {
-  std::string tried;
-  if (FcInit()) {
-    for (const char* family : families) {
-      FcPattern* pattern = FcPatternCreate();
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-      FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result;
-      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-      FcPatternDestroy(pattern);
-      // fontconfig always offers something; only the family asked for counts.
-      if (match && SameFamily(match, family)) {
-        FcChar8* file = nullptr;
-        int index = 0;
-        FcPatternGetString(match, FC_FILE, 0, &file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        std::string path = file ? reinterpret_cast<const char*>(file) : "";
-        FcPatternDestroy(match);
-        if (!path.empty() && LoadFile(path, index)) return true;
-        continue;
-      }
-      if (match) FcPatternDestroy(match);
-      tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
+  // A private configuration, released here, so no fontconfig state outlives the lookup.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  std::string path, tried;
+  int index = 0;
+  for (const char* family : families) {
+    if (!config) break;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    // fontconfig always offers something; only the family asked for counts.
+    if (match && SameFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      path = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
     }
+    if (match) FcPatternDestroy(match);
+    if (!path.empty()) break;
+    tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
   }
+  if (config) FcConfigDestroy(config);
+  if (!path.empty()) return LoadFile(path, index);
   Log::Error("No font installed for the families " + tried + " (install fonts-mplus)");
   return false;
 }
