@@ -8,6 +8,11 @@ function(rw_set_flags target)
   if(RINGWASH_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+      target_link_options(${target} PRIVATE -rdynamic)
+    endif()
   endif()
 endfunction()
 
@@ -39,9 +44,9 @@ function(rw_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   rw_set_flags(${name})
+  # Scenario tests run the game binary of this same build.
+  target_compile_definitions(${name} PRIVATE RINGWASH_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   include(GoogleTest)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;RINGWASH_BIN=${CMAKE_BINARY_DIR}/bin"
-    DISCOVERY_TIMEOUT 60)
+  # The environment (offscreen video, dummy audio) comes from the CTest presets.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

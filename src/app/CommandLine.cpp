@@ -17,6 +17,7 @@ bool ParseLong(std::string_view text, long& out) {
 const char* CommandLine::Usage() {
   return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
+         "                [--mode stage|challenge] [--stage N]\n"
          "       ringwash --render-cue NAME --out FILE.wav\n";
 }
 
@@ -64,6 +65,20 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
         error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
         return false;
       }
+    } else if (arg == "--mode") {
+      if (!value(r.mode)) return false;
+      if (r.mode != "stage" && r.mode != "challenge") {
+        error = "--mode needs stage or challenge, not \"" + r.mode + "\"";
+        return false;
+      }
+    } else if (arg == "--stage") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseLong(v, n) || n < 0 || n > 26) {
+        error = "--stage needs a stage index from 0 to 26, not \"" + v + "\"";
+        return false;
+      }
+      r.stage = static_cast<int>(n);
     } else if (arg == "--screenshot") {
       if (!value(v)) return false;
       const auto eq = v.find('=');

@@ -20,6 +20,9 @@ struct CommandLine {
   std::string saveDir;
   std::string script;
   std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path
+  // Play started directly in "TestLevel": "stage" or "challenge", and the stage index 0..26.
+  std::string mode;
+  int stage = 0;
   std::string renderCue;
   std::string out;
 

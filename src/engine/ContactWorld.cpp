@@ -27,7 +27,7 @@ class ContactWorld::Listener : public b2ContactListener {
 };
 
 ContactWorld::ContactWorld(size_t reserveEvents)
-    : _world(std::make_unique<b2World>(b2Vec2(0, 0))), _listener(std::make_unique<Listener>(*this)) {
+    : _listener(std::make_unique<Listener>(*this)), _world(std::make_unique<b2World>(b2Vec2(0, 0))) {
   _world->SetContactListener(_listener.get());
   _begins.reserve(reserveEvents);
   _collidesWith.fill(0xffff);

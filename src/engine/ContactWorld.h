@@ -87,8 +87,9 @@ class ContactWorld {
   void FinishDispatch();
   void Refilter();
 
-  std::unique_ptr<b2World> _world;
+  // The listener outlives the world that calls it.
   std::unique_ptr<Listener> _listener;
+  std::unique_ptr<b2World> _world;
   std::vector<BodySlot> _bodies;
   std::vector<std::uint32_t> _freeBodies;
   // Fixture user data is an index into this table.

@@ -41,6 +41,12 @@ float InElastic(float t) {
   return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
 }
 
+// Penner's in-out elastic has a longer period than the in and out forms.
+float InElasticInOut(float t) {
+  if (t <= 0) return 0.f;
+  return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 11.125f) * (2 * kPi / 4.5f));
+}
+
 // The in-out form of an "in" ease: the first half speeds up, the second mirrors it.
 template <typename In>
 float InOut(float t, In in) {
@@ -93,7 +99,7 @@ float Ease::Evaluate(Type type, float t) {
     case Type::InOutBack: return InOut(t, InBackInOut);
     case Type::InElastic: return InElastic(t);
     case Type::OutElastic: return out(InElastic);
-    case Type::InOutElastic: return InOut(t, InElastic);
+    case Type::InOutElastic: return InOut(t, InElasticInOut);
     case Type::InBounce: return InBounce(t);
     case Type::OutBounce: return OutBounce(t);
     case Type::InOutBounce: return InOut(t, InBounce);

@@ -33,8 +33,8 @@ class TweenService {
 
   // Starting a tween returns a Tween to set it up further; it converts to the tween's Id.
   // Defaults: linear ease, game time, no owner, no completion callback.
-  // Each tween reports its value on the step after it starts (the start value at once if that
-  // step adds no time) and on every step its clock moves, ending with exactly `to`.
+  // A tween first reports on the first step after it starts (its start value if that step adds
+  // no time), then on every step its clock moves, ending with exactly `to`.
   Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
   Tween Value(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> onUpdate);
   // Drives the spline's ratio from 0 to 1 and reports the position. The spline must outlive it.

@@ -12,6 +12,8 @@ struct GameSettings {
   std::string saveDir;  // empty: the platform's pref path
   bool debug = false;
   bool headless = false;
+  std::string mode;  // "stage" or "challenge" when play starts directly in the play scene
+  int stage = 0;
 };
 
 class GameSetup {

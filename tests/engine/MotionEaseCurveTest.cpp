@@ -27,10 +27,25 @@ TEST(MotionEase, BackEasesOvershootAndOthersKeepTheirShape) {
   }
   EXPECT_NEAR(outBackMax, 1.1f, 0.01f);  // Penner's 1.70158 overshoots by about 10 %
   EXPECT_NEAR(inBackMin, -0.1f, 0.01f);
-  EXPECT_FLOAT_EQ(Ease::Evaluate(Ease::Type::InQuad, 0.5f), 0.25f);
-  EXPECT_FLOAT_EQ(Ease::Evaluate(Ease::Type::OutQuad, 0.5f), 0.75f);
-  EXPECT_FLOAT_EQ(Ease::Evaluate(Ease::Type::InOutCubic, 0.25f), 0.0625f);
-  EXPECT_NEAR(Ease::Evaluate(Ease::Type::InOutSine, 0.5f), 0.5f, 1e-6f);
+}
+
+TEST(MotionEase, ValuesMatchPennersEquations) {
+  const struct {
+    Ease::Type type;
+    float t, expected;
+  } cases[] = {
+      {Ease::Type::InQuad, 0.5f, 0.25f},          {Ease::Type::OutQuad, 0.5f, 0.75f},
+      {Ease::Type::InOutQuad, 0.25f, 0.125f},     {Ease::Type::OutCubic, 0.5f, 0.875f},
+      {Ease::Type::InOutCubic, 0.25f, 0.0625f},   {Ease::Type::InOutQuint, 0.75f, 0.984375f},
+      {Ease::Type::OutSine, 0.5f, 0.7071068f},    {Ease::Type::InOutSine, 0.5f, 0.5f},
+      {Ease::Type::InExpo, 0.5f, 0.03125f},       {Ease::Type::InCirc, 0.5f, 0.1339746f},
+      {Ease::Type::InBack, 0.5f, -0.0876975f},    {Ease::Type::OutBack, 0.5f, 1.0876975f},
+      {Ease::Type::InOutBack, 0.25f, -0.0996818f}, {Ease::Type::OutBounce, 0.5f, 0.765625f},
+      {Ease::Type::InOutElastic, 0.25f, 0.0119694f}, {Ease::Type::InOutElastic, 0.75f, 0.9880306f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(Ease::Evaluate(c.type, c.t), c.expected, 1e-5f) << Ease::Name(c.type) << " at " << c.t;
+  }
 }
 
 TEST(MotionEase, NamesAcceptTheUsualSpellings) {

@@ -1,4 +1,4 @@
-// Places entities along a path; for now the direction angle of the path rule.
+// Places entities along a path; holds the direction angle of the path rule (the player turns by it too).
 #pragma once
 
 #include <span>

@@ -1,0 +1,147 @@
+// Cue sheet loading: the shipped sheet is complete and sounds right; broken files name file, line, reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "AudioTestSheet.h"
+#include "audio/CueExport.h"
+#include "audio/CueSheet_0.h"
+
+namespace rw {
+namespace {
+
+TEST(CueSheet, HoldsEveryGameCueByNumberAndName) {
+  const CueSheet& sheet = test::GameSheet();
+  for (const auto& entry : CueSheet_0::kEntries) {
+    const Cue* byNumber = sheet.FindByNumber(entry.number);
+    ASSERT_NE(byNumber, nullptr) << entry.constant;
+    EXPECT_EQ(byNumber, sheet.FindByName(entry.cueName)) << entry.constant;
+    const bool music = entry.cueName.starts_with("msc_") || entry.cueName.starts_with("jgl_");
+    EXPECT_EQ(sheet.Categories()[static_cast<size_t>(byNumber->category)], music ? "BGM" : "SE") << entry.constant;
+  }
+  const Cue* bell = sheet.FindByName("se_bell");
+  ASSERT_NE(bell, nullptr);
+  EXPECT_EQ(sheet.Categories()[static_cast<size_t>(bell->category)], "SE");
+  EXPECT_EQ(static_cast<int>(CueSheet_0::Cue::SE_START), 36);
+  EXPECT_EQ(CueSheet_0::kEntries[static_cast<size_t>(CueSheet_0::Cue::MSC_STAGECLEARALL)].number, 31);
+}
+
+// Every cue, rendered alone: audible, below full scale, of a sensible length; music loops, jingles end.
+TEST(CueSheet, EveryCueRendersAudibleWithoutClipping) {
+  const CueSheet& sheet = test::GameSheet();
+  for (const Cue& cue : sheet.Cues()) {
+    const auto samples = CueExport::Render(sheet, cue, 1);
+    ASSERT_FALSE(samples.empty()) << cue.name;
+    float peak = 0.0f;
+    double energy = 0.0;
+    for (float s : samples) {
+      peak = std::max(peak, std::fabs(s));
+      energy += static_cast<double>(s) * s;
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(samples.size()));
+    const double seconds = static_cast<double>(samples.size() / 2) / 48000.0;
+    EXPECT_LT(peak, 0.99f) << cue.name;
+    EXPECT_GT(peak, 0.05f) << cue.name;
+    EXPECT_GT(rms, 0.003) << cue.name;
+    if (cue.name.starts_with("msc_")) {
+      EXPECT_TRUE(cue.loop) << cue.name;
+      EXPECT_GE(seconds, 3.0) << cue.name;
+    } else if (cue.name.starts_with("jgl_")) {
+      EXPECT_FALSE(cue.loop) << cue.name;
+      EXPECT_GE(seconds, 0.8) << cue.name;
+      EXPECT_LE(seconds, 3.5) << cue.name;
+    } else {
+      EXPECT_FALSE(cue.loop) << cue.name;
+      EXPECT_LE(seconds, 2.5) << cue.name;
+    }
+  }
+}
+
+TEST(CueSheet, RenderCueToWavWritesEveryCue) {
+  const CueSheet& sheet = test::GameSheet();
+  const auto dir = std::filesystem::temp_directory_path() / "ringwash_cues";
+  std::filesystem::create_directories(dir);
+  for (const Cue& cue : sheet.Cues()) {
+    const auto path = (dir / (cue.name + ".wav")).string();
+    std::string error;
+    ASSERT_TRUE(CueExport::RenderCueToWav(sheet, cue.name, path, error)) << error;
+    const auto frames = CueExport::Render(sheet, cue).size() / 2;
+    EXPECT_EQ(std::filesystem::file_size(path), 44 + frames * 4) << cue.name;
+  }
+  std::string error;
+  EXPECT_FALSE(CueExport::RenderCueToWav(sheet, "msc_Nothing", (dir / "x.wav").string(), error));
+  EXPECT_NE(error.find("msc_Nothing"), std::string::npos);
+}
+
+constexpr const char* kPatch = R"(
+[patch.blip]
+wave = "square"
+decay = 0.05
+sustain = 0
+)";
+
+struct BrokenCase {
+  const char* label;
+  const char* text;
+  int line;
+  const char* reason;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
+
+class BrokenSheet : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSheet, NamesFileLineAndReason) {
+  const BrokenCase& c = GetParam();
+  const std::string path = test::WriteTempFile(std::string(c.label) + ".toml", std::string(kPatch) + c.text);
+  std::string error;
+  EXPECT_FALSE(CueSheet::LoadFiles({path}, error, false).has_value());
+  const std::string where = path + ":" + std::to_string(c.line) + ":";
+  EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+  EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+}
+
+// kPatch takes lines 1-5; the case text starts on line 6.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSheet,
+    testing::Values(
+        BrokenCase{"syntax", "[[cue]]\nname = \"a\nnumber = 1\n", 7, "string"},
+        BrokenCase{"unknown_wave", "[patch.bad]\nwave = \"sqare\"\n", 7, "unknown wave"},
+        BrokenCase{"misspelt_key", "[patch.bad]\natack = 0.1\n", 7, "unknown key 'atack'"},
+        BrokenCase{"out_of_range", "[patch.bad]\nsustain = 2\n", 7, "'sustain' is 2"},
+        BrokenCase{"unknown_patch", "[[cue]]\nname = \"a\"\nnumber = 1\ncategory = \"SE\"\n[[cue.layer]]\npatch = \"bloop\"\n",
+                   11, "unknown patch 'bloop'"},
+        BrokenCase{"no_category", "[[cue]]\nname = \"a\"\nnumber = 1\ncategory = \"FX\"\n", 6, "category"},
+        BrokenCase{"duplicate_number",
+                   "[[cue]]\nname = \"a\"\nnumber = 1\ncategory = \"SE\"\n[[cue.layer]]\npatch = \"blip\"\n"
+                   "[[cue]]\nname = \"b\"\nnumber = 1\ncategory = \"SE\"\n",
+                   12, "number 1 is used twice"},
+        BrokenCase{"bad_note",
+                   "[[cue]]\nname = \"m\"\nnumber = 2\ncategory = \"BGM\"\nloop = true\ntempo = 120\norder = [\"A\"]\n"
+                   "[[cue.track]]\nname = \"lead\"\npatch = \"blip\"\n[cue.section.A]\nlead = \"C5 H5 . .\"\n",
+                   17, "step 2: 'H5' is neither a note nor a drum"},
+        BrokenCase{"uneven_section",
+                   "[[cue]]\nname = \"m\"\nnumber = 2\ncategory = \"BGM\"\nloop = true\ntempo = 120\norder = [\"A\"]\n"
+                   "[[cue.track]]\nname = \"lead\"\npatch = \"blip\"\n[[cue.track]]\nname = \"bass\"\npatch = \"blip\"\n"
+                   "[cue.section.A]\nlead = \"C5 - . .\"\nbass = \"C3 - .\"\n",
+                   21, "has 3 steps, the other tracks 4"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
+
+TEST(CueSheet, MissingGameCueIsReported) {
+  const std::string path = test::WriteTempFile(
+      "partial.toml", std::string(kPatch) + "[[cue]]\nname = \"se_UI_Push\"\nnumber = 7\ncategory = \"SE\"\n"
+                                            "[[cue.layer]]\npatch = \"blip\"\n");
+  std::string error;
+  EXPECT_FALSE(CueSheet::LoadFiles({path}, error).has_value());
+  EXPECT_NE(error.find("missing cue 1 \"se_EnemyCollidingWithWall\""), std::string::npos) << error;
+}
+
+TEST(CueSheet, MissingFolderIsReported) {
+  std::string error;
+  EXPECT_FALSE(CueSheet::LoadDirectory("/nonexistent/audio", error).has_value());
+  EXPECT_NE(error.find("/nonexistent/audio"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace rw
