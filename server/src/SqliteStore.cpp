@@ -151,10 +151,10 @@ SqliteStore::SqliteStore(const std::string& path) : _path(path) {
   }
   try {
     Migrate();
-  } catch (...) {
+  } catch (const std::exception& error) {
     _writer.reset();
     close(_lockFile);
-    throw;
+    throw std::runtime_error("the SQLite database " + path + " cannot be used: " + error.what());
   }
 }
 

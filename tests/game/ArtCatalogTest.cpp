@@ -90,6 +90,23 @@ TEST(ArtCatalog, EntriesAreWellFormedAndNamesUnique) {
   EXPECT_EQ(ArtCatalog::Find("NoSuchSprite"), nullptr);
 }
 
+// The animator states the game switches between, by name; a rename here breaks the play scene.
+TEST(ArtCatalog, AnimatorStatesHaveTheirSprites) {
+  for (const char* kind : {"RedVirus", "YellowVirus", "BlueVirus"}) {
+    for (const char* state : {"_Move", "_Wait"}) {
+      const std::string name = std::string(kind) + state;
+      const ArtSprite* sprite = ArtCatalog::Find(name);
+      ASSERT_NE(sprite, nullptr) << name;
+      EXPECT_TRUE(sprite->loops) << name;
+    }
+  }
+  for (const char* name : {"Player_Move", "Player_Down"}) {
+    const ArtSprite* sprite = ArtCatalog::Find(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->loops) << name;
+  }
+}
+
 TEST(ArtCatalog, FrameNamesFollowTheScheme) {
   const ArtSprite single{.name = "Solo", .width = 8, .height = 8};
   const ArtSprite strip{.name = "Strip", .width = 8, .height = 8, .frameCount = 3};

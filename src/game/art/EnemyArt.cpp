@@ -116,6 +116,10 @@ void YellowVirus(cairo_t* cr, int frame, bool waiting) {
   pen.FillOutlined(Palette::Shade(body, 0.12f), kC, kC - 30, 12, 3.5);
   pen.RoundRect(kC - 11, kC - 41 + recoil, 22, 7, 2.5);
   pen.FillOutlined(Palette::kGreyMid, kC, kC - 38, 10, 3);
+  // The muzzle's dark mouth, seen from the side.
+  pen.Ellipse(kC, kC - 39 + recoil, 6, 1.6);
+  pen.Source(Palette::kInk);
+  cairo_fill(cr);
   if (!waiting && frame == 2) pen.Twinkle(kC, kC - 43, 4.5, Palette::kFireCore);
 
   cairo_save(cr);

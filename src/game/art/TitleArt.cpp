@@ -171,11 +171,15 @@ void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double 
   pen.Source(Palette::kFoam, 0.8);
   cairo_set_line_width(cr, height * 0.035);
   cairo_stroke(cr);
-  // Gloss: a thin white stroke shifted up and left; it stays well inside the letters, so it needs no
-  // masking (and ATOP strokes are slow).
+  // Gloss: a thin white stroke shifted up and left, only above the water; it stays well inside the
+  // letters, so it needs no masking (and ATOP strokes are slow).
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  pen.Source(Palette::kWhite, 0.6);
-  StrokeWord(cr, word, cx, baseline, height, -kStroke * 0.72, -height * 0.045, -height * 0.05);
+  cairo_save(cr);
+  cairo_rectangle(cr, left, baseline - height * 1.3, right - left, height * 1.3 - (baseline - level) - amp * 2);
+  cairo_clip(cr);
+  pen.Source(Palette::kWhite, 0.75);
+  StrokeWord(cr, word, cx, baseline, height, -kStroke * 0.8, -height * 0.05, -height * 0.055);
+  cairo_restore(cr);
   pen.EndLayer();
 }
 
@@ -226,7 +230,7 @@ void LogoRing(const ArtPen& pen, double cx, double cy, double rx, double ry, dou
 }  // namespace
 
 void TitleArt::DrawLogo(cairo_t* cr, int) {
-  // The fast rasterizer looks the same on these thick, smooth strokes and halves the start-up cost.
+  // The fast rasterizer looks the same on these thick, smooth strokes and costs a fifth less.
   const ArtPen pen(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const double cx = 450, height = 158, tilt = -0.1;
