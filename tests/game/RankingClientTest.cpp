@@ -196,10 +196,14 @@ TEST_F(RankingClientTest, RecordsFromAnswersToleratePartsOfTheWrongType) {
   RankingTestObject::Score noDate;
   noDate.name = "Mika";
   noDate.score = 5;
+  RankingTestObject::Score noScore = noDate;
+  noScore.score = 0;
   RankingTestObject::Score badDate = noDate;
   badDate.registerDate = "soon";
   for (const Case& c : {Case{{{"name", "Mika"}, {"score", 1200}, {"date", "26/12/23 Wed"}}, full},
                         Case{{{"name", "Mika"}, {"score", 5}}, noDate},
+                        Case{{{"name", "Mika"}, {"score", 5.0}}, noDate},
+                        Case{{{"name", "Mika"}, {"score", 5.5}}, noScore},
                         Case{{{"name", "Mika"}, {"score", 5}, {"date", "soon"}}, badDate},
                         Case{{{"name", 7}, {"score", "5"}}, RankingTestObject::Score{}}}) {
     EXPECT_EQ(ServerData::ToScoreDate(ParseObject::FromJson("Score", c.fields)), c.expected) << c.fields.dump();
