@@ -3,8 +3,6 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/DriverAllocations.h"
-
 namespace rw {
 
 FullscreenPass::~FullscreenPass() {
@@ -43,8 +41,7 @@ void FullscreenPass::Draw(unsigned texture, bool replace) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(_vao);
   {
-    DriverAllocations driverAllocations;
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   glBindVertexArray(0);
   glEnable(GL_BLEND);

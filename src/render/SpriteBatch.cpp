@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/DriverAllocations.h"
-
 namespace rw {
 
 namespace {
@@ -153,7 +151,6 @@ void SpriteBatch::Flush() {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   int boundView = -1;
-  DriverAllocations driverAllocations;
   for (const Batch& b : _batches) {
     if (b.view != boundView) {
       const ViewTransform& v = _views[b.view];
