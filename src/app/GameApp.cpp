@@ -43,8 +43,8 @@ bool GameApp::Init() {
   {
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
-    // Art is drawn for the drawable's resolution, never below half the design size.
-    const float scale = std::max(0.5f, static_cast<float>(h) / 1920.f);
+    // Art is drawn for the drawable's resolution, between half and twice the design size (atlas pages).
+    const float scale = std::clamp(static_cast<float>(h) / 1920.f, 0.5f, 2.f);
     if (!GameAssets::Load(scale)) return false;
   }
   _pump = std::make_unique<EventPump>(&_window);

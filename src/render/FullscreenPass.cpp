@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/DriverAllocations.h"
+
 namespace rw {
 
 FullscreenPass::~FullscreenPass() {
@@ -40,7 +42,10 @@ void FullscreenPass::Draw(unsigned texture, bool replace) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(_vao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  {
+    DriverAllocations driverAllocations;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
   glEnable(GL_BLEND);
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/DriverAllocations.h"
+
 namespace rw {
 
 namespace {
@@ -94,6 +96,11 @@ void SpriteBatch::Draw(const Sprite& sprite) {
 }
 
 void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
+  if (s.quad) {
+    uint32_t rgba = PackPremultiplied(s.color);
+    for (int i = 0; i < 4; ++i) out[i] = {s.quad->position[i].x, s.quad->position[i].y, s.quad->uv[i].x, s.quad->uv[i].y, rgba};
+    return;
+  }
   const AtlasRegion& r = *s.region;
   float w = s.size.x * s.scale.x, h = s.size.y * s.scale.y;
   float left = -s.pivot.x * w, bottom = -s.pivot.y * h;
@@ -146,6 +153,7 @@ void SpriteBatch::Flush() {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   int boundView = -1;
+  DriverAllocations driverAllocations;
   for (const Batch& b : _batches) {
     if (b.view != boundView) {
       const ViewTransform& v = _views[b.view];

@@ -1,0 +1,80 @@
+// Settings, the lazily made client and the embedded ranking server.
+#include "backend/OnlineService.h"
+
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+#if __has_include("RankingServer.h")
+#include "RankingServer.h"
+#define RW_HAS_RANKING_SERVER 1
+#else
+// Until the server core is part of the build, only configured servers can be used.
+namespace rw {
+class RankingServer {};
+}  // namespace rw
+#define RW_HAS_RANKING_SERVER 0
+#endif
+
+namespace rw {
+
+OnlineService& OnlineService::Instance() {
+  static OnlineService s_instance;
+  return s_instance;
+}
+
+OnlineService::~OnlineService() { Shutdown(); }
+
+void OnlineService::Configure(const std::filesystem::path& saveFolder, const std::string& serverUrlOverride) {
+  Shutdown();
+  _saveFolder = saveFolder;
+  std::string error;
+  _settings = OnlineSettings::Load(saveFolder / OnlineSettings::kFileName, &error);
+  if (!error.empty()) Log::Warning("Online settings ignored: " + error);
+  if (!serverUrlOverride.empty()) _settings.serverUrl = serverUrlOverride;
+}
+
+ParseClient& OnlineService::Client() {
+  if (!_client) {
+    const std::string url = _settings.serverUrl.empty() ? StartEmbedded() : _settings.serverUrl;
+    _client = std::make_unique<ParseClient>(ParseClient::Config{url, _settings.appId, _settings.timeoutSeconds});
+  }
+  return *_client;
+}
+
+void OnlineService::DeliverFinished() {
+  if (_client) _client->DeliverFinished();
+}
+
+void OnlineService::Shutdown() {
+  _client.reset();
+#if RW_HAS_RANKING_SERVER
+  if (_embedded) _embedded->Stop();
+#endif
+  _embedded.reset();
+}
+
+std::string OnlineService::StartEmbedded() {
+#if RW_HAS_RANKING_SERVER
+  ServerConfig config;
+  config.host = "127.0.0.1";
+  config.port = 0;
+  config.db = "sqlite:" + (_saveFolder / kEmbeddedDatabaseName).string();
+  config.appId = _settings.appId;
+  config.threads = 4;
+  config.accessLog = "off";
+  try {
+    auto server = std::make_unique<RankingServer>(std::move(config));
+    const int port = server->Start();
+    _embedded = std::move(server);
+    return "http://127.0.0.1:" + std::to_string(port) + "/parse";
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Embedded ranking server did not start: ") + e.what());
+  }
+#else
+  Log::Error("Embedded ranking server is not part of this build; set online.server_url");
+#endif
+  return "embedded-server-unavailable";
+}
+
+}  // namespace rw
