@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-#include "platform/DriverAllocations.h"
-
 namespace rw {
 
 Window::~Window() { Close(); }
@@ -36,9 +34,8 @@ void Window::SetContextAttributes(Api api) {
 bool Window::Open(const Config& config) {
   Close();
   _lastError.clear();
-  DriverAllocations driverAllocations;
-  // Video stays up for the rest of the process once started: unloading the GL driver between
-  // windows is slow and strands the driver's own allocations.
+  // Video stays up for the rest of the process once started: reloading the GL driver for every
+  // window is slow.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
   _headless = config.headless;
   int width = _headless ? kHeadlessWidth : config.width;

@@ -124,3 +124,42 @@ TEST_F(ControlsTest, ToggleFlipsOnTap) {
 
 }  // namespace
 }  // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+class TapTargetTest : public UiTestWorld {};
+
+TEST_F(TapTargetTest, FindsVisibleInteractableControlsByLabelOrName) {
+  SceneObject& menu = UiFactory::Group(Root(), "Menu", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
+  auto& group = menu.AddComponent<UiCanvasGroup>();
+  UiButton& start = UiFactory::Button(menu, "StartButton", "<b>はじめる</b>", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 300},
+                                      {500, 160});
+  UiFactory::Button(menu, "Locked", "ロック", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, -300}, {500, 160}).interactable = false;
+  int presses = 0;
+  start.onClick.AddListener([&] { ++presses; });
+  struct Case {
+    const char* query;
+    float groupAlpha;
+    bool found;
+  };
+  const Case cases[] = {{"はじめる", 1, true}, {"StartButton", 1, true}, {"ロック", 1, false},
+                        {"nothing", 1, false}, {"はじめる", 0, false}};
+  for (const Case& c : cases) {
+    group.alpha = c.groupAlpha;
+    Vec2 at;
+    EXPECT_EQ(UiInput::FindTapTarget(c.query, at), c.found) << c.query;
+    if (c.found) {
+      EXPECT_EQ(at, (Vec2{540, 1260}));
+    }
+  }
+  // The point found is where a real tap presses it.
+  group.alpha = 1;
+  Vec2 at;
+  ASSERT_TRUE(UiInput::FindTapTarget("はじめる", at));
+  Tap({at.x, at.y});
+  EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
+}  // namespace rw::test

@@ -2,6 +2,8 @@
 // score displays, and the minimal start of play used when the scene is the first one.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "game/controller/GameTables.h"
 
 namespace rw {
@@ -14,6 +16,8 @@ class TestLevelScene {
   inline static GameTables::Mode s_mode = GameTables::Mode::Normal;
   static bool IsChallenge() { return s_mode == GameTables::Mode::Challenge; }
   static void Build(World& world);
+  // The play field's state for a headless probe (nothing outside the play scene).
+  static void FillProbe(nlohmann::ordered_json& probe);
 };
 
 }  // namespace rw
