@@ -1,2 +1,41 @@
-// ringwash-server: the ranking backend.
-int main() { return 0; }
+// ringwash-server: the ranking backend program — settings, signals, and the RankingServer it wraps.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "RankingServer.h"
+
+int main(int argc, char** argv) {
+  // Signals are taken by sigwait below, so every server thread starts with them blocked.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::optional<rw::ServerConfig> config;
+  try {
+    config = rw::ServerConfig::FromArgs(argc, argv);
+  } catch (const rw::ConfigError& error) {
+    std::cerr << "ringwash-server: " << error.what() << "\n";
+    return 2;
+  }
+  if (!config) return 0;
+
+  const std::string host = config->host;
+  rw::RankingServer server(std::move(*config));
+  int port = 0;
+  try {
+    port = server.Start();
+  } catch (const std::exception& error) {
+    std::cerr << "ringwash-server: " << error.what() << "\n";
+    return 1;
+  }
+  std::cout << "ringwash-server listening on " << host << ":" << port << std::endl;
+
+  int received = 0;
+  sigwait(&signals, &received);
+  server.Stop();
+  return 0;
+}

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "render/MainCamera.h"
 #include "render/RenderScene.h"
+#include "render/ScreenEffects.h"
 
 namespace rw {
 
@@ -43,11 +44,18 @@ bool GameApp::Init() {
   {
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
-    // Art is drawn for the drawable's resolution, never below half the design size.
-    const float scale = std::max(0.5f, static_cast<float>(h) / 1920.f);
+    // Art is drawn for the drawable's resolution, between half and twice the design size (atlas pages).
+    const float scale = std::clamp(static_cast<float>(h) / 1920.f, 0.5f, 2.f);
     if (!GameAssets::Load(scale)) return false;
   }
   _pump = std::make_unique<EventPump>(&_window);
+
+  // Headless runs stay silent and deterministic; a missing sound card only means no output.
+  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless)) return false;
+  if (_events) {
+    _audio.SetCueListener([this](int number, std::string_view name) { _events->Cue(number, std::string(name)); });
+    _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
+  }
 
   Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
   GameSettings settings;
@@ -189,6 +197,7 @@ void GameApp::Frame() {
   world.AdvanceTweensAndSequences(Time::deltaTime, Time::unscaledDeltaTime);
   world.StepPhysics(Time::deltaTime);
   world.LateUpdateComponents();
+  _audio.Advance(Time::unscaledDeltaTime);
 
   while (_events && _nextProbe < _script.probes.size() && _script.probes[_nextProbe] <= Time::frameCount) {
     if (_script.probes[_nextProbe++] < Time::frameCount) continue;
@@ -205,7 +214,9 @@ void GameApp::Render() {
   _window.DrawableSize(w, h);
   _renderer.BeginFrame(w, h, Color::Hex(0x1d2a3a));
   RenderScene::Submit(_renderer);
+  ScreenEffects::RenderWorld(_renderer);  // nothing to do unless a world effect is on
   _renderer.EndFrame();
+  ScreenEffects::RenderOverlays(_renderer);
   for (const auto& [frame, path] : _options.screenshots)
     if (frame == Time::frameCount && !_renderer.Screenshot(path)) Log::Error("Screenshot failed: " + path);
   _window.SwapBuffers();

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/EventStream.h"
 #include "app/HeadlessScript.h"
+#include "audio/AudioSystem.h"
 #include "engine/World.h"
 #include "platform/EventPump.h"
 #include "platform/Window.h"
@@ -35,6 +36,7 @@ class GameApp {
   Window _window;
   std::unique_ptr<EventPump> _pump;
   Renderer _renderer;
+  AudioSystem _audio;
   std::unique_ptr<World> _world;
   bool _quit = false;
 };

@@ -4,6 +4,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "audio/CueExport.h"
+#include "audio/CueSheet.h"
 
 int main(int argc, char** argv) {
   rw::CommandLine options;
@@ -14,6 +16,15 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(rw::CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (!options.renderCue.empty()) {
+    // Dev command: one cue to a WAV file, without starting the game.
+    auto sheet = rw::CueSheet::LoadDirectory(rw::CueSheet::DefaultDirectory(), error);
+    if (!sheet || !rw::CueExport::RenderCueToWav(*sheet, options.renderCue, options.out, error)) {
+      std::fprintf(stderr, "ringwash: %s\n", error.c_str());
+      return 1;
+    }
     return 0;
   }
   rw::GameApp app(options);

@@ -2,6 +2,7 @@
 // engine's own clip sources; cue players follow the middleware categories instead.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,18 @@ class AudioMixer {
       }
     }
     return false;
+  }
+  // -1 for a name that is not exposed.
+  int IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < _parameters.size(); ++i) {
+      if (_parameters[i].first == name) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // The parameter as a linear gain; -80 dB and below is silence.
+  float Gain(int index) const {
+    const float db = _parameters[static_cast<size_t>(index)].second;
+    return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f);
   }
 
  private:

@@ -26,7 +26,7 @@ void AudioSystem::Init(CueSheet sheet, bool openDevice) {
   _device.Close();
   _mixer.reset();
   _sheet = std::make_unique<CueSheet>(std::move(sheet));
-  _mixer = std::make_unique<Mixer>(*_sheet);
+  _mixer = std::make_unique<Mixer>(*_sheet, _engineMixer);
   _pendingFrames = 0.0;
   if (openDevice && !_device.Open()) {
     Log::Info("Audio: no output device (" + _device.LastError() + "); running silent");
@@ -68,7 +68,7 @@ float AudioSystem::CategoryVolume(std::string_view category) const {
 
 uint32_t AudioSystem::Register(CuePlayer* player) {
   _players.push_back(player);
-  return _nextPlayerId++;
+  return NewOwnerId();
 }
 
 void AudioSystem::Unregister(const CuePlayer* player) {

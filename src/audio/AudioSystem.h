@@ -51,6 +51,8 @@ class AudioSystem {
   void SetMusicListener(MusicListener listener) { _musicListener = std::move(listener); }
 
   static AudioSystem* Current() { return s_current; }
+  // A fresh owner id for the mixer's voices (cue players and engine sources).
+  uint32_t NewOwnerId() { return _nextPlayerId++; }
 
  private:
   friend class CuePlayer;

@@ -30,6 +30,7 @@ struct Cue {
   bool loop = false;
   float gain = 1.0f;
   float peakDb = -3.0f;  // one-shot cues are rendered to peak at this level
+  int maxVoices = 4;     // copies sounding at once; a new one makes the oldest give way
   Echo echo;
   std::vector<NoteEvent> events;  // sorted by start
   int64_t loopFrames = 0;         // length of one pass, for looping cues

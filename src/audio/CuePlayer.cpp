@@ -59,10 +59,11 @@ void CuePlayer::Detach() {
 void CuePlayer::Play() { Play(std::string_view(_cueName)); }
 
 void CuePlayer::Play(int cueNumber) {
-  const Cue* cue = Bind() ? _audio->Sheet().FindByNumber(cueNumber) : nullptr;
+  const bool ready = Bind();
+  const Cue* cue = ready ? _audio->Sheet().FindByNumber(cueNumber) : nullptr;
   if (cue) {
     _cueName = cue->name;
-  } else {
+  } else if (ready) {
     Log::Warning("Cue " + std::to_string(cueNumber) + " is not in the cue sheet.");
   }
   Start(cue);
@@ -70,8 +71,9 @@ void CuePlayer::Play(int cueNumber) {
 
 void CuePlayer::Play(std::string_view cueName) {
   _cueName = cueName;
-  const Cue* cue = Bind() ? _audio->Sheet().FindByName(cueName) : nullptr;
-  if (!cue) Log::Warning("Cue \"" + _cueName + "\" is not in the cue sheet.");
+  const bool ready = Bind();
+  const Cue* cue = ready ? _audio->Sheet().FindByName(cueName) : nullptr;
+  if (!cue && ready) Log::Warning("Cue \"" + _cueName + "\" is not in the cue sheet.");
   Start(cue);
 }
 

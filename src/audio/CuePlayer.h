@@ -40,7 +40,6 @@ class CuePlayer {
   void Resume() { Pause(false); }
   bool IsPaused() const { return _paused; }
   Status GetStatus() const;
-  Role GetRole() const { return _role; }
 
  private:
   friend class AudioSystem;

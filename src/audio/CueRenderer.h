@@ -21,7 +21,6 @@ class CueRenderer {
   void Render(float* out, int frameCount);
   // A one-shot cue has played all notes and its tails have faded.
   bool IsFinished() const;
-  bool IsActive() const { return _cue != nullptr; }
   void Reset() { _cue = nullptr; }
 
  private:

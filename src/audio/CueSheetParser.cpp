@@ -82,14 +82,23 @@ void CueSheetParser::Fail(const toml::node& where, const std::string& reason) co
 void CueSheetParser::FailAtFile(const std::string& reason) const { throw ParseFailure{_file + ": " + reason}; }
 
 namespace {
-// Unknown keys are mistakes (a misspelt field would otherwise be ignored silently).
-template <typename FailFn>
-void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed, FailFn fail) {
+constexpr std::string_view kPatchKeys[] = {
+    "wave", "duty", "detune", "attack", "decay", "sustain", "release", "volume", "pan", "sweep", "sweep_time",
+    "vibrato_rate", "vibrato_depth", "vibrato_delay", "filter", "cutoff", "cutoff_end", "cutoff_time",
+    "resonance", "noise_rate", "pitch"};
+
+}  // namespace
+
+// Unknown keys are mistakes (a misspelt field would otherwise be ignored silently). Tables that
+// also take patch fields pass withPatchKeys.
+void CueSheetParser::CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed,
+                               bool withPatchKeys) const {
   for (auto&& [key, value] : table) {
-    if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end()) fail(value, "unknown key " + Quote(key.str()));
+    const bool known = std::find(allowed.begin(), allowed.end(), key.str()) != allowed.end() ||
+                       (withPatchKeys && std::find(std::begin(kPatchKeys), std::end(kPatchKeys), key.str()) != std::end(kPatchKeys));
+    if (!known) Fail(value, "unknown key " + Quote(key.str()));
   }
 }
-}  // namespace
 
 bool CueSheetParser::Parse(const std::vector<std::string>& files, bool requireGameCues, std::string& error) {
   try {
@@ -104,7 +113,7 @@ bool CueSheetParser::Parse(const std::vector<std::string>& files, bool requireGa
         out << file << ":" << e.source().begin.line << ": " << e.description();
         throw ParseFailure{out.str()};
       }
-      CheckKeys(roots.back(), {"patch", "cue"}, [this](const toml::node& n, const std::string& r) { Fail(n, r); });
+      CheckKeys(roots.back(), {"patch", "cue"});
     }
     // Patches first, so any file may use a patch another file defines.
     for (size_t i = 0; i < files.size(); ++i) {
@@ -183,11 +192,6 @@ void CueSheetParser::ApplyPatchFields(SynthPatch& patch, float& pitch, const tom
   number("noise_rate", patch.noiseRate, 0.0f, 48000.0f);
 }
 
-#define RW_PATCH_KEYS                                                                                              \
-  "wave", "duty", "detune", "attack", "decay", "sustain", "release", "volume", "pan", "sweep", "sweep_time",     \
-      "vibrato_rate", "vibrato_depth", "vibrato_delay", "filter", "cutoff", "cutoff_end", "cutoff_time",          \
-      "resonance", "noise_rate", "pitch"
-
 void CueSheetParser::ReadPatches(const toml::table& root) {
   const toml::node* node = root.get("patch");
   if (!node) return;
@@ -196,7 +200,7 @@ void CueSheetParser::ReadPatches(const toml::table& root) {
   for (auto&& [key, value] : *patches) {
     const toml::table* table = value.as_table();
     if (!table) Fail(value, "patch " + Quote(key.str()) + " must be a table");
-    CheckKeys(*table, {RW_PATCH_KEYS, "base"}, [this](const toml::node& n, const std::string& r) { Fail(n, r); });
+    CheckKeys(*table, {"base"}, true);
     for (const auto& named : _patchNames) {
       if (named.name == key.str()) Fail(value, "patch " + Quote(key.str()) + " is defined twice");
     }
@@ -233,9 +237,8 @@ void CueSheetParser::ReadCues(const toml::table& root) {
 }
 
 void CueSheetParser::ReadCue(const toml::table& table) {
-  CheckKeys(table, {"name", "number", "category", "gain", "peak", "echo", "loop", "layer", "tempo", "steps_per_beat",
-                    "order", "track", "section"},
-            [this](const toml::node& n, const std::string& r) { Fail(n, r); });
+  CheckKeys(table, {"name", "number", "category", "gain", "peak", "max_voices", "echo", "loop", "layer", "tempo", "steps_per_beat",
+                    "order", "track", "section"});
   Cue cue;
   const auto name = table["name"].value<std::string>();
   if (!name || name->empty()) Fail(table, "a cue needs a 'name'");
@@ -255,6 +258,9 @@ void CueSheetParser::ReadCue(const toml::table& table) {
   if (cue.gain < 0.0f || cue.gain > 4.0f) Fail(*table.get("gain"), "'gain' must be from 0 to 4");
   if (cue.peakDb < -40.0f || cue.peakDb > -0.5f) Fail(*table.get("peak"), "'peak' must be from -40 to -0.5 dBFS");
   cue.loop = table["loop"].value<bool>().value_or(false);
+  const int64_t maxVoices = table["max_voices"].value<int64_t>().value_or(cue.maxVoices);
+  if (maxVoices < 1 || maxVoices > 16) Fail(*table.get("max_voices"), "'max_voices' must be from 1 to 16");
+  cue.maxVoices = static_cast<int>(maxVoices);
 
   if (const toml::node* layers = table.get("layer")) {
     const toml::array* array = layers->as_array();
@@ -273,8 +279,7 @@ void CueSheetParser::ReadCue(const toml::table& table) {
 }
 
 void CueSheetParser::ReadLayer(Cue& cue, const toml::table& layer) {
-  CheckKeys(layer, {RW_PATCH_KEYS, "patch", "freq", "start", "length", "velocity", "notes", "step"},
-            [this](const toml::node& n, const std::string& r) { Fail(n, r); });
+  CheckKeys(layer, {"patch", "freq", "start", "length", "velocity", "notes", "step"}, true);
   SynthPatch patch;
   float pitch = 440.0f;
   if (const toml::node* base = layer.get("patch")) {
@@ -346,7 +351,7 @@ void CueSheetParser::ReadSequence(Cue& cue, const toml::table& table) {
   if (const toml::node* echoNode = table.get("echo")) {
     const toml::table* echo = echoNode->as_table();
     if (!echo) Fail(*echoNode, "'echo' must be a table { time, feedback, mix } or { steps, feedback, mix }");
-    CheckKeys(*echo, {"time", "steps", "feedback", "mix"}, [this](const toml::node& n, const std::string& r) { Fail(n, r); });
+    CheckKeys(*echo, {"time", "steps", "feedback", "mix"});
     double time = echo->get("time") ? (*echo)["time"].value<double>().value_or(-1.0) : 0.0;
     if (const toml::node* steps = echo->get("steps")) {
       if (stepSeconds <= 0.0) Fail(*steps, "echo 'steps' needs a 'tempo'");
@@ -371,8 +376,7 @@ void CueSheetParser::ReadSequence(Cue& cue, const toml::table& table) {
   for (const toml::node& node : *trackArray) {
     const toml::table* t = node.as_table();
     if (!t) Fail(node, "each track must be a table");
-    CheckKeys(*t, {"name", "patch", "volume", "pan", "gate", "transpose", "drums"},
-              [this](const toml::node& n, const std::string& r) { Fail(n, r); });
+    CheckKeys(*t, {"name", "patch", "volume", "pan", "gate", "transpose", "drums"});
     Track track;
     track.name = (*t)["name"].value<std::string>().value_or("");
     if (track.name.empty()) Fail(node, "a track needs a 'name'");

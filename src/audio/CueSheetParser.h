@@ -1,7 +1,9 @@
 // Reads the TOML cue sheet description into a CueSheet: patches, one-shot layers, note patterns.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <toml++/toml.h>
@@ -30,6 +32,7 @@ class CueSheetParser {
   void ReadSequence(Cue& cue, const toml::table& table);
   void ApplyPatchFields(SynthPatch& patch, float& pitch, const toml::table& table, bool allowNoteFields);
   int PatchIndex(const std::string& name, const toml::node& where) const;
+  void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed, bool withPatchKeys = false) const;
   void CheckGameCues() const;
   [[noreturn]] void Fail(const toml::node& where, const std::string& reason) const;
   [[noreturn]] void FailAtFile(const std::string& reason) const;

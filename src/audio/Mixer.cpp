@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/AudioMixer.h"
 #include "audio/CueSheet.h"
 
 namespace rw {
@@ -13,7 +14,8 @@ constexpr int kStopFadeFrames = 240;  // 5 ms: a stop never clicks
 constexpr float kLimiterRelease = 0.9995f;
 }  // namespace
 
-Mixer::Mixer(const CueSheet& sheet) : _sheet(sheet), _scratch(2 * kBlockFrames) {
+Mixer::Mixer(const CueSheet& sheet, const AudioMixer& engineMixer)
+    : _sheet(sheet), _engineMixer(engineMixer), _scratch(2 * kBlockFrames) {
   for (auto& s : _streams) s = std::make_unique<CueRenderer>();
   for (const auto& c : sheet.Categories()) {
     _categoryNames.push_back(c);
@@ -24,6 +26,14 @@ Mixer::Mixer(const CueSheet& sheet) : _sheet(sheet), _scratch(2 * kBlockFrames) 
 Mixer::~Mixer() = default;
 
 Mixer::Handle Mixer::Start(const Cue& cue, uint32_t owner, bool paused) {
+  // Many copies of one cue at once only get louder and harsher: the oldest copy gives way.
+  int copies = 0, oldestCopy = -1;
+  for (int i = 0; i < kMaxVoices; ++i) {
+    if (_voices[i].state == VoiceState::Free || _voices[i].cue != &cue) continue;
+    ++copies;
+    if (oldestCopy < 0 || _voices[i].startOrder < _voices[oldestCopy].startOrder) oldestCopy = i;
+  }
+  if (copies >= cue.maxVoices) Free(_voices[oldestCopy]);
   int index = -1;
   for (int i = 0; i < kMaxVoices && index < 0; ++i) {
     if (_voices[i].state == VoiceState::Free) index = i;
@@ -62,7 +72,17 @@ Mixer::Handle Mixer::Start(const Cue& cue, uint32_t owner, bool paused) {
   v.gain = -1.0f;
   v.fadeOut = 0;
   v.startOrder = ++_startCounter;
+  v.group = -1;
+  v.loop = false;
   return {index, v.serial};
+}
+
+Mixer::Handle Mixer::StartOnGroup(const Cue& cue, uint32_t owner, int group, bool loop) {
+  const Handle handle = Start(cue, owner, false);
+  Voice& v = _voices[handle.index];
+  v.group = group;
+  v.loop = loop && !cue.IsStreamed();
+  return handle;
 }
 
 void Mixer::Free(Voice& voice) {
@@ -108,12 +128,6 @@ void Mixer::PauseOwner(uint32_t owner, bool paused) {
   }
 }
 
-void Mixer::StopAll() {
-  for (auto& v : _voices) {
-    if (v.state != VoiceState::Free) Free(v);
-  }
-}
-
 int Mixer::CategorySlot(std::string_view category) const {
   for (size_t i = 0; i < _categoryNames.size(); ++i) {
     if (_categoryNames[i] == category) return static_cast<int>(i);
@@ -155,26 +169,32 @@ void Mixer::MixBlock(float* out, int frameCount) {
   for (auto& v : _voices) {
     if (v.state == VoiceState::Free || v.paused) continue;
     v.state = VoiceState::Playing;
-    const float target = _categoryVolumes[static_cast<size_t>(v.cue->category)];
+    const float target =
+        v.group >= 0 ? _engineMixer.Gain(v.group) : _categoryVolumes[static_cast<size_t>(v.cue->category)];
     const float from = v.gain < 0.0f ? target : v.gain;
     v.gain = target;
-    int frames = frameCount;
-    const float* source = nullptr;
+    auto add = [&](const float* source, int at, int count) {
+      for (int i = at; i < at + count; ++i) {
+        float g = from + (target - from) * rampStep * static_cast<float>(i);
+        if (v.fadeOut > 0) g *= static_cast<float>(v.fadeOut - std::min(i, v.fadeOut)) / kStopFadeFrames;
+        out[2 * i] += source[2 * (i - at)] * g;
+        out[2 * i + 1] += source[2 * (i - at) + 1] * g;
+      }
+    };
     if (v.stream >= 0) {
       _streams[v.stream]->Render(_scratch.data(), frameCount);
-      source = _scratch.data();
+      add(_scratch.data(), 0, frameCount);
     } else {
-      const int64_t left = v.cue->LengthFrames() - v.position;
-      frames = static_cast<int>(std::min<int64_t>(left, frameCount));
-      source = v.cue->pcm.data() + 2 * v.position;
+      // Rendered PCM; a looping engine source wraps within the block.
+      const int64_t length = v.cue->LengthFrames();
+      for (int done = 0; done < frameCount && v.position < length;) {
+        const int count = static_cast<int>(std::min<int64_t>(length - v.position, frameCount - done));
+        add(v.cue->pcm.data() + 2 * v.position, done, count);
+        done += count;
+        v.position += count;
+        if (v.loop && v.position >= length) v.position = 0;
+      }
     }
-    for (int i = 0; i < frames; ++i) {
-      float g = from + (target - from) * rampStep * static_cast<float>(i);
-      if (v.fadeOut > 0) g *= static_cast<float>(v.fadeOut - std::min(i, v.fadeOut)) / kStopFadeFrames;
-      out[2 * i] += source[2 * i] * g;
-      out[2 * i + 1] += source[2 * i + 1] * g;
-    }
-    v.position += frames;
     const bool faded = v.fadeOut > 0 && (v.fadeOut -= frameCount) <= 0;
     const bool ended = v.stream >= 0 ? _streams[v.stream]->IsFinished() : v.position >= v.cue->LengthFrames();
     if (faded || ended) Free(v);

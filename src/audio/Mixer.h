@@ -13,6 +13,7 @@
 
 namespace rw {
 
+class AudioMixer;
 class CueSheet;
 
 class Mixer {
@@ -28,7 +29,7 @@ class Mixer {
     uint32_t serial = 0;
   };
 
-  explicit Mixer(const CueSheet& sheet);
+  Mixer(const CueSheet& sheet, const AudioMixer& engineMixer);
   ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
@@ -36,11 +37,13 @@ class Mixer {
   // A new voice in Prep; it starts sounding with the next Mix. An invalid handle when the cue
   // cannot play (no voice left even after taking the oldest).
   Handle Start(const Cue& cue, uint32_t owner, bool paused);
+  // An engine source's voice: attenuated by the engine mixer's parameter `group` (not by a
+  // category), a one-shot cue repeating when `loop` is set.
+  Handle StartOnGroup(const Cue& cue, uint32_t owner, int group, bool loop);
   VoiceState State(Handle handle) const;
   bool HasVoices(uint32_t owner) const;
   void StopOwner(uint32_t owner);
   void PauseOwner(uint32_t owner, bool paused);
-  void StopAll();
 
   // Category volumes, 0..1. A name the sheet does not use is kept and affects no cue.
   void SetCategoryVolume(std::string_view category, float volume);
@@ -58,6 +61,8 @@ class Mixer {
     bool paused = false;
     const Cue* cue = nullptr;
     int stream = -1;
+    int group = -1;  // engine mixer parameter, for engine sources
+    bool loop = false;
     int64_t position = 0;
     float gain = 0.0f;  // gain of the previous block, ramped to the new one
     int fadeOut = 0;    // frames left of a stop fade, 0 = none
@@ -68,6 +73,7 @@ class Mixer {
   int CategorySlot(std::string_view category) const;
 
   const CueSheet& _sheet;
+  const AudioMixer& _engineMixer;
   std::array<Voice, kMaxVoices> _voices{};
   std::array<std::unique_ptr<CueRenderer>, kMaxStreams> _streams;
   std::array<bool, kMaxStreams> _streamUsed{};

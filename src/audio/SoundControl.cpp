@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
 #include "audio/CuePlayer.h"
 
@@ -16,6 +17,15 @@ void SoundControl::PlayBGMIfNotPlay(CuePlayer& musicPlayer, std::string_view cue
   } else if (musicPlayer.GetStatus() == CuePlayer::Status::Stop) {
     musicPlayer.Play();
   }
+}
+
+void SoundControl::PlayBGMIfNotPlay(AudioSource& source, const Cue& clip) {
+  if (source.Clip() != &clip) {
+    source.SetClip(&clip);
+  } else if (source.IsPlaying()) {
+    return;
+  }
+  source.Play(true);
 }
 
 float SoundControl::VolumeToDecibel(float volume) {

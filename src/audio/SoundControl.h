@@ -7,6 +7,8 @@
 namespace rw {
 
 class AudioMixer;
+class AudioSource;
+struct Cue;
 class AudioSystem;
 class CuePlayer;
 
@@ -16,6 +18,9 @@ class SoundControl {
 
   // A different name starts it; the same name restarts only a stopped player.
   static void PlayBGMIfNotPlay(CuePlayer& musicPlayer, std::string_view cueName);
+  // The engine source's form: a different clip is set; the same clip already playing goes on;
+  // otherwise the clip starts as looping music.
+  static void PlayBGMIfNotPlay(AudioSource& source, const Cue& clip);
   // 0..1 (clamped) to -80 dB .. 0 dB, linear in decibels.
   static float VolumeToDecibel(float volume);
   // The mixer parameter `name` in decibels, and the middleware category of that name to the value.

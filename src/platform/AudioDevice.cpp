@@ -2,16 +2,77 @@
 #include "platform/AudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace rw {
-namespace {
-// The game mixes once per frame (800 frames at 60 Hz); the device waits for a little more than
-// one game frame before it starts, and drops what lags too far behind so latency stays bounded.
-constexpr int kRingFrames = 16384;
-constexpr int kPrerollFrames = 1600;
-constexpr int kMaxLeadFrames = 6000;
-}  // namespace
+
+AudioDevice::Ring::Ring() : _frames(static_cast<size_t>(kCapacityFrames) * kChannels, 0.0f) {}
+
+void AudioDevice::Ring::Reset() {
+  _writePos = 0;
+  _readPos = 0;
+  _fraction = 0.0;
+  _smoothedLead = kTargetFrames;
+  _primed = false;
+}
+
+int AudioDevice::Ring::QueuedFrames() const {
+  return static_cast<int>(_writePos.load(std::memory_order_acquire) - _readPos.load(std::memory_order_acquire));
+}
+
+void AudioDevice::Ring::Write(const float* frames, int frameCount) {
+  const uint64_t write = _writePos.load(std::memory_order_relaxed);
+  const uint64_t read = _readPos.load(std::memory_order_acquire);
+  const int space = kCapacityFrames - static_cast<int>(write - read);
+  const int count = std::clamp(frameCount, 0, space);
+  for (int i = 0; i < count; ++i) {
+    const size_t slot = static_cast<size_t>((write + i) % kCapacityFrames) * kChannels;
+    _frames[slot] = frames[i * kChannels];
+    _frames[slot + 1] = frames[i * kChannels + 1];
+  }
+  _writePos.store(write + count, std::memory_order_release);
+}
+
+void AudioDevice::Ring::Read(float* out, int frameCount) {
+  const uint64_t write = _writePos.load(std::memory_order_acquire);
+  uint64_t read = _readPos.load(std::memory_order_relaxed);
+  int lead = static_cast<int>(write - read);
+  if (lead > kMaxLeadFrames) {
+    read = write - kTargetFrames;
+    lead = kTargetFrames;
+    _fraction = 0.0;
+    _smoothedLead = kTargetFrames;
+  }
+  if (!_primed && lead < kPrerollFrames) {
+    std::memset(out, 0, sizeof(float) * kChannels * static_cast<size_t>(frameCount));
+    return;
+  }
+  _primed = true;
+  _smoothedLead += (lead - _smoothedLead) * 0.05;
+  // Full correction once the lead is a quarter off target: a steady drift settles close to it.
+  const double error = (_smoothedLead - kTargetFrames) / (0.25 * kTargetFrames);
+  const double rate = 1.0 + std::clamp(error * kMaxRateChange, -kMaxRateChange, kMaxRateChange);
+  int i = 0;
+  for (; i < frameCount; ++i) {
+    const auto whole = static_cast<uint64_t>(_fraction);
+    if (read + whole + 1 >= write) break;  // ran dry
+    const float t = static_cast<float>(_fraction - static_cast<double>(whole));
+    const size_t a = static_cast<size_t>((read + whole) % kCapacityFrames) * kChannels;
+    const size_t b = static_cast<size_t>((read + whole + 1) % kCapacityFrames) * kChannels;
+    out[i * kChannels] = _frames[a] + (_frames[b] - _frames[a]) * t;
+    out[i * kChannels + 1] = _frames[a + 1] + (_frames[b + 1] - _frames[a + 1]) * t;
+    _fraction += rate;
+  }
+  if (i < frameCount) {
+    // Play silence and wait for a fresh lead before starting again.
+    std::memset(out + i * kChannels, 0, sizeof(float) * kChannels * static_cast<size_t>(frameCount - i));
+    _primed = false;
+  }
+  const auto consumed = static_cast<uint64_t>(_fraction);
+  _fraction -= static_cast<double>(consumed);
+  _readPos.store(read + consumed, std::memory_order_release);
+}
 
 AudioDevice::~AudioDevice() { Close(); }
 
@@ -24,12 +85,7 @@ bool AudioDevice::Open() {
     }
     _ownsSubsystem = true;
   }
-  _ringFrames = kRingFrames;
-  _ring.assign(static_cast<size_t>(kRingFrames) * kChannels, 0.0f);
-  _writePos = 0;
-  _readPos = 0;
-  _primed = false;
-
+  _ring.Reset();
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -62,53 +118,12 @@ void AudioDevice::Close() {
   }
 }
 
-int AudioDevice::QueuedFrames() const {
-  return static_cast<int>(_writePos.load(std::memory_order_acquire) - _readPos.load(std::memory_order_acquire));
-}
-
 void AudioDevice::Write(const float* frames, int frameCount) {
-  if (_device == 0 || frameCount <= 0) return;
-  const uint64_t write = _writePos.load(std::memory_order_relaxed);
-  const uint64_t read = _readPos.load(std::memory_order_acquire);
-  const int space = _ringFrames - static_cast<int>(write - read);
-  const int count = std::min(frameCount, space);
-  for (int i = 0; i < count; ++i) {
-    const size_t slot = static_cast<size_t>((write + i) % _ringFrames) * kChannels;
-    _ring[slot] = frames[i * kChannels];
-    _ring[slot + 1] = frames[i * kChannels + 1];
-  }
-  _writePos.store(write + count, std::memory_order_release);
+  if (_device != 0) _ring.Write(frames, frameCount);
 }
 
 void AudioDevice::Callback(void* self, Uint8* stream, int len) {
-  static_cast<AudioDevice*>(self)->Fill(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * kChannels));
-}
-
-void AudioDevice::Fill(float* out, int frameCount) {
-  const uint64_t write = _writePos.load(std::memory_order_acquire);
-  uint64_t read = _readPos.load(std::memory_order_relaxed);
-  int available = static_cast<int>(write - read);
-  if (available > kMaxLeadFrames) {
-    read = write - kPrerollFrames;
-    available = kPrerollFrames;
-  }
-  if (!_primed && available < kPrerollFrames) {
-    std::memset(out, 0, sizeof(float) * kChannels * static_cast<size_t>(frameCount));
-    return;
-  }
-  _primed = true;
-  const int count = std::min(frameCount, available);
-  for (int i = 0; i < count; ++i) {
-    const size_t slot = static_cast<size_t>((read + i) % _ringFrames) * kChannels;
-    out[i * kChannels] = _ring[slot];
-    out[i * kChannels + 1] = _ring[slot + 1];
-  }
-  if (count < frameCount) {
-    // Ran dry: play silence and wait for a fresh lead before starting again.
-    std::memset(out + count * kChannels, 0, sizeof(float) * kChannels * static_cast<size_t>(frameCount - count));
-    _primed = false;
-  }
-  _readPos.store(read + count, std::memory_order_release);
+  static_cast<AudioDevice*>(self)->_ring.Read(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * kChannels));
 }
 
 }  // namespace rw

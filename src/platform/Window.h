@@ -19,6 +19,7 @@ class Window {
     bool vsync = true;      // headless runs never wait for vsync
     bool resizable = true;
     bool fullscreen = false;
+    bool preferDesktopGl = false;  // try GL 3.3 core before GLES 3.0
   };
 
   // The design canvas size a headless window uses.
@@ -38,6 +39,8 @@ class Window {
   const std::string& LastError() const { return _lastError; }
 
   void SwapBuffers();
+  // Makes this window's context current again (after another context was used on this thread).
+  bool MakeCurrent();
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
   bool IsFullscreen() const { return _fullscreen; }
@@ -63,7 +66,6 @@ class Window {
   Api _api = Api::None;
   bool _fullscreen = false;
   bool _headless = false;
-  bool _ownsVideo = false;
   std::string _lastError;
 };
 

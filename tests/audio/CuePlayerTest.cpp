@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AudioTestSheet.h"
+#include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet_0.h"
@@ -179,6 +180,42 @@ TEST_F(CuePlayerTest, VolumeOperationsSetDecibelsAndCategories) {
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float s) { return s != 0.0f; }));
 }
 
+// The engine source follows the engine mixer's decibel parameter, not the middleware category.
+TEST_F(CuePlayerTest, EngineSourceLoopsItsClipUnderItsMixerParameter) {
+  AudioSource source(_audio);
+  const Cue& clip = *_audio.Sheet().FindByName("jgl_RankIn");
+  SoundControl::PlayBGMIfNotPlay(source, clip);
+  EXPECT_TRUE(source.IsPlaying());
+  std::vector<float> out(2 * 4800);
+  auto silent = [&] {
+    _audio.GetMixer().Mix(out.data(), 4800);
+    return std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; });
+  };
+  SoundControl::SetVolume(_audio, "BGM", 0.0f);
+  EXPECT_FALSE(silent());
+  SoundControl::SetVolume(_audio, _audio.EngineMixer(), AudioMixer::kBGMVolume, 0.0f);
+  silent();  // the gain ramps down over one block
+  EXPECT_TRUE(silent());
+  SoundControl::SetVolume(_audio, _audio.EngineMixer(), AudioMixer::kBGMVolume, 1.0f);
+  Frames(60 * 4);  // longer than the clip: it loops
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_FALSE(silent());
+  EXPECT_TRUE(_cues.empty());
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  SoundControl::PlayBGMIfNotPlay(source, clip);
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(CuePlayerTest, OneCueSoundsAtMostItsVoiceLimitAtOnce) {
+  CuePlayer se(_audio);
+  const Cue& clean = *_audio.Sheet().FindByNumber(CueSheet_0::SE_CLEAN);
+  for (int i = 0; i < clean.maxVoices + 3; ++i) se.Play(CueSheet_0::SE_CLEAN);
+  se.Play(CueSheet_0::SE_UI_PUSH);
+  EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), clean.maxVoices + 1);
+  EXPECT_EQ(se.GetStatus(), Status::Prep);
+}
+
 TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
   std::vector<CuePlayer> players;
   for (int i = 0; i < 20; ++i) players.emplace_back(_audio);
@@ -186,7 +223,7 @@ TEST_F(CuePlayerTest, ManyCuesAtOnceStayBelowFullScale) {
   music.Play("msc_Level3");
   // More effects than voices: the oldest effects give way, the music is never cut.
   for (int round = 0; round < 4; ++round) {
-    for (auto& p : players) p.Play(CueSheet_0::SE_EXPLOSION);
+    for (size_t i = 0; i < players.size(); ++i) players[i].Play(_audio.Sheet().Cues()[i].number);
   }
   EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), Mixer::kMaxVoices);
   EXPECT_EQ(music.GetStatus(), Status::Prep);

@@ -1,6 +1,7 @@
 // The art catalog: every frame draws inside its own cell, names are unique, the review sheet writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,8 +13,9 @@ namespace rw {
 namespace {
 
 struct Coverage {
-  long inside = 0;   // pixels with any alpha inside the cell
-  long outside = 0;  // pixels with any alpha in the margin around it
+  long inside = 0;    // pixels with any alpha inside the cell
+  long outside = 0;   // pixels with any alpha in the margin around it
+  long coloured = 0;  // pixels that are not a grey (a tint would multiply their hue)
 };
 
 // Draws the frame the way an atlas does (into a bigger target, translated to its cell) and checks that
@@ -40,8 +42,10 @@ Coverage Measure(const ArtSprite& sprite, int frame, int margin) {
   Coverage c;
   for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
     for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-      const uint32_t alpha = reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24;
-      if (alpha == 0) continue;
+      const uint32_t pixel = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+      if ((pixel >> 24) == 0) continue;
+      const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+      if (std::abs(r - g) > 1 || std::abs(g - b) > 1) ++c.coloured;
       const bool in = x >= margin && y >= margin && x < margin + sprite.width && y < margin + sprite.height;
       ++(in ? c.inside : c.outside);
     }
@@ -59,6 +63,10 @@ TEST(ArtCatalog, EveryFrameDrawsInsideItsCellAndRestoresTheContext) {
     // Something visible, not a speck: at least 2% of the cell (or one pixel for tiny cells).
     EXPECT_GE(c.inside, std::max(1L, long(sprite.width) * sprite.height / 50));
     EXPECT_EQ(c.outside, 0);
+    // A sprite the renderer tints must be drawn in greys, or the tint would come out muddy.
+    if (sprite.tinted) {
+      EXPECT_EQ(c.coloured, 0);
+    }
   });
 }
 
@@ -73,6 +81,8 @@ TEST(ArtCatalog, EntriesAreWellFormedAndNamesUnique) {
     EXPECT_GT(sprite.width, 0);
     EXPECT_GT(sprite.height, 0);
     EXPECT_GE(sprite.frameCount, 1);
+    // An animation has a pace; a still has none.
+    EXPECT_EQ(sprite.frameSeconds > 0, sprite.frameCount > 1);
     EXPECT_NE(sprite.draw, nullptr);
     EXPECT_TRUE(sprite.pivot.x >= 0 && sprite.pivot.x <= 1 && sprite.pivot.y >= 0 && sprite.pivot.y <= 1);
     EXPECT_EQ(ArtCatalog::Find(sprite.name), &sprite);
@@ -80,9 +90,26 @@ TEST(ArtCatalog, EntriesAreWellFormedAndNamesUnique) {
   EXPECT_EQ(ArtCatalog::Find("NoSuchSprite"), nullptr);
 }
 
+// The animator states the game switches between, by name; a rename here breaks the play scene.
+TEST(ArtCatalog, AnimatorStatesHaveTheirSprites) {
+  for (const char* kind : {"RedVirus", "YellowVirus", "BlueVirus"}) {
+    for (const char* state : {"_Move", "_Wait"}) {
+      const std::string name = std::string(kind) + state;
+      const ArtSprite* sprite = ArtCatalog::Find(name);
+      ASSERT_NE(sprite, nullptr) << name;
+      EXPECT_TRUE(sprite->loops) << name;
+    }
+  }
+  for (const char* name : {"Player_Move", "Player_Down"}) {
+    const ArtSprite* sprite = ArtCatalog::Find(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->loops) << name;
+  }
+}
+
 TEST(ArtCatalog, FrameNamesFollowTheScheme) {
-  const ArtSprite single{"Solo", 8, 8, 1, {0.5f, 0.5f}, false, nullptr};
-  const ArtSprite strip{"Strip", 8, 8, 3, {0.5f, 0.5f}, false, nullptr};
+  const ArtSprite single{.name = "Solo", .width = 8, .height = 8};
+  const ArtSprite strip{.name = "Strip", .width = 8, .height = 8, .frameCount = 3};
   EXPECT_EQ(ArtCatalog::FrameName(single, 0), "Solo");
   EXPECT_EQ(ArtCatalog::FrameName(strip, 0), "Strip_0");
   EXPECT_EQ(ArtCatalog::FrameName(strip, 2), "Strip_2");

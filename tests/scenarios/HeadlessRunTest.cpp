@@ -19,6 +19,10 @@ TEST(HeadlessRunTest, TitleRunPrintsItsSceneAndWritesAScreenshot) {
   ASSERT_FALSE(scenes.empty());
   EXPECT_EQ(scenes[0]["name"], "Title02");
   EXPECT_EQ(scenes[0]["frame"], 0);
+  const auto music = r.Of("music");
+  ASSERT_EQ(music.size(), 1u);  // started once, never restarted
+  EXPECT_EQ(music[0]["name"], "msc_Main");
+  EXPECT_EQ(music[0]["frame"], 1);
 
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
@@ -99,6 +103,13 @@ TEST(HeadlessRunTest, BadInputsExitWithAClearError) {
     EXPECT_NE(r.stdoutText.find(c.text), std::string::npos) << r.stdoutText;
   }
   EXPECT_EQ(RunGame({"--frames", "x"}).exitCode, 2);
+  // No GL at all: one clear error line, exit 1, no crash.
+  const RunResult noGl = RunGame({"--headless", "--frames", "1", "--events", "--save-dir", dir}, "dummy");
+  EXPECT_EQ(noGl.exitCode, 1);
+  const auto logs = noGl.Of("log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["level"], "error");
+  EXPECT_NE(logs[0]["text"].get<std::string>().find("Could not create the game window"), std::string::npos);
 }
 
 }  // namespace

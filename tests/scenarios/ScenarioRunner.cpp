@@ -32,8 +32,8 @@ std::vector<nlohmann::json> RunResult::Of(const std::string& type) const {
   return out;
 }
 
-RunResult RunGame(const std::vector<std::string>& args) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(BinDir() + "/ringwash");
+RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver) {
+  std::string cmd = "SDL_VIDEODRIVER=" + Quote(videoDriver) + " SDL_AUDIODRIVER=dummy " + Quote(BinDir() + "/ringwash");
   for (const auto& a : args) cmd += " " + Quote(a);
   cmd += " 2>/dev/null";
   RunResult r;

@@ -14,8 +14,9 @@ struct RunResult {
   std::vector<nlohmann::json> Of(const std::string& type) const;
 };
 
-// Runs build/bin/ringwash with the arguments (shell-quoted here), SDL offscreen and silent.
-RunResult RunGame(const std::vector<std::string>& args);
+// Runs build/bin/ringwash with the arguments (shell-quoted here), silent, with SDL's offscreen
+// video driver unless another is named.
+RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver = "offscreen");
 // A fresh empty folder under the system temp dir.
 std::string TempDir(const std::string& tag);
 // Writes text to a file in `dir` and returns its path.

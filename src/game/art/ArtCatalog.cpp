@@ -5,7 +5,11 @@
 #include <cstdint>
 
 #include "engine/Log.h"
+#include "game/art/EnemyArt.h"
+#include "game/art/FlushArt.h"
+#include "game/art/HudArt.h"
 #include "game/art/Palette.h"
+#include "game/art/PlayerArt.h"
 #include "game/art/TitleArt.h"
 #include "game/art/WallArt.h"
 
@@ -16,6 +20,10 @@ const std::vector<ArtSprite>& ArtCatalog::Sprites() {
     std::vector<ArtSprite> sprites;
     TitleArt::Register(sprites);
     WallArt::Register(sprites);
+    EnemyArt::Register(sprites);
+    PlayerArt::Register(sprites);
+    FlushArt::Register(sprites);
+    HudArt::Register(sprites);
     return sprites;
   }();
   return s_sprites;
@@ -62,7 +70,9 @@ constexpr TintPreview kTintPreviews[] = {
     {"WallCell", Palette::kWallNormal},   {"WallCell", Palette::kWallWarning},
     {"WallCell", Palette::kWallDanger},   {"WallCell", Palette::kWallDead},
     {"SoftCircle", Palette::kWaterLight}, {"TapEffect_Ring", Palette::kWaterLight},
-    {"Impact_Ring", Palette::kBlueVirus},
+    {"Impact_Ring", Palette::kBlueVirus}, {"Gauge_CircleFill", Palette::kGaugeFill},
+    {"Gauge_BarFill", Palette::kGaugeFill}, {"Gauge_StaminaFill", Palette::kStamina},
+    {"StageBG_Tile", Palette::kStageBackgrounds[0]}, {"StageBG_Tile", Palette::kStageBackgrounds[2]},
 };
 
 // Multiplies a premultiplied ARGB32 surface by a colour, the way the sprite renderer tints.
@@ -151,7 +161,9 @@ bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::s
   for (const ArtSprite& sprite : Sprites()) {
     if (!wanted(sprite.name)) continue;
     const Color tint = sprite.tinted ? Palette::kInkSoft : Palette::kWhite;
-    for (int frame = 0; frame < sprite.frameCount; ++frame) layout.Add(FrameName(sprite, frame), sprite, frame, tint, scale);
+    for (int frame = 0; frame < sprite.frameCount; ++frame) {
+      layout.Add(FrameName(sprite, frame), sprite, frame, tint, scale);
+    }
     if (sprite.width * scale > 400) layout.NewRow();
   }
   layout.NewRow();

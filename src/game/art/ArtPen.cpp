@@ -64,15 +64,28 @@ void ArtPen::Star(double x, double y, int points, double outer, double inner, do
 }
 
 void ArtPen::FillShaded(Color base, double cx, double cy, double r) const {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.45, r * 0.1, cx, cy, r * 1.15);
-  const Color light = Palette::Tint(base, 0.35f);
-  const Color dark = Palette::Shade(base, 0.18f);
-  cairo_pattern_add_color_stop_rgba(p, 0, light.r, light.g, light.b, light.a);
-  cairo_pattern_add_color_stop_rgba(p, 0.55, base.r, base.g, base.b, base.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, dark.r, dark.g, dark.b, dark.a);
-  cairo_set_source(_cr, p);
+  // Cel shading in three flat fills (gradients cost several times more to rasterize): the shape in
+  // its shade colour, the same shape shrunk towards the top-left light in the base colour, and a
+  // smaller, fainter light patch.
+  cairo_path_t* path = cairo_copy_path(_cr);
+  const auto fillScaled = [&](double scale, double shift, Color c) {
+    cairo_save(_cr);
+    cairo_translate(_cr, cx - r * shift, cy - r * shift * 1.2);
+    cairo_scale(_cr, scale, scale);
+    cairo_translate(_cr, -cx, -cy);
+    cairo_new_path(_cr);
+    cairo_append_path(_cr, path);
+    cairo_restore(_cr);
+    Source(c);
+    cairo_fill(_cr);
+  };
+  Source(Palette::Shade(base, 0.16f));
   cairo_fill_preserve(_cr);
-  cairo_pattern_destroy(p);
+  fillScaled(0.9, 0.07, base);
+  fillScaled(0.55, 0.2, Palette::Alpha(Palette::Tint(base, 0.3f), base.a * 0.7f));
+  cairo_new_path(_cr);
+  cairo_append_path(_cr, path);
+  cairo_path_destroy(path);
 }
 
 void ArtPen::Outline(Color c, double width) const {
@@ -128,14 +141,10 @@ void ArtPen::SoftDot(double x, double y, double r, Color c) const {
 }
 
 void ArtPen::Bubble(double x, double y, double r, Color rim, double alpha) const {
-  cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.10 * alpha);
-  cairo_pattern_add_color_stop_rgba(p, 0.75, rim.r, rim.g, rim.b, 0.22 * alpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, rim.r, rim.g, rim.b, 0.55 * alpha);
-  cairo_set_source(_cr, p);
+  // Flat, like the rest of the art: a faint body, a rim, a curved highlight and a glint.
   Circle(x, y, r);
+  Source(rim, 0.22 * alpha);
   cairo_fill_preserve(_cr);
-  cairo_pattern_destroy(p);
   Source(Palette::Shade(rim, 0.15f), 0.8 * alpha);
   cairo_set_line_width(_cr, std::fmax(1.5, r * 0.09));
   cairo_stroke(_cr);
@@ -195,13 +204,23 @@ double ArtPen::Scatter(int i) {
   return (h & 0xffff) / 65535.0;
 }
 
-void ArtPen::Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation) const {
+void ArtPen::Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation, double grow) const {
   for (int i = 0; i < lobes; ++i) {
     const double a = rotation + 2 * kPi * i / lobes;
     const double d = r * (1 - lobeScale) * (0.9 + 0.2 * Scatter(i + 7));
-    Circle(x + std::cos(a) * d, y + std::sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)));
+    Circle(x + std::cos(a) * d, y + std::sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)) + grow);
   }
-  Circle(x, y, r * (1 - lobeScale * 0.6));
+  Circle(x, y, r * (1 - lobeScale * 0.6) + grow);
+}
+
+void ArtPen::RimmedCloud(double x, double y, double r, int lobes, double lobeScale, double rotation, Color base,
+                         double width) const {
+  Cloud(x, y, r, lobes, lobeScale, rotation, width);
+  Source(Palette::OutlineOf(base));
+  cairo_fill(_cr);
+  Cloud(x, y, r, lobes, lobeScale, rotation);
+  FillShaded(base, x, y, r);
+  cairo_new_path(_cr);
 }
 
 void ArtPen::Twinkle(double x, double y, double r, Color c) const {

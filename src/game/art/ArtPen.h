@@ -56,12 +56,16 @@ class ArtPen {
   void Bubble(double x, double y, double r, Color rim, double alpha = 1.0) const;
   // A cute eye: white, dark pupil looking towards (lookX, lookY) in -1..1, a glint.
   void Eye(double x, double y, double r, double lookX, double lookY) const;
-  // A closed, happy "^" eye or a squeezed ">" eye (dir -1 or +1).
+  // A closed eye: dir 0 is a happy arc, +1 and -1 squeeze it into ">" and "<".
   void ClosedEye(double x, double y, double r, int dir) const;
   void Smile(double x, double y, double w, double depth, double width = 3.5) const;
   void Cheeks(double x, double y, double spread, double r) const;
-  // A puffy cloud: `lobes` circles of radius r * lobeScale around (x, y), plus one in the middle; one path.
-  void Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation) const;
+  // A puffy cloud: `lobes` circles of radius r * lobeScale around (x, y), plus one in the middle, each
+  // grown by `grow`; one path.
+  void Cloud(double x, double y, double r, int lobes, double lobeScale, double rotation, double grow = 0) const;
+  // A cloud filled shaded over a rim of its own outline colour (filled, not stroked: cheaper, no seams).
+  void RimmedCloud(double x, double y, double r, int lobes, double lobeScale, double rotation, Color base,
+                   double width = kOutline) const;
   // A four-pointed twinkle.
   void Twinkle(double x, double y, double r, Color c) const;
 

@@ -14,9 +14,11 @@ struct ArtSprite {
   using DrawFn = void (*)(cairo_t* cr, int frame);
 
   std::string name;  // base name; frame i of a multi-frame sprite is "<name>_<i>"
-  int width = 0;
+  int width = 0;     // design pixels of one frame (1 world unit = 100)
   int height = 0;
   int frameCount = 1;
+  float frameSeconds = 0;  // the intended pace of the animation (0 for a still)
+  bool loops = false;      // the animation repeats rather than plays once
   Vec2 pivot{0.5f, 0.5f};  // 0..1 of the frame, measured from its bottom-left, y up
   bool tinted = false;     // drawn white or grey; the renderer colours it at run time
   DrawFn draw = nullptr;

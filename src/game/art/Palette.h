@@ -22,7 +22,6 @@ class Palette {
   static constexpr Color kInkSoft = Color::Hex(0x5a6a94);
   static constexpr Color kCheek = Color::Hex(0xff8fa3, 0.75f);
   static constexpr Color kShadow = Color::Hex(0x2b3a67, 0.22f);
-  static constexpr Color kGreyLight = Color::Hex(0xe9edf3);
   static constexpr Color kGreyMid = Color::Hex(0xc3cad6);
 
   // Water, the game's signature colour family (logo, flush, bubbles, cleaner).

@@ -171,9 +171,15 @@ void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double 
   pen.Source(Palette::kFoam, 0.8);
   cairo_set_line_width(cr, height * 0.035);
   cairo_stroke(cr);
-  // Gloss: a thin white stroke shifted up and left.
-  pen.Source(Palette::kWhite, 0.6);
-  StrokeWord(cr, word, cx, baseline, height, -kStroke * 0.72, -height * 0.045, -height * 0.05);
+  // Gloss: a thin white stroke shifted up and left, only above the water; it stays well inside the
+  // letters, so it needs no masking (and ATOP strokes are slow).
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_save(cr);
+  cairo_rectangle(cr, left, baseline - height * 1.3, right - left, height * 1.3 - (baseline - level) - amp * 2);
+  cairo_clip(cr);
+  pen.Source(Palette::kWhite, 0.75);
+  StrokeWord(cr, word, cx, baseline, height, -kStroke * 0.8, -height * 0.05, -height * 0.055);
+  cairo_restore(cr);
   pen.EndLayer();
 }
 
@@ -224,7 +230,7 @@ void LogoRing(const ArtPen& pen, double cx, double cy, double rx, double ry, dou
 }  // namespace
 
 void TitleArt::DrawLogo(cairo_t* cr, int) {
-  // The fast rasterizer looks the same on these thick, smooth strokes and halves the start-up cost.
+  // The fast rasterizer looks the same on these thick, smooth strokes and costs a fifth less.
   const ArtPen pen(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
   const double cx = 450, height = 158, tilt = -0.1;
@@ -272,7 +278,9 @@ void TitleArt::DrawRingBackdrop(cairo_t* cr, int) {
   } bubbles[] = {{0.3, 0.72, 26}, {1.1, 0.58, 14}, {1.9, 0.8, 20}, {2.6, 0.62, 10}, {3.3, 0.75, 30},
                  {4.0, 0.55, 12}, {4.8, 0.82, 18}, {5.5, 0.6, 22}, {0.8, 1.18, 16}, {2.2, 1.16, 12},
                  {3.9, 1.2, 18}, {5.2, 1.17, 10}};
-  for (const auto& b : bubbles) pen.Bubble(c + r * b.d * std::cos(b.a), c + r * b.d * std::sin(b.a), b.r, Palette::kWater, 0.8);
+  for (const auto& b : bubbles) {
+    pen.Bubble(c + r * b.d * std::cos(b.a), c + r * b.d * std::sin(b.a), b.r, Palette::kWater, 0.8);
+  }
 }
 
 void TitleArt::DrawTapRing(cairo_t* cr, int) {
@@ -324,14 +332,17 @@ void TitleArt::DrawRoundRect(cairo_t* cr, int) {
 }
 
 void TitleArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"Title_Logo", 900, 580, 1, {0.5f, 0.5f}, false, &DrawLogo});
-  sprites.push_back({"Title_RingBackdrop", 900, 900, 1, {0.5f, 0.5f}, false, &DrawRingBackdrop});
-  sprites.push_back({"TapEffect_Ring", 128, 128, 1, {0.5f, 0.5f}, true, &DrawTapRing});
-  sprites.push_back({"TapEffect_Bubble", 48, 48, 1, {0.5f, 0.5f}, false, &DrawTapBubble});
-  sprites.push_back({"TapEffect_Stream", 40, 40, 1, {0.5f, 0.5f}, false, &DrawStream});
-  sprites.push_back({"SoftCircle", 64, 64, 1, {0.5f, 0.5f}, true, &DrawSoftCircle});
-  sprites.push_back({"UI_White", 4, 4, 1, {0.5f, 0.5f}, true, &DrawWhite});
-  sprites.push_back({"UI_RoundRect", 96, 96, 1, {0.5f, 0.5f}, true, &DrawRoundRect});
+  sprites.push_back({.name = "Title_Logo", .width = 900, .height = 580, .draw = &DrawLogo});
+  sprites.push_back({.name = "Title_RingBackdrop", .width = 900, .height = 900, .draw = &DrawRingBackdrop});
+  sprites.push_back({.name = "TapEffect_Ring", .width = 128, .height = 128, .tinted = true,
+                     .draw = &DrawTapRing});
+  sprites.push_back({.name = "TapEffect_Bubble", .width = 48, .height = 48, .draw = &DrawTapBubble});
+  sprites.push_back({.name = "TapEffect_Stream", .width = 40, .height = 40, .draw = &DrawStream});
+  sprites.push_back({.name = "SoftCircle", .width = 64, .height = 64, .tinted = true,
+                     .draw = &DrawSoftCircle});
+  sprites.push_back({.name = "UI_White", .width = 4, .height = 4, .tinted = true, .draw = &DrawWhite});
+  sprites.push_back({.name = "UI_RoundRect", .width = 96, .height = 96, .tinted = true,
+                     .draw = &DrawRoundRect});
 }
 
 }  // namespace rw

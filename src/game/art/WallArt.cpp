@@ -73,7 +73,7 @@ void WallArt::DrawDecay(cairo_t* cr, int frame) {
 }
 
 void WallArt::DrawBombBody(cairo_t* cr, int) {
-  // A round, worried little bomb; it grows and pulses at run time.
+  // A round, grumpy little bomb; it grows and pulses at run time.
   const ArtPen pen(cr);
   const double c = 34, r = 24;
   pen.Circle(c, c + 3, r);
@@ -148,8 +148,7 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
     // Fireball: a cloud whose colour cools from yellow to orange, with a hot core.
     const double r = 30 + 8 * frame;
     const Color body = Color::Lerp(Palette::kFireCore, Palette::kFire, float((frame - 1) / 3.0));
-    pen.Cloud(c, c, r, 8, 0.42, frame * 0.4);
-    pen.FillRimmed(body, c, c, r, 3.5);
+    pen.RimmedCloud(c, c, r, 8, 0.42, frame * 0.4, body, 3.5);
     if (frame <= 3) {
       pen.Cloud(c, c + 2, r * 0.55, 6, 0.45, frame * 0.7);
       pen.Source(Palette::kFireCore, 0.9);
@@ -175,54 +174,60 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
     const double a = 2 * kPi * i / 7 + 0.3;
     const double d = 30 + 12 * (frame - 4);
     const double r = std::max(7.0, 22.0 - 4 * (frame - 4));
-    pen.Cloud(c + std::cos(a) * d, c + std::sin(a) * d, r, 4, 0.5, a);
-    pen.FillRimmed(Palette::Tint(Palette::kSmoke, 0.3f), c + std::cos(a) * d, c + std::sin(a) * d, r, 2.5);
+    pen.RimmedCloud(c + std::cos(a) * d, c + std::sin(a) * d, r, 4, 0.5, a, Palette::Tint(Palette::kSmoke, 0.3f), 2.5);
   }
   pen.EndLayer(fade);
 }
 
+namespace {
+
+// A liquid drop stretched from (x0, y0) to a round head of radius r at (x1, y1).
+void Teardrop(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+  const double len = std::hypot(x1 - x0, y1 - y0);
+  cairo_save(cr);
+  cairo_translate(cr, x1, y1);
+  cairo_rotate(cr, std::atan2(y1 - y0, x1 - x0) - kPi / 2);
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, 0, -len);
+  cairo_curve_to(cr, r * 0.3, -len * 0.5, r, -r * 1.2, r, 0);
+  cairo_arc(cr, 0, 0, r, 0, kPi);
+  cairo_curve_to(cr, -r, -r * 1.2, -r * 0.3, -len * 0.5, 0, -len);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void WallArt::DrawSplash(cairo_t* cr, int frame) {
-  // A goo crown rising up from the point of impact (bottom centre), white for the stage tint.
+  // Goo bursting up from the point of impact (bottom centre): a crown of drops that fly apart and
+  // shrink, drawn as one shape (rim stroked under the fill) in a layer that fades. White, for the
+  // stage tint.
   const ArtPen pen(cr);
-  const double cx = 64, base = 116;
-  const double rise = std::min(1.0, (frame + 1) / 3.0);
-  const double fade = frame < 3 ? 1.0 : 1.0 - (frame - 2) * 0.22;
-  const Color fill = Grey(1, float(fade)), rim = Grey(0.62f, float(fade));
-  // The pool at the foot.
+  const double cx = 64, base = 112;
+  const double fade = frame < 3 ? 1.0 : 1.0 - (frame - 2) * 0.2;
+  pen.BeginLayer(0, 0, 128, 128);
   if (frame < 4) {
-    pen.Ellipse(cx, base - 4, 34 - frame * 4, 9 - frame);
-    pen.Source(rim);
-    cairo_fill_preserve(cr);
-    pen.Source(fill);
-    cairo_fill(cr);
+    pen.Ellipse(cx, base, 36 - frame * 5, 10 - frame * 1.5);
   }
-  // Crown prongs, then the droplets they throw.
   for (int i = 0; i < 5; ++i) {
-    const double a = -kPi / 2 + (i - 2) * 0.42;
+    const double a = -kPi / 2 + (i - 2) * 0.45;
+    const double reach = (frame < 3 ? 26 + 18 * frame : 64 + 6 * (frame - 3)) * (i == 2 ? 1.1 : 0.9);
+    const double fall = frame < 3 ? 0 : 3.0 * (frame - 2) * (frame - 2);
+    const double x = cx + std::cos(a) * reach, y = base + std::sin(a) * reach + fall;
+    const double r = (i == 2 ? 8 : 6.5) - frame * 0.7;
     if (frame < 3) {
-      const double len = 18 + 50 * rise * (i == 2 ? 1.1 : 0.85);
-      const double tipx = cx + std::cos(a) * len, tipy = base - 6 + std::sin(a) * len;
-      cairo_new_path(cr);
-      cairo_move_to(cr, cx + (i - 2) * 7, base - 6);
-      cairo_line_to(cr, tipx, tipy);
-      pen.Outline(rim, 13 - frame * 2);
-      cairo_move_to(cr, cx + (i - 2) * 7, base - 6);
-      cairo_line_to(cr, tipx, tipy);
-      pen.Outline(fill, 8 - frame * 2);
-      pen.Circle(tipx, tipy, 7 - frame);
-      pen.Source(fill);
-      cairo_fill_preserve(cr);
-      pen.Outline(rim, 2.5);
+      Teardrop(cr, cx + (i - 2) * 6, base - 2, x, y, r);
     } else {
-      const double d = 56 + 8 * (frame - 3);
-      const double drop = 2.0 * (frame - 3) * (frame - 3);
-      const double x = cx + std::cos(a) * d, y = base - 6 + std::sin(a) * d + drop;
-      pen.Circle(x, y, 7 - (frame - 3) * 1.2);
-      pen.Source(fill);
-      cairo_fill_preserve(cr);
-      pen.Outline(rim, 2.5);
+      Teardrop(cr, x - std::cos(a) * r * 2.5, y - std::sin(a) * r * 2.5, x, y, r);
     }
   }
+  pen.Source(Grey(0.6f));
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  pen.Source(Palette::kWhite);
+  cairo_fill(cr);
+  pen.EndLayer(fade);
 }
 
 void WallArt::DrawImpactRing(cairo_t* cr, int) {
@@ -237,14 +242,21 @@ void WallArt::DrawImpactRing(cairo_t* cr, int) {
 }
 
 void WallArt::Register(std::vector<ArtSprite>& sprites) {
-  sprites.push_back({"WallCell", 112, 112, 1, {0.5f, 0.5f}, true, &DrawCell});
-  sprites.push_back({"Wall_Decay", 80, 80, 2, {0.5f, 0.5f}, false, &DrawDecay});
-  sprites.push_back({"Bomb_Body", 68, 64, 1, {0.5f, 0.42f}, false, &DrawBombBody});
-  sprites.push_back({"Bomb_Lead", 24, 40, 1, {0.5f, 0.0f}, false, &DrawBombLead});
-  sprites.push_back({"Bomb_Fire", 40, 40, 3, {0.5f, 0.5f}, false, &DrawBombFire});
-  sprites.push_back({"Explosion", 160, 160, kExplosionFrames, {0.5f, 0.5f}, false, &DrawExplosion});
-  sprites.push_back({"Wall_Splash", 128, 128, kSplashFrames, {0.5f, 0.06f}, true, &DrawSplash});
-  sprites.push_back({"Impact_Ring", 128, 128, 1, {0.5f, 0.5f}, true, &DrawImpactRing});
+  sprites.push_back({.name = "WallCell", .width = 112, .height = 112, .tinted = true, .draw = &DrawCell});
+  sprites.push_back({.name = "Wall_Decay", .width = 80, .height = 80, .frameCount = 2, .frameSeconds = 0.3f,
+                     .loops = true, .draw = &DrawDecay});
+  sprites.push_back({.name = "Bomb_Body", .width = 68, .height = 64, .pivot = {0.5f, 0.42f},
+                     .draw = &DrawBombBody});
+  sprites.push_back({.name = "Bomb_Lead", .width = 24, .height = 40, .pivot = {0.5f, 0.0f},
+                     .draw = &DrawBombLead});
+  sprites.push_back({.name = "Bomb_Fire", .width = 40, .height = 40, .frameCount = 3, .frameSeconds = 0.07f,
+                     .loops = true, .draw = &DrawBombFire});
+  sprites.push_back({.name = "Explosion", .width = 160, .height = 160, .frameCount = kExplosionFrames,
+                     .frameSeconds = 0.06f, .draw = &DrawExplosion});
+  sprites.push_back({.name = "Wall_Splash", .width = 128, .height = 128, .frameCount = kSplashFrames,
+                     .frameSeconds = 0.05f, .pivot = {0.5f, 0.125f}, .tinted = true, .draw = &DrawSplash});
+  sprites.push_back({.name = "Impact_Ring", .width = 128, .height = 128, .tinted = true,
+                     .draw = &DrawImpactRing});
 }
 
 }  // namespace rw

@@ -1,6 +1,8 @@
 // Controller start-up and the shared random helpers.
 #include "game/controller/SUniqueGameController.h"
 
+#include "audio/AudioSystem.h"
+#include "audio/SoundControl.h"
 #include "engine/Random.h"
 #include "game/GameSetup.h"
 #include "game/frontend/Localize.h"
@@ -19,9 +21,26 @@ float SUniqueGameController::RandomRange(float min, float max) { return Random::
 void SUniqueGameController::Startup() {
   _tables = &GameSetup::Tables();
   _save = std::make_unique<SaveSystem>(GameSetup::SaveFolder());
-  _save->Load();
+  const bool stored = _save->Load();
   _currentSaveData = &_save->CurrentSaveData();
+  if (stored) ApplyStoredVolumes();
+  if (AudioSystem* audio = AudioSystem::Current())
+    _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
   Localize::Bind(&_tables->LocalizedTextExcelData(), [this] { return _currentSaveData->_language; });
+}
+
+void SUniqueGameController::ApplyStoredVolumes() {
+  AudioSystem* audio = AudioSystem::Current();
+  if (!audio) return;
+  const SaveData& save = *_currentSaveData;
+  SoundControl::SetVolume(*audio, audio->EngineMixer(), AudioMixer::kSEVolume, save._seVolume);
+  SoundControl::SetVolume(*audio, audio->EngineMixer(), AudioMixer::kBGMVolume, save._bgmVolume);
+  SoundControl::SetVolume(*audio, "SE", save._seVolume);
+  SoundControl::SetVolume(*audio, "BGM", save._bgmVolume);
+}
+
+void SUniqueGameController::PlayBGMIfNotPlay(std::string_view cueName) {
+  SoundControl::PlayBGMIfNotPlay(*_bgmCueSource, cueName);
 }
 
 void SUniqueGameController::SaveCurrentData() { _save->SaveCurrentData(); }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "audio/CuePlayer.h"
 #include "game/controller/GameTables.h"
 #include "game/controller/SGameController.h"
 #include "game/controller/SaveSystem.h"
@@ -68,6 +69,11 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   void SetOpenedStageIdx(int idx) { _currentSaveData->_openedStageIdx = idx; }
   SaveSystem& Save() { return *_save; }
 
+  // Starts the named music unless it is already going (a stopped player restarts).
+  void PlayBGMIfNotPlay(std::string_view cueName);
+  // The music player, for callers that stop, pause or play it directly.
+  CuePlayer& BGMCueSource() { return *_bgmCueSource; }
+
   // Table lookups; the mode picks stage rows or challenge cycles.
   const StageDataExcelData::Param* ToStageData(int stageIdx) const { return Tables().ToStageData(stageIdx); }
   const ChallengeModeData::Param* ToChallengeModeData(int cycle) const { return Tables().ToChallengeModeData(cycle); }
@@ -103,7 +109,15 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   // The save record: a fresh one with its defaults until start-up loads the stored one.
   SaveData* _currentSaveData = &_freshSaveData;
 
+ protected:
+  // Losing focus or going to the background pauses the music only.
+  void OnFocusChanged(bool focused) override { _bgmCueSource->Pause(!focused); }
+  void OnPauseChanged(bool paused) override { _bgmCueSource->Pause(paused); }
+
  private:
+  void ApplyStoredVolumes();
+
+  std::unique_ptr<CuePlayer> _bgmCueSource = std::make_unique<CuePlayer>();
   SaveData _freshSaveData;
   std::unique_ptr<SaveSystem> _save;
   const GameTables* _tables = nullptr;

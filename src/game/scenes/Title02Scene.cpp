@@ -16,13 +16,17 @@
 namespace rw {
 namespace {
 
-// The title's idle motion: the logo bobs, the call to tap breathes.
+// The title's music and idle motion: the logo bobs, the call to tap breathes.
 class TitleIdleMotion : public Component {
  public:
   Transform* logo = nullptr;
   TextRenderer* prompt = nullptr;
 
  protected:
+  void OnStart() override {
+    if (SUniqueGameController* controller = SUniqueGameController::Instance())
+      controller->PlayBGMIfNotPlay("msc_Main");
+  }
   void OnUpdate() override {
     const float t = static_cast<float>(Time::unscaledTime);
     if (logo) logo->SetLocalPosition({0, kLogoY + 0.08f * std::sin(t * 2.1f), 0});

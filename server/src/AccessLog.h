@@ -1,0 +1,30 @@
+// AccessLog: one JSON line per request or server event, to stderr or a file; never holds secrets
+// (paths are logged without their query, headers are not logged).
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace rw {
+
+class AccessLog {
+public:
+  // "-" is stderr, "off" disables the log, anything else is a file appended to.
+  explicit AccessLog(const std::string& target);
+  ~AccessLog();
+  AccessLog(const AccessLog&) = delete;
+  AccessLog& operator=(const AccessLog&) = delete;
+
+  bool Enabled() const { return _file != nullptr; }
+  void Write(nlohmann::json line);
+
+private:
+  std::mutex _lock;
+  std::FILE* _file = nullptr;
+  bool _ownsFile = false;
+};
+
+}  // namespace rw

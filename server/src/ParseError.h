@@ -1,0 +1,44 @@
+// ParseError: an error answered the way Parse answers it ({"code","error"} with its HTTP status).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rw {
+
+class ParseError : public std::runtime_error {
+public:
+  // Parse's own error codes; the client passes them through to its logs unchanged.
+  enum Code {
+    kObjectNotFound = 101,
+    kInvalidQuery = 102,
+    kInvalidClassName = 103,
+    kInvalidKeyName = 105,
+    kInvalidJson = 107,
+    kOperationForbidden = 119,
+    kValidationError = 142,
+    kRequestLimitExceeded = 155,
+    kUsernameMissing = 200,
+    kPasswordMissing = 201,
+    kUsernameTaken = 202,
+    kSessionMissing = 206,
+    kInvalidSessionToken = 209,
+    kInternalServerError = 1,
+  };
+
+  ParseError(int code, const std::string& message) : std::runtime_error(message), _code(code) {}
+
+  int Code() const { return _code; }
+
+  int HttpStatus() const {
+    if (_code == kObjectNotFound) return 404;
+    if (_code == kRequestLimitExceeded) return 429;
+    if (_code == kInternalServerError) return 500;
+    return 400;
+  }
+
+private:
+  int _code;
+};
+
+}  // namespace rw

@@ -1,0 +1,285 @@
+// PostgresStore: libpq with text parameters, a connection pool, and migration under an advisory lock.
+#include "PostgresStore.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "Credentials.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kMigrationLockId = "7264";  // one migration at a time across instances
+constexpr std::int64_t kMarkSampleMs = 50;         // other instances' writes show within this
+
+std::string Expand(std::string sql) {
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{SEQ}", "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"},
+        {"{TEXT}", "TEXT COLLATE \"C\""}}) {
+    for (size_t at = sql.find(key); at != std::string::npos; at = sql.find(key, at)) sql.replace(at, key.size(), value);
+  }
+  return sql;
+}
+
+std::int64_t ToInt64(const char* text) { return std::strtoll(text, nullptr, 10); }
+
+}  // namespace
+
+class PostgresStore::Connection {
+public:
+  explicit Connection(const std::string& url) : _conn(PQconnectdb(url.c_str())) {
+    if (PQstatus(_conn) != CONNECTION_OK) {
+      const std::string message = PQerrorMessage(_conn);
+      PQfinish(_conn);
+      throw std::runtime_error("cannot connect to PostgreSQL: " + message);
+    }
+  }
+  ~Connection() { PQfinish(_conn); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool IsBroken() const { return PQstatus(_conn) != CONNECTION_OK; }
+
+  // A finished result; freed when it goes.
+  class Result {
+  public:
+    explicit Result(PGresult* result) : _result(result) {}
+    ~Result() { PQclear(_result); }
+    Result(Result&& other) noexcept : _result(other._result) { other._result = nullptr; }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    PGresult* Get() const { return _result; }
+    int Rows() const { return PQntuples(_result); }
+    std::string Text(int row, int column) const { return PQgetvalue(_result, row, column); }
+    std::int64_t Int(int row, int column) const { return ToInt64(PQgetvalue(_result, row, column)); }
+    int Affected() const { return std::atoi(PQcmdTuples(_result)); }
+
+  private:
+    PGresult* _result;
+  };
+
+  void Exec(const std::string& sql) {
+    Result result(PQexec(_conn, sql.c_str()));
+    Check(result);
+  }
+
+  Result Run(const std::string& sql, const std::vector<FieldValue>& params) {
+    const std::string& name = Prepared(sql);
+    std::vector<std::string> texts;
+    texts.reserve(params.size());
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& param : params) {
+      if (const auto* number = std::get_if<std::int64_t>(&param)) {
+        texts.push_back(std::to_string(*number));
+      } else {
+        texts.push_back(std::get<std::string>(param));
+      }
+    }
+    for (const auto& text : texts) values.push_back(text.c_str());
+    Result result(PQexecPrepared(_conn, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));
+    Check(result);
+    return result;
+  }
+
+private:
+  void Check(const Result& result) const {
+    const ExecStatusType status = PQresultStatus(result.Get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    const char* message = PQresultErrorMessage(result.Get());
+    throw std::runtime_error(std::string("PostgreSQL: ") + (message && *message ? message : PQerrorMessage(_conn)));
+  }
+
+  const std::string& Prepared(const std::string& sql) {
+    auto found = _prepared.find(sql);
+    if (found != _prepared.end()) return found->second;
+    std::string name = "s" + std::to_string(_prepared.size());
+    Result result(PQprepare(_conn, name.c_str(), sql.c_str(), 0, nullptr));
+    Check(result);
+    return _prepared.emplace(sql, std::move(name)).first->second;
+  }
+
+  PGconn* _conn;
+  std::unordered_map<std::string, std::string> _prepared;
+};
+
+// A connection taken from the pool for one call; a broken one is dropped instead of given back.
+class PostgresStore::Lease {
+public:
+  Lease(PostgresStore& store, std::unique_ptr<Connection> connection) : _store(store), _connection(std::move(connection)) {}
+  ~Lease() {
+    if (_connection->IsBroken()) return;
+    std::lock_guard lock(_store._poolLock);
+    _store._idle.push_back(std::move(_connection));
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Connection* operator->() { return _connection.get(); }
+
+private:
+  PostgresStore& _store;
+  std::unique_ptr<Connection> _connection;
+};
+
+PostgresStore::PostgresStore(const std::string& url) : _url(url) {
+  auto connection = Acquire();
+  connection->Exec("BEGIN");
+  try {
+    connection->Exec(std::string("SELECT pg_advisory_xact_lock(") + kMigrationLockId + ")");
+    connection->Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    const auto version = connection->Run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
+    if (version.Int(0, 0) < 1) {
+      connection->Exec(Expand(SchemaVersion1()));
+      connection->Exec("INSERT INTO schema_version (version) VALUES (1)");
+    }
+    connection->Exec("COMMIT");
+  } catch (...) {
+    connection->Exec("ROLLBACK");
+    throw;
+  }
+}
+
+PostgresStore::~PostgresStore() = default;
+
+PostgresStore::Lease PostgresStore::Acquire() {
+  {
+    std::lock_guard lock(_poolLock);
+    if (!_idle.empty()) {
+      auto connection = std::move(_idle.back());
+      _idle.pop_back();
+      return Lease(*this, std::move(connection));
+    }
+  }
+  return Lease(*this, std::make_unique<Connection>(_url));
+}
+
+std::string PostgresStore::Placeholder(int index) const { return "$" + std::to_string(index); }
+
+std::vector<StoredRow> PostgresStore::Select(const SqlStatement& statement, const ClassSchema& schema) {
+  const auto fields = schema.DataFields();
+  const auto result = Acquire()->Run(statement.text, statement.params);
+  std::vector<StoredRow> rows;
+  rows.reserve(static_cast<size_t>(result.Rows()));
+  for (int r = 0; r < result.Rows(); ++r) {
+    StoredRow row;
+    row.seq = result.Int(r, 0);
+    row.objectId = result.Text(r, 1);
+    row.createdAt = result.Int(r, 2);
+    row.updatedAt = result.Int(r, 3);
+    row.values.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int column = static_cast<int>(i) + 4;
+      if (fields[i]->type == ClassField::Type::Integer) {
+        row.values.emplace_back(result.Int(r, column));
+      } else {
+        row.values.emplace_back(result.Text(r, column));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> PostgresStore::SelectTexts(const SqlStatement& statement) {
+  const auto result = Acquire()->Run(statement.text, statement.params);
+  std::vector<std::string> texts;
+  for (int r = 0; r < result.Rows(); ++r) texts.push_back(result.Text(r, 0));
+  return texts;
+}
+
+std::int64_t PostgresStore::SelectCount(const SqlStatement& statement) {
+  const auto result = Acquire()->Run(statement.text, statement.params);
+  return result.Rows() > 0 ? result.Int(0, 0) : 0;
+}
+
+std::int64_t PostgresStore::ChangeMark(const ClassSchema& schema) {
+  Mark& mark = MarkOf(schema);
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  if (now - mark.sampledAtMs.load(std::memory_order_acquire) >= kMarkSampleMs) {
+    // Other instances write too, so the table itself is asked now and then.
+    mark.sampled.store(SelectCount({"SELECT COALESCE(MAX(seq), 0) FROM " + schema.table, {}}), std::memory_order_release);
+    mark.sampledAtMs.store(now, std::memory_order_release);
+  }
+  return (mark.sampled.load(std::memory_order_acquire) << 24) + (mark.ownWrites.load(std::memory_order_acquire) & 0xFFFFFF);
+}
+
+StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
+                                     std::int64_t nowMs) {
+  StoredRow row;
+  row.objectId = Credentials::NewObjectId();
+  row.createdAt = row.updatedAt = nowMs;
+  row.values = {score, name, date};
+  // One statement, so the day and the score commit together.
+  Acquire()->Run(
+      "WITH day AS (INSERT INTO score_days (date) VALUES ($4) ON CONFLICT (date) DO NOTHING) "
+      "INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
+      {row.objectId, score, name, date, nowMs});
+  _scoreMark.ownWrites.fetch_add(1, std::memory_order_acq_rel);
+  return row;
+}
+
+void PostgresStore::EnsureDate(const std::string& today, std::int64_t nowMs) {
+  Acquire()->Run("INSERT INTO dates (object_id, today, created_at, updated_at) VALUES ($1, $2, $3, $3) "
+                 "ON CONFLICT (today) DO NOTHING",
+                 {Credentials::NewObjectId(), today, nowMs});
+  _dateMark.ownWrites.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool PostgresStore::CreateUser(const UserRecord& user) {
+  const auto result = Acquire()->Run(
+      "INSERT INTO users (object_id, username, username_key, password_hash, fields, created_at, updated_at) "
+      "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (username_key) DO NOTHING",
+      {user.objectId, user.username, user.usernameKey, user.passwordHash, user.fieldsJson, user.createdAt,
+       user.updatedAt});
+  return result.Affected() == 1;
+}
+
+std::optional<UserRecord> PostgresStore::FindUser(const char* column, const std::string& value) {
+  const auto result = Acquire()->Run(std::string("SELECT object_id, username, username_key, password_hash, fields, "
+                                                 "created_at, updated_at FROM users WHERE ") +
+                                         column + " = $1",
+                                     {value});
+  if (result.Rows() == 0) return std::nullopt;
+  return UserRecord{result.Text(0, 0), result.Text(0, 1), result.Text(0, 2), result.Text(0, 3),
+                    result.Text(0, 4), result.Int(0, 5),  result.Int(0, 6)};
+}
+
+std::optional<UserRecord> PostgresStore::FindUserByKey(const std::string& usernameKey) {
+  return FindUser("username_key", usernameKey);
+}
+
+std::optional<UserRecord> PostgresStore::FindUserById(const std::string& objectId) {
+  return FindUser("object_id", objectId);
+}
+
+void PostgresStore::UpdateUserFields(const std::string& objectId, const std::string& fieldsJson, std::int64_t nowMs) {
+  Acquire()->Run("UPDATE users SET fields = $1, updated_at = $2 WHERE object_id = $3", {fieldsJson, nowMs, objectId});
+}
+
+void PostgresStore::CreateSession(const std::string& tokenHash, const std::string& userId, std::int64_t nowMs,
+                                  std::int64_t expiresAt) {
+  Acquire()->Run("INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+                 {tokenHash, userId, nowMs, expiresAt});
+}
+
+std::optional<SessionRecord> PostgresStore::FindSession(const std::string& tokenHash) {
+  const auto result = Acquire()->Run("SELECT user_id, expires_at FROM sessions WHERE token_hash = $1", {tokenHash});
+  if (result.Rows() == 0) return std::nullopt;
+  return SessionRecord{result.Text(0, 0), result.Int(0, 1)};
+}
+
+void PostgresStore::DeleteSession(const std::string& tokenHash) {
+  Acquire()->Run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash});
+}
+
+void PostgresStore::DeleteExpiredSessions(std::int64_t nowMs) {
+  Acquire()->Run("DELETE FROM sessions WHERE expires_at <= $1", {nowMs});
+}
+
+}  // namespace rw

@@ -1,0 +1,65 @@
+// PostgresStore: the shared store for several server instances — a pool of libpq connections with
+// statements prepared once per connection; a commit is acknowledged only after PostgreSQL confirms it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "RankingStore.h"
+
+namespace rw {
+
+class PostgresStore : public RankingStore {
+public:
+  explicit PostgresStore(const std::string& url);
+  ~PostgresStore() override;
+
+  // Concurrent transactions may commit out of seq order.
+  bool MarksFollowCommitOrder() const override { return false; }
+  std::int64_t ChangeMark(const ClassSchema& schema) override;
+  StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
+                        std::int64_t nowMs) override;
+  void EnsureDate(const std::string& today, std::int64_t nowMs) override;
+  bool CreateUser(const UserRecord& user) override;
+  std::optional<UserRecord> FindUserByKey(const std::string& usernameKey) override;
+  std::optional<UserRecord> FindUserById(const std::string& objectId) override;
+  void UpdateUserFields(const std::string& objectId, const std::string& fieldsJson, std::int64_t nowMs) override;
+  void CreateSession(const std::string& tokenHash, const std::string& userId, std::int64_t nowMs,
+                     std::int64_t expiresAt) override;
+  std::optional<SessionRecord> FindSession(const std::string& tokenHash) override;
+  void DeleteSession(const std::string& tokenHash) override;
+  void DeleteExpiredSessions(std::int64_t nowMs) override;
+
+  class Connection;
+
+protected:
+  std::string Placeholder(int index) const override;
+  std::vector<StoredRow> Select(const SqlStatement& statement, const ClassSchema& schema) override;
+  std::vector<std::string> SelectTexts(const SqlStatement& statement) override;
+  std::int64_t SelectCount(const SqlStatement& statement) override;
+
+private:
+  class Lease;
+  Lease Acquire();
+  std::optional<UserRecord> FindUser(const char* column, const std::string& value);
+
+  // A class's mark: the table's highest seq, read at most every kMarkSampleMs, combined with
+  // this instance's own writes so that they show at once.
+  struct Mark {
+    std::atomic<std::int64_t> sampled{0};
+    std::atomic<std::int64_t> sampledAtMs{-1'000'000};
+    std::atomic<std::int64_t> ownWrites{0};
+  };
+  Mark& MarkOf(const ClassSchema& schema) { return &schema == &ClassSchema::Date() ? _dateMark : _scoreMark; }
+
+  std::string _url;
+  std::mutex _poolLock;
+  std::vector<std::unique_ptr<Connection>> _idle;
+  Mark _scoreMark;
+  Mark _dateMark;
+};
+
+}  // namespace rw

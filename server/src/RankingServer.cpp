@@ -1,0 +1,550 @@
+// RankingServer: routes of the Parse REST subset, the checks on every write, and the "Date" keeper.
+#include "RankingServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "AccessLog.h"
+#include "ClassQuery.h"
+#include "Credentials.h"
+#include "NameRules.h"
+#include "ParseError.h"
+#include "RankingStore.h"
+#include "RateLimiter.h"
+#include "ResultCache.h"
+#include "ServerDate.h"
+
+namespace rw {
+
+namespace {
+
+using nlohmann::json;
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+constexpr size_t kMaxBodyBytes = 16 * 1024;
+constexpr size_t kMaxPasswordBytes = 256;
+constexpr size_t kMaxFieldBytes = 256;
+constexpr std::int64_t kMinScore = 1;
+constexpr std::int64_t kMaxScore = 1'000'000'000;
+constexpr const char* kAclKey = "ACL";  // sent by some Parse SDKs; this server has fixed permissions
+
+thread_local std::chrono::steady_clock::time_point t_requestStart;
+
+void SendJson(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void SendError(httplib::Response& res, const ParseError& error) {
+  SendJson(res, error.HttpStatus(), {{"code", error.Code()}, {"error", error.what()}});
+}
+
+json ParseBody(const httplib::Request& req) {
+  json body = json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) throw ParseError(ParseError::kInvalidJson, "invalid JSON");
+  return body;
+}
+
+json RowJson(const StoredRow& row, const ClassSchema& schema) {
+  json object = {{"objectId", row.objectId}};
+  const auto fields = schema.DataFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::visit([&](const auto& value) { object[fields[i]->name] = value; }, row.values[i]);
+  }
+  object["createdAt"] = ServerDate::IsoTime(row.createdAt);
+  object["updatedAt"] = ServerDate::IsoTime(row.updatedAt);
+  return object;
+}
+
+}  // namespace
+
+class RankingServer::Impl {
+public:
+  explicit Impl(ServerConfig config)
+      : _config(std::move(config)) {}
+
+  int Start();
+  void Stop();
+
+private:
+  struct Caller {
+    UserRecord user;
+    std::string token;
+  };
+
+  std::int64_t NowSeconds() const {
+    if (_config.fakeTime) return *_config.fakeTime;
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+  std::int64_t NowMs() const {
+    if (_config.fakeTime) return *_config.fakeTime * 1000;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  std::string ClientIp(const httplib::Request& req) const;
+  void Limit(const char* action, const std::string& who, int perMinute);
+  void EnsureToday();
+  std::optional<Caller> OptionalCaller(const httplib::Request& req);
+  Caller RequireCaller(const httplib::Request& req, int missingCode, const std::string& missingMessage);
+  std::string OpenSession(const UserRecord& user);
+  json UserJson(const UserRecord& user, bool withPrivateFields) const;
+  json CheckedUserFields(const json& body, json fields, bool isSignUp) const;
+
+  void Routes(httplib::Server& server);
+  Handler Guarded(Handler handler);
+  void SignUp(const httplib::Request& req, httplib::Response& res);
+  void LogIn(const httplib::Request& req, httplib::Response& res);
+  void LogOut(const httplib::Request& req, httplib::Response& res);
+  void Me(const httplib::Request& req, httplib::Response& res);
+  void GetUser(const httplib::Request& req, httplib::Response& res);
+  void UpdateUser(const httplib::Request& req, httplib::Response& res);
+  void FindObjects(const httplib::Request& req, httplib::Response& res);
+  void GetObject(const httplib::Request& req, httplib::Response& res);
+  void CreateObject(const httplib::Request& req, httplib::Response& res);
+  void AccessLine(const httplib::Request& req, const httplib::Response& res);
+
+  ServerConfig _config;
+  std::optional<ServerDate> _date;   // made by Start, which reports bad settings
+  std::unique_ptr<AccessLog> _log;
+  RateLimiter _limiter;
+  std::unique_ptr<RankingStore> _store;
+  std::unique_ptr<ResultCache> _cache;
+  std::unique_ptr<httplib::Server> _server;
+  int _listenSocket = -1;
+  std::thread _listener;
+
+  std::mutex _todayLock;
+  std::string _lastToday;
+  std::thread _dateKeeper;
+  std::mutex _stopLock;
+  std::condition_variable _stopSignal;
+  bool _stopping = false;
+};
+
+int RankingServer::Impl::Start() {
+  try {
+    _date.emplace(_config.timezone);
+  } catch (const std::invalid_argument& error) {
+    throw std::runtime_error(error.what());
+  }
+  _log = std::make_unique<AccessLog>(_config.accessLog);
+  Credentials::Init();
+  _store = RankingStore::Open(_config.db);
+  // Where marks can miss a write committed out of order, an answer is trusted for a second only.
+  _cache = std::make_unique<ResultCache>(_store->MarksFollowCommitOrder() ? 0 : 1000);
+  EnsureToday();
+
+  if (_config.tlsCert.empty()) {
+    _server = std::make_unique<httplib::Server>();
+  } else {
+    auto secure = std::make_unique<httplib::SSLServer>(_config.tlsCert.c_str(), _config.tlsKey.c_str());
+    if (!secure->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
+    _server = std::move(secure);
+  }
+  const size_t threads = static_cast<size_t>(_config.threads);
+  _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  _server->set_tcp_nodelay(true);
+  _server->set_keep_alive_max_count(1'000'000);
+  _server->set_payload_max_length(kMaxBodyBytes);
+  Routes(*_server);
+  // httplib listens with a backlog of 5, which drops connections when many clients connect at
+  // once; the socket is kept here so the backlog can be raised once it listens.
+  _server->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    if (_listenSocket < 0) _listenSocket = sock;
+  });
+
+  int port = 0;
+  if (_config.port == 0) {
+    port = _server->bind_to_any_port(_config.host);
+  } else {
+    port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
+  }
+  if (port <= 0) {
+    throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
+  }
+  if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
+  _listener = std::thread([this] { _server->listen_after_bind(); });
+  while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  _dateKeeper = std::thread([this] {
+    std::unique_lock lock(_stopLock);
+    while (!_stopSignal.wait_for(lock, std::chrono::seconds(1), [this] { return _stopping; })) {
+      lock.unlock();
+      try {
+        EnsureToday();
+      } catch (const std::exception& error) {
+        _log->Write({{"event", "date"}, {"error", error.what()}});
+      }
+      lock.lock();
+    }
+  });
+  _log->Write({{"event", "started"},
+              {"listen", _config.host + ":" + std::to_string(port)},
+              {"db", ServerConfig::RedactedDb(_config.db)},
+              {"tls", !_config.tlsCert.empty()},
+              {"threads", _config.threads}});
+  return port;
+}
+
+void RankingServer::Impl::Stop() {
+  {
+    std::lock_guard lock(_stopLock);
+    if (_stopping) return;
+    _stopping = true;
+  }
+  _stopSignal.notify_all();
+  if (_dateKeeper.joinable()) _dateKeeper.join();
+  if (!_listener.joinable()) return;  // never started serving
+  _server->stop();
+  _listener.join();
+  _log->Write({{"event", "stopped"}});
+}
+
+std::string RankingServer::Impl::ClientIp(const httplib::Request& req) const {
+  if (_config.trustForwardedFor && req.has_header("X-Forwarded-For")) {
+    // The proxy appends the address it saw; earlier entries are the client's own claims.
+    std::string chain = req.get_header_value("X-Forwarded-For");
+    const size_t comma = chain.rfind(',');
+    std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    if (!last.empty()) return last;
+  }
+  return req.remote_addr;
+}
+
+void RankingServer::Impl::Limit(const char* action, const std::string& who, int perMinute) {
+  if (!_limiter.Allow(std::string(action) + '|' + who, perMinute, NowSeconds())) {
+    throw ParseError(ParseError::kRequestLimitExceeded, "Too many requests; try again later.");
+  }
+}
+
+// Writes a "Date" object for the server's current day the first time that day is seen, and
+// closes the days that can take no more scores.
+void RankingServer::Impl::EnsureToday() {
+  const auto moment = _date->At(NowSeconds());
+  std::lock_guard lock(_todayLock);
+  if (moment.today == _lastToday) return;
+  _store->EnsureDate(moment.today, NowMs());
+  _store->SetFirstOpenDay(moment.yesterday.substr(0, 8));
+  _lastToday = moment.today;
+}
+
+std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const httplib::Request& req) {
+  if (!req.has_header("X-Parse-Session-Token")) return std::nullopt;
+  const std::string token = req.get_header_value("X-Parse-Session-Token");
+  const auto session = _store->FindSession(Credentials::HashToken(token));
+  if (!session || session->expiresAt <= NowMs()) {
+    throw ParseError(ParseError::kInvalidSessionToken, "Invalid session token");
+  }
+  auto user = _store->FindUserById(session->userId);
+  if (!user) throw ParseError(ParseError::kInvalidSessionToken, "Invalid session token");
+  return Caller{std::move(*user), token};
+}
+
+RankingServer::Impl::Caller RankingServer::Impl::RequireCaller(const httplib::Request& req, int missingCode,
+                                                               const std::string& missingMessage) {
+  auto caller = OptionalCaller(req);
+  if (!caller) throw ParseError(missingCode, missingMessage);
+  return std::move(*caller);
+}
+
+std::string RankingServer::Impl::OpenSession(const UserRecord& user) {
+  const std::string token = Credentials::NewSessionToken();
+  const std::int64_t now = NowMs();
+  _store->CreateSession(Credentials::HashToken(token), user.objectId, now, now + _config.sessionLifetimeSeconds * 1000);
+  return token;
+}
+
+json RankingServer::Impl::UserJson(const UserRecord& user, bool withPrivateFields) const {
+  json object = {{"objectId", user.objectId},
+                 {"username", user.username},
+                 {"createdAt", ServerDate::IsoTime(user.createdAt)},
+                 {"updatedAt", ServerDate::IsoTime(user.updatedAt)}};
+  if (withPrivateFields) {
+    const json fields = json::parse(user.fieldsJson, nullptr, false);
+    if (fields.is_object()) object.update(fields);
+  }
+  return object;
+}
+
+// The custom string fields of a sign-up or an update, merged into the stored ones.
+json RankingServer::Impl::CheckedUserFields(const json& body, json fields, bool isSignUp) const {
+  for (const auto& [key, value] : body.items()) {
+    if (key == kAclKey || (isSignUp && (key == "username" || key == "password"))) continue;
+    if (std::find(_config.userFields.begin(), _config.userFields.end(), key) == _config.userFields.end()) {
+      throw ParseError(ParseError::kOperationForbidden, "Permission denied for writing field " + key + " of users.");
+    }
+    if (!value.is_string() || value.get_ref<const std::string&>().size() > kMaxFieldBytes) {
+      throw ParseError(ParseError::kValidationError, key + " must be a string of at most 256 bytes.");
+    }
+    fields[key] = value;
+  }
+  return fields;
+}
+
+Handler RankingServer::Impl::Guarded(Handler handler) {
+  return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+    try {
+      handler(req, res);
+    } catch (const ParseError& error) {
+      SendError(res, error);
+    } catch (const std::exception& error) {
+      _log->Write({{"event", "error"}, {"path", req.path}, {"error", error.what()}});
+      SendError(res, ParseError(ParseError::kInternalServerError, "Internal server error."));
+    }
+  };
+}
+
+void RankingServer::Impl::Routes(httplib::Server& server) {
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    t_requestStart = std::chrono::steady_clock::now();
+    if (req.path == "/parse/health") return httplib::Server::HandlerResponse::Unhandled;
+    if (!Credentials::SameText(req.get_header_value("X-Parse-Application-Id"), _config.appId)) {
+      SendJson(res, 403, {{"error", "unauthorized"}});
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    if (res.status == 413) {
+      SendJson(res, 413, {{"code", ParseError::kValidationError}, {"error", "Request body too large."}});
+    } else if (res.status == 404) {
+      SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
+    } else {
+      SendJson(res, res.status, {{"code", ParseError::kInternalServerError}, {"error", "Bad request."}});
+    }
+  });
+  if (_log->Enabled()) {
+    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
+  }
+
+  const auto bind = [this](auto method) { return Guarded([this, method](auto& req, auto& res) { (this->*method)(req, res); }); };
+  server.Get("/parse/health", [](const httplib::Request&, httplib::Response& res) { SendJson(res, 200, {{"status", "ok"}}); });
+  server.Post("/parse/users", bind(&Impl::SignUp));
+  server.Get("/parse/users/me", bind(&Impl::Me));
+  server.Get(R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
+  server.Put(R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
+  server.Get("/parse/login", bind(&Impl::LogIn));
+  server.Post("/parse/login", bind(&Impl::LogIn));
+  server.Post("/parse/logout", bind(&Impl::LogOut));
+  server.Get(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
+  server.Post(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
+  server.Get(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
+  const auto forbidden = Guarded([](const httplib::Request&, httplib::Response&) {
+    throw ParseError(ParseError::kOperationForbidden, "Permission denied: objects cannot be changed or deleted.");
+  });
+  server.Put(R"(/parse/classes/.*)", forbidden);
+  server.Delete(R"(/parse/classes/.*)", forbidden);
+  server.Delete(R"(/parse/users/.*)", forbidden);
+}
+
+void RankingServer::Impl::AccessLine(const httplib::Request& req, const httplib::Response& res) {
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t_requestStart).count();
+  _log->Write({{"event", "request"},
+              {"ip", ClientIp(req)},
+              {"method", req.method},
+              {"path", req.path},
+              {"status", res.status},
+              {"bytes", res.body.size()},
+              {"ms", static_cast<double>(micros) / 1000.0}});
+}
+
+void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response& res) {
+  Limit("signup", ClientIp(req), _config.rateLimits.signupPerIp);
+  const json body = ParseBody(req);
+  if (!body.contains("username") || !body["username"].is_string() || body["username"].get_ref<const std::string&>().empty()) {
+    throw ParseError(ParseError::kUsernameMissing, "bad or missing username");
+  }
+  if (!body.contains("password") || !body["password"].is_string() || body["password"].get_ref<const std::string&>().empty()) {
+    throw ParseError(ParseError::kPasswordMissing, "password is required");
+  }
+  const std::string& username = body["username"].get_ref<const std::string&>();
+  const std::string& password = body["password"].get_ref<const std::string&>();
+  const int length = NameRules::Utf16Length(username);
+  if (length < 1 || length > NameRules::kMaxNameLength) {
+    throw ParseError(ParseError::kValidationError, "username must be 1 to 10 characters");
+  }
+  if (password.size() > kMaxPasswordBytes) throw ParseError(ParseError::kValidationError, "password is too long");
+  const json fields = CheckedUserFields(body, json::object(), true);
+
+  // A forbidden name is answered like a taken one, as the game shows both the same way.
+  const ParseError taken(ParseError::kUsernameTaken, "Account already exists for this username.");
+  UserRecord user;
+  user.usernameKey = NameRules::NameKey(username);
+  if (NameRules::CheckNGName(username) || _store->FindUserByKey(user.usernameKey)) throw taken;
+  user.objectId = Credentials::NewObjectId();
+  user.username = username;
+  user.passwordHash = Credentials::HashPassword(password, _config.hashCost);
+  user.fieldsJson = fields.dump();
+  user.createdAt = user.updatedAt = NowMs();
+  if (!_store->CreateUser(user)) throw taken;
+
+  res.set_header("Location", "/parse/users/" + user.objectId);
+  SendJson(res, 201,
+           {{"objectId", user.objectId}, {"createdAt", ServerDate::IsoTime(user.createdAt)}, {"sessionToken", OpenSession(user)}});
+}
+
+void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& res) {
+  std::string username;
+  std::string password;
+  if (req.method == "POST") {
+    const json body = ParseBody(req);
+    if (body.contains("username") && body["username"].is_string()) username = body["username"];
+    if (body.contains("password") && body["password"].is_string()) password = body["password"];
+  } else {
+    username = req.get_param_value("username");
+    password = req.get_param_value("password");
+  }
+  if (username.empty()) throw ParseError(ParseError::kUsernameMissing, "username is required.");
+  if (password.empty()) throw ParseError(ParseError::kPasswordMissing, "password is required.");
+  const std::string key = NameRules::NameKey(username);
+  Limit("login-ip", ClientIp(req), _config.rateLimits.loginPerIp);
+  Limit("login-user", key, _config.rateLimits.loginPerUser);
+
+  const ParseError wrong(ParseError::kObjectNotFound, "Invalid username/password.");
+  const auto user = _store->FindUserByKey(key);
+  if (!user) {
+    Credentials::VerifyNothing(password, _config.hashCost);
+    throw wrong;
+  }
+  if (!Credentials::VerifyPassword(user->passwordHash, password)) throw wrong;
+  _store->DeleteExpiredSessions(NowMs());
+  json answer = UserJson(*user, true);
+  answer["sessionToken"] = OpenSession(*user);
+  SendJson(res, 200, answer);
+}
+
+void RankingServer::Impl::LogOut(const httplib::Request& req, httplib::Response& res) {
+  const Caller caller = RequireCaller(req, ParseError::kInvalidSessionToken, "Invalid session token");
+  _store->DeleteSession(Credentials::HashToken(caller.token));
+  SendJson(res, 200, json::object());
+}
+
+void RankingServer::Impl::Me(const httplib::Request& req, httplib::Response& res) {
+  const Caller caller = RequireCaller(req, ParseError::kInvalidSessionToken, "Invalid session token");
+  json answer = UserJson(caller.user, true);
+  answer["sessionToken"] = caller.token;
+  SendJson(res, 200, answer);
+}
+
+void RankingServer::Impl::GetUser(const httplib::Request& req, httplib::Response& res) {
+  const std::string id = req.matches[1];
+  const auto caller = OptionalCaller(req);
+  const auto user = _store->FindUserById(id);
+  if (!user) throw ParseError(ParseError::kObjectNotFound, "Object not found.");
+  SendJson(res, 200, UserJson(*user, caller && caller->user.objectId == id));
+}
+
+void RankingServer::Impl::UpdateUser(const httplib::Request& req, httplib::Response& res) {
+  const std::string id = req.matches[1];
+  const Caller caller = RequireCaller(req, ParseError::kSessionMissing, "Cannot modify user " + id + ".");
+  if (caller.user.objectId != id) throw ParseError(ParseError::kSessionMissing, "Cannot modify user " + id + ".");
+  const json body = ParseBody(req);
+  for (const char* fixed : {"username", "password"}) {
+    if (body.contains(fixed)) throw ParseError(ParseError::kOperationForbidden, std::string(fixed) + " cannot be changed.");
+  }
+  json stored = json::parse(caller.user.fieldsJson, nullptr, false);
+  if (!stored.is_object()) stored = json::object();
+  const json fields = CheckedUserFields(body, std::move(stored), false);
+  const std::int64_t now = NowMs();
+  _store->UpdateUserFields(id, fields.dump(), now);
+  SendJson(res, 200, {{"updatedAt", ServerDate::IsoTime(now)}});
+}
+
+void RankingServer::Impl::FindObjects(const httplib::Request& req, httplib::Response& res) {
+  const std::string className = req.matches[1];
+  const ClassSchema* schema = ClassSchema::Find(className);
+  if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action find on class " + className + ".");
+  if (schema == &ClassSchema::Date()) EnsureToday();
+  const ClassQuery query =
+      ClassQuery::Parse(*schema, req.get_param_value("where"), req.get_param_value("order"),
+                        req.get_param_value("limit"), req.get_param_value("skip"), req.get_param_value("count"));
+  const std::string key = query.CacheKey();
+  const std::int64_t mark = _store->ChangeMark(*schema);
+  const std::int64_t age = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  if (auto cached = _cache->Get(key, mark, age)) {
+    res.set_content(std::move(*cached), "application/json");
+    return;
+  }
+  json results = json::array();
+  for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
+  json answer = {{"results", std::move(results)}};
+  if (query.count) answer["count"] = _store->Count(query);
+  std::string body = answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  _cache->Put(key, mark, age, body);
+  res.set_content(std::move(body), "application/json");
+}
+
+void RankingServer::Impl::GetObject(const httplib::Request& req, httplib::Response& res) {
+  const std::string className = req.matches[1];
+  const ClassSchema* schema = ClassSchema::Find(className);
+  if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action get on class " + className + ".");
+  ClassQuery query = ClassQuery::Parse(*schema, "", "", "1", "", "");
+  ClassQuery::Constraint byId;
+  byId.field = schema->Field("objectId");
+  byId.value.emplace<std::string>(req.matches[2]);
+  query.where.push_back(std::move(byId));
+  const auto rows = _store->Find(query);
+  if (rows.empty()) throw ParseError(ParseError::kObjectNotFound, "Object not found.");
+  SendJson(res, 200, RowJson(rows.front(), *schema));
+}
+
+// Only "Score" takes new objects, and only a valid player's own score of today.
+void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Response& res) {
+  const std::string className = req.matches[1];
+  const ClassSchema* schema = ClassSchema::Find(className);
+  if (!schema || !schema->clientCreates) {
+    throw ParseError(ParseError::kOperationForbidden, "Permission denied for action create on class " + className + ".");
+  }
+  const Caller caller = RequireCaller(req, ParseError::kOperationForbidden, "A session is required to submit a score.");
+  Limit("score-ip", ClientIp(req), _config.rateLimits.scorePerIp);
+  Limit("score-user", caller.user.objectId, _config.rateLimits.scorePerUser);
+  const json body = ParseBody(req);
+  for (const auto& [key, value] : body.items()) {
+    const ClassField* field = schema->Field(key);
+    if (key != kAclKey && (!field || !field->isDataField)) {
+      throw ParseError(ParseError::kOperationForbidden, "Permission denied for writing field " + key + " of Score.");
+    }
+  }
+  const auto score = body.find("score");
+  if (score == body.end() || !score->is_number_integer()) throw ParseError(ParseError::kValidationError, "score must be an integer.");
+  const std::int64_t value = score->get<std::int64_t>();
+  if ((score->is_number_unsigned() && score->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxScore)) ||
+      value < kMinScore || value > kMaxScore) {
+    throw ParseError(ParseError::kValidationError, "score must be from 1 to 1000000000.");
+  }
+  const auto name = body.find("name");
+  if (name == body.end() || !name->is_string()) throw ParseError(ParseError::kValidationError, "name must be a string.");
+  if (*name != caller.user.username) throw ParseError(ParseError::kOperationForbidden, "name must be your own user name.");
+  const auto date = body.find("date");
+  if (date == body.end() || !date->is_string()) throw ParseError(ParseError::kValidationError, "date must be a string.");
+  const auto moment = _date->At(NowSeconds());
+  const bool isToday = *date == moment.today;
+  const bool isLateYesterday = *date == moment.yesterday && moment.secondsSinceMidnight < _config.dateGraceSeconds;
+  if (!isToday && !isLateYesterday) throw ParseError(ParseError::kValidationError, "date must be the server's today.");
+
+  const StoredRow row = _store->CreateScore(caller.user.username, value, *date, NowMs());
+  res.set_header("Location", "/parse/classes/Score/" + row.objectId);
+  SendJson(res, 201, {{"objectId", row.objectId}, {"createdAt", ServerDate::IsoTime(row.createdAt)}});
+}
+
+RankingServer::RankingServer(ServerConfig config) : _impl(std::make_unique<Impl>(std::move(config))) {}
+
+RankingServer::~RankingServer() { Stop(); }
+
+int RankingServer::Start() { return _impl->Start(); }
+
+void RankingServer::Stop() { _impl->Stop(); }
+
+}  // namespace rw

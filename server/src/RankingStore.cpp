@@ -1,0 +1,180 @@
+// RankingStore: SQL built from checked queries, and the per-day merge for the ranking's periods.
+#include "RankingStore.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "PostgresStore.h"
+#include "SqliteStore.h"
+
+namespace rw {
+
+namespace {
+
+constexpr size_t kMaxDaysMerged = 400;
+constexpr size_t kMaxClosedDayRows = 200'000;
+
+bool IsTopByScore(const ClassQuery& query) {
+  return query.schema == &ClassSchema::Score() && query.order.size() == 1 && query.order[0].field->name == "score" &&
+         query.order[0].descending;
+}
+
+}  // namespace
+
+std::unique_ptr<RankingStore> RankingStore::Open(const std::string& url) {
+  if (url.rfind("sqlite:", 0) == 0) return std::make_unique<SqliteStore>(url.substr(7));
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return std::make_unique<PostgresStore>(url);
+  throw std::runtime_error("unknown database address (expected sqlite:PATH or postgresql://...)");
+}
+
+RankingStore::Filter RankingStore::WhereClause(const ClassQuery& query, int firstParam) const {
+  Filter filter;
+  for (const auto& constraint : query.where) {
+    filter.text += filter.text.empty() ? " WHERE " : " AND ";
+    filter.text += constraint.field->column;
+    filter.text += ' ';
+    filter.text += ClassQuery::SqlOperator(constraint.op);
+    filter.text += ' ';
+    filter.text += Placeholder(firstParam + static_cast<int>(filter.params.size()));
+    filter.params.push_back(constraint.value);
+  }
+  return filter;
+}
+
+std::vector<StoredRow> RankingStore::Find(const ClassQuery& query) {
+  std::vector<StoredRow> rows;
+  if (query.limit == 0) return rows;
+  if (TopScoresByDay(query, rows)) return rows;
+
+  const ClassSchema& schema = *query.schema;
+  std::string columns = "seq, object_id, created_at, updated_at";
+  for (const ClassField* field : schema.DataFields()) columns += ", " + field->column;
+  Filter filter = WhereClause(query, 1);
+  SqlStatement statement{"SELECT " + columns + " FROM " + schema.table + filter.text + " ORDER BY ",
+                         std::move(filter.params)};
+  for (const auto& key : query.order) statement.text += key.field->column + (key.descending ? " DESC, " : ", ");
+  const int next = static_cast<int>(statement.params.size()) + 1;
+  statement.text += "seq LIMIT " + Placeholder(next) + " OFFSET " + Placeholder(next + 1);
+  statement.params.emplace_back(static_cast<std::int64_t>(query.limit));
+  statement.params.emplace_back(static_cast<std::int64_t>(query.skip));
+  return Select(statement, schema);
+}
+
+std::int64_t RankingStore::Count(const ClassQuery& query) {
+  Filter filter = WhereClause(query, 1);
+  return SelectCount({"SELECT COUNT(*) FROM " + query.schema->table + filter.text, std::move(filter.params)});
+}
+
+// Scores ordered by score within a range of days: each stored day is read top-down from the
+// (date, score, seq) index and the short lists are merged, so no period is scanned.
+bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow>& rows) {
+  if (!IsTopByScore(query) || query.where.empty()) return false;
+  bool hasLower = false;
+  bool hasUpper = false;
+  for (const auto& constraint : query.where) {
+    if (constraint.field->name != "date") return false;
+    using Op = ClassQuery::Constraint::Op;
+    hasLower |= constraint.op == Op::Gt || constraint.op == Op::Gte;
+    hasUpper |= constraint.op == Op::Lt || constraint.op == Op::Lte;
+    if (constraint.op == Op::Eq || constraint.op == Op::Ne) return false;
+  }
+  if (!hasLower || !hasUpper) return false;
+
+  Filter filter = WhereClause(query, 1);
+  const int cap = static_cast<int>(kMaxDaysMerged) + 1;
+  SqlStatement daysStatement{"SELECT date FROM score_days" + filter.text + " ORDER BY date LIMIT " +
+                                 Placeholder(static_cast<int>(filter.params.size()) + 1),
+                             std::move(filter.params)};
+  daysStatement.params.emplace_back(static_cast<std::int64_t>(cap));
+  const std::vector<std::string> days = SelectTexts(daysStatement);
+  if (days.size() > kMaxDaysMerged) return false;
+
+  const std::int64_t wanted = static_cast<std::int64_t>(query.skip) + query.limit;
+  for (const auto& day : days) {
+    std::vector<StoredRow> ofDay = TopScoresOfDay(day, wanted);
+    rows.insert(rows.end(), std::make_move_iterator(ofDay.begin()), std::make_move_iterator(ofDay.end()));
+  }
+  const auto higher = [](const StoredRow& a, const StoredRow& b) {
+    const auto sa = std::get<std::int64_t>(a.values[0]);
+    const auto sb = std::get<std::int64_t>(b.values[0]);
+    return sa != sb ? sa > sb : a.seq < b.seq;
+  };
+  const size_t end = std::min(rows.size(), static_cast<size_t>(wanted));
+  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(end), rows.end(), higher);
+  rows.resize(end);
+  rows.erase(rows.begin(), rows.begin() + std::min(rows.size(), static_cast<size_t>(query.skip)));
+  return true;
+}
+
+void RankingStore::SetFirstOpenDay(const std::string& day) {
+  std::lock_guard lock(_closedDaysLock);
+  _firstOpenDay = day;
+}
+
+std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std::int64_t count) {
+  const auto key = std::make_pair(day, count);
+  bool closed = false;
+  {
+    std::lock_guard lock(_closedDaysLock);
+    closed = !_firstOpenDay.empty() && day < _firstOpenDay;
+    if (closed) {
+      const auto found = _closedDays.find(key);
+      if (found != _closedDays.end()) return found->second;
+    }
+  }
+  std::vector<StoredRow> rows = Select({"SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores "
+                                        "WHERE date = " + Placeholder(1) + " ORDER BY score DESC, seq LIMIT " + Placeholder(2),
+                                        {day, count}},
+                                       ClassSchema::Score());
+  if (closed) {
+    std::lock_guard lock(_closedDaysLock);
+    if (_closedDayRows + rows.size() > kMaxClosedDayRows) {
+      _closedDays.clear();
+      _closedDayRows = 0;
+    }
+    if (_closedDays.emplace(key, rows).second) _closedDayRows += rows.size();
+  }
+  return rows;
+}
+
+const char* RankingStore::SchemaVersion1() {
+  return R"SQL(
+CREATE TABLE users (
+  seq {SEQ},
+  object_id {TEXT} NOT NULL UNIQUE,
+  username {TEXT} NOT NULL,
+  username_key {TEXT} NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  fields TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  updated_at BIGINT NOT NULL
+);
+CREATE TABLE sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  expires_at BIGINT NOT NULL
+);
+CREATE INDEX sessions_by_expiry ON sessions (expires_at);
+CREATE TABLE scores (
+  seq {SEQ},
+  object_id {TEXT} NOT NULL UNIQUE,
+  score BIGINT NOT NULL,
+  name {TEXT} NOT NULL,
+  date {TEXT} NOT NULL,
+  created_at BIGINT NOT NULL,
+  updated_at BIGINT NOT NULL
+);
+CREATE INDEX scores_by_day ON scores (date, score DESC, seq);
+CREATE TABLE score_days (date {TEXT} PRIMARY KEY);
+CREATE TABLE dates (
+  seq {SEQ},
+  object_id {TEXT} NOT NULL UNIQUE,
+  today {TEXT} NOT NULL UNIQUE,
+  created_at BIGINT NOT NULL,
+  updated_at BIGINT NOT NULL
+);
+)SQL";
+}
+
+}  // namespace rw

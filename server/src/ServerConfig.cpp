@@ -1,0 +1,218 @@
+// ServerConfig: TOML keys, RINGWASH_* variables and options mapped onto the settings.
+#include "ServerConfig.h"
+
+#include <toml++/toml.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+
+#include "ServerDate.h"
+
+namespace rw {
+
+namespace {
+
+int ToInt(const std::string& text, const std::string& what) {
+  try {
+    size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    if (used != text.size() || value < 0 || value > 1'000'000'000) throw std::invalid_argument(text);
+    return static_cast<int>(value);
+  } catch (const std::exception&) {
+    throw ConfigError(what + ": \"" + text + "\" is not a whole number from 0");
+  }
+}
+
+Credentials::HashCost ToHashCost(const std::string& text) {
+  if (text == "interactive") return Credentials::HashCost::Interactive;
+  if (text == "minimal") return Credentials::HashCost::Minimal;
+  throw ConfigError("password_hash: \"" + text + "\" is neither \"interactive\" nor \"minimal\"");
+}
+
+// Unix seconds, or "YYYY-MM-DDTHH:MM:SSZ".
+std::int64_t ToUnixSeconds(const std::string& text) {
+  static const std::regex kIso(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z)");
+  std::smatch m;
+  if (std::regex_match(text, m, kIso)) {
+    const CivilDate date{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+    return ServerDate::ToDays(date) * 86400 + std::stoi(m[4]) * 3600 + std::stoi(m[5]) * 60 + std::stoi(m[6]);
+  }
+  return ToInt(text, "fake_time");
+}
+
+void CheckZone(const std::string& zone) {
+  try {
+    ServerDate check(zone);
+  } catch (const std::invalid_argument& error) {
+    throw ConfigError(std::string("timezone: ") + error.what());
+  }
+}
+
+}  // namespace
+
+void ServerConfig::SetListen(const std::string& hostPort) {
+  const size_t colon = hostPort.rfind(':');
+  if (colon == std::string::npos || colon == 0) throw ConfigError("listen: expected HOST:PORT, got \"" + hostPort + "\"");
+  std::string newHost = hostPort.substr(0, colon);
+  if (newHost.size() > 2 && newHost.front() == '[' && newHost.back() == ']') newHost = newHost.substr(1, newHost.size() - 2);
+  const int newPort = ToInt(hostPort.substr(colon + 1), "listen port");
+  if (newPort > 65535) throw ConfigError("listen: port out of range");
+  host = newHost;
+  port = newPort;
+}
+
+void ServerConfig::LoadFile(const std::string& path) {
+  toml::table table;
+  try {
+    table = toml::parse_file(path);
+  } catch (const toml::parse_error& error) {
+    const auto& where = error.source().begin;
+    throw ConfigError(path + ":" + std::to_string(where.line) + ": " + std::string(error.description()));
+  }
+  const auto text = [&](const char* key, std::string& target) {
+    if (const auto node = table[key]) {
+      const auto value = node.value<std::string>();
+      if (!value) throw ConfigError(path + ": " + key + " must be a string");
+      target = *value;
+    }
+  };
+  const auto number = [&](toml::node_view<toml::node> node, const std::string& key, auto& target) {
+    if (!node) return;
+    const auto value = node.value<std::int64_t>();
+    if (!value || *value < 0) throw ConfigError(path + ": " + key + " must be a whole number from 0");
+    target = static_cast<std::remove_reference_t<decltype(target)>>(*value);
+  };
+  std::string listen;
+  text("listen", listen);
+  if (!listen.empty()) SetListen(listen);
+  text("db", db);
+  text("app_id", appId);
+  text("timezone", timezone);
+  text("access_log", accessLog);
+  text("tls_cert", tlsCert);
+  text("tls_key", tlsKey);
+  std::string hash;
+  text("password_hash", hash);
+  if (!hash.empty()) hashCost = ToHashCost(hash);
+  number(table["threads"], "threads", threads);
+  std::int64_t days = sessionLifetimeSeconds / 86400;
+  number(table["session_lifetime_days"], "session_lifetime_days", days);
+  sessionLifetimeSeconds = days * 86400;
+  number(table["session_lifetime_seconds"], "session_lifetime_seconds", sessionLifetimeSeconds);
+  number(table["date_grace_seconds"], "date_grace_seconds", dateGraceSeconds);
+  if (const auto node = table["trust_forwarded_for"]) {
+    const auto value = node.value<bool>();
+    if (!value) throw ConfigError(path + ": trust_forwarded_for must be true or false");
+    trustForwardedFor = *value;
+  }
+  if (const auto node = table["fake_time"]) {
+    if (const auto seconds = node.value<std::int64_t>()) {
+      fakeTime = *seconds;
+    } else if (const auto iso = node.value<std::string>()) {
+      fakeTime = ToUnixSeconds(*iso);
+    } else {
+      throw ConfigError(path + ": fake_time must be unix seconds or an ISO time");
+    }
+  }
+  if (const auto* list = table["user_fields"].as_array()) {
+    userFields.clear();
+    for (const auto& item : *list) {
+      const auto value = item.value<std::string>();
+      if (!value) throw ConfigError(path + ": user_fields must be a list of strings");
+      userFields.push_back(*value);
+    }
+  }
+  const auto limits = table["rate_limits"];
+  number(limits["signup_per_ip"], "rate_limits.signup_per_ip", rateLimits.signupPerIp);
+  number(limits["login_per_ip"], "rate_limits.login_per_ip", rateLimits.loginPerIp);
+  number(limits["login_per_user"], "rate_limits.login_per_user", rateLimits.loginPerUser);
+  number(limits["score_per_ip"], "rate_limits.score_per_ip", rateLimits.scorePerIp);
+  number(limits["score_per_user"], "rate_limits.score_per_user", rateLimits.scorePerUser);
+  CheckZone(timezone);
+}
+
+void ServerConfig::LoadEnvironment() {
+  const auto env = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+  };
+  if (auto v = env("RINGWASH_LISTEN")) SetListen(*v);
+  if (auto v = env("RINGWASH_DB")) db = *v;
+  if (auto v = env("RINGWASH_APP_ID")) appId = *v;
+  if (auto v = env("RINGWASH_THREADS")) threads = ToInt(*v, "RINGWASH_THREADS");
+  if (auto v = env("RINGWASH_TIMEZONE")) {
+    CheckZone(*v);
+    timezone = *v;
+  }
+  if (auto v = env("RINGWASH_ACCESS_LOG")) accessLog = *v;
+}
+
+std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* argv) {
+  ServerConfig config;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::string configFile;
+  if (const char* fromEnv = std::getenv("RINGWASH_CONFIG")) configFile = fromEnv;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << Usage();
+      return std::nullopt;
+    }
+    std::string value;
+    const size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      throw ConfigError(arg + ": missing value (see --help)");
+    }
+    if (arg == "--config") {
+      configFile = value;
+    } else if (arg == "--listen" || arg == "--db" || arg == "--app-id" || arg == "--threads" ||
+               arg == "--timezone") {
+      options.emplace_back(arg, value);
+    } else {
+      throw ConfigError("unknown option " + arg + " (see --help)");
+    }
+  }
+  if (!configFile.empty()) config.LoadFile(configFile);
+  config.LoadEnvironment();
+  for (const auto& [name, value] : options) {
+    if (name == "--listen") config.SetListen(value);
+    if (name == "--db") config.db = value;
+    if (name == "--app-id") config.appId = value;
+    if (name == "--threads") config.threads = ToInt(value, "--threads");
+    if (name == "--timezone") {
+      CheckZone(value);
+      config.timezone = value;
+    }
+  }
+  if (config.appId.empty()) throw ConfigError("the application id must not be empty");
+  if (config.threads < 1) throw ConfigError("threads must be at least 1");
+  if (config.tlsCert.empty() != config.tlsKey.empty()) throw ConfigError("TLS needs both tls_cert and tls_key");
+  return config;
+}
+
+std::string ServerConfig::Usage() {
+  return "usage: ringwash-server [options]\n"
+         "  --listen HOST:PORT   address to serve (default 127.0.0.1:8642; port 0 = any free port)\n"
+         "  --db URL             sqlite:PATH (default sqlite:./ringwash-ranking.db) or postgresql://...\n"
+         "  --app-id ID          the application id clients must send (default \"ringwash\")\n"
+         "  --threads N          worker threads (default 64)\n"
+         "  --timezone ZONE      zone of the server's date: UTC, +09:00 or Asia/Tokyo (default UTC)\n"
+         "  --config FILE        TOML settings file (see docs/server.md)\n"
+         "Environment: RINGWASH_CONFIG, RINGWASH_LISTEN, RINGWASH_DB, RINGWASH_APP_ID, RINGWASH_THREADS,\n"
+         "RINGWASH_TIMEZONE, RINGWASH_ACCESS_LOG. PostgreSQL also reads PGPASSWORD and ~/.pgpass.\n";
+}
+
+std::string ServerConfig::RedactedDb(const std::string& db) {
+  static const std::regex kUserInfo(R"(^(postgres(?:ql)?://[^:/@]*):[^@]*@)");
+  static const std::regex kPasswordKey(R"((password=)[^ &]*)");
+  return std::regex_replace(std::regex_replace(db, kUserInfo, "$1:***@"), kPasswordKey, "$1***");
+}
+
+}  // namespace rw

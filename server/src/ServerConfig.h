@@ -1,0 +1,61 @@
+// ServerConfig: every setting of the ranking server, read from defaults, a TOML file, the
+// environment and the command line, in that order of precedence (later wins).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Credentials.h"
+
+namespace rw {
+
+class ConfigError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ServerConfig {
+  // Requests per minute; 0 switches a limit off.
+  struct RateLimits {
+    int signupPerIp = 10;
+    int loginPerIp = 60;
+    int loginPerUser = 20;
+    int scorePerIp = 120;
+    int scorePerUser = 30;
+  };
+
+  std::string host = "127.0.0.1";
+  int port = 8642;  // 0 asks for any free port
+  std::string db = "sqlite:./ringwash-ranking.db";
+  std::string appId = "ringwash";
+  int threads = 64;  // each open keep-alive connection holds one while it waits
+  std::string timezone = "UTC";
+  std::int64_t sessionLifetimeSeconds = 365LL * 24 * 3600;
+  int dateGraceSeconds = 600;  // yesterday's date is still accepted this long after midnight
+  Credentials::HashCost hashCost = Credentials::HashCost::Interactive;
+  std::string accessLog = "-";  // "-" is stderr, "off" disables it, anything else is a file
+  std::string tlsCert;
+  std::string tlsKey;
+  bool trustForwardedFor = false;  // take the client address from X-Forwarded-For (behind a proxy)
+  std::vector<std::string> userFields = {"LoginNums"};
+  RateLimits rateLimits;
+  std::optional<std::int64_t> fakeTime;  // a standing clock (unix seconds), for test suites only
+
+  // Applies a TOML file; throws ConfigError naming the file and the problem.
+  void LoadFile(const std::string& path);
+  // Applies RINGWASH_* variables.
+  void LoadEnvironment();
+  void SetListen(const std::string& hostPort);
+
+  // Defaults, then --config FILE (or RINGWASH_CONFIG), then the environment, then the other options.
+  // Returns nullopt after printing the usage for --help.
+  static std::optional<ServerConfig> FromArgs(int argc, const char* const* argv);
+  static std::string Usage();
+  // The database address with any password masked, for logs.
+  static std::string RedactedDb(const std::string& db);
+};
+
+}  // namespace rw

@@ -1,0 +1,368 @@
+// SqliteStore: statements cached per connection, parameters always bound, schema migrated at open.
+#include "SqliteStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <unordered_map>
+
+#include "Credentials.h"
+
+namespace rw {
+
+namespace {
+
+std::string Expand(std::string sql) {
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{SEQ}", "INTEGER PRIMARY KEY"},
+                                   {"{TEXT}", "TEXT"}}) {
+    for (size_t at = sql.find(key); at != std::string::npos; at = sql.find(key, at)) sql.replace(at, key.size(), value);
+  }
+  return sql;
+}
+
+}  // namespace
+
+class SqliteStore::Connection {
+public:
+  Connection(const std::string& path, bool writer) {
+    const int flags = writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(path.c_str(), &_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+      sqlite3_close(_db);
+      throw std::runtime_error("cannot open the SQLite database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(_db, 5000);
+    Exec("PRAGMA mmap_size=268435456");
+    if (writer) {
+      Exec("PRAGMA journal_mode=WAL");
+      Exec("PRAGMA synchronous=FULL");
+      Exec("PRAGMA cache_size=-32768");
+    }
+  }
+  ~Connection() {
+    for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+    sqlite3_close(_db);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void Exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error ? error : "unknown error";
+      sqlite3_free(error);
+      throw std::runtime_error("SQLite: " + message);
+    }
+  }
+
+  // A cached statement with its parameters bound; reset when the Cursor goes.
+  class Cursor {
+  public:
+    Cursor(Connection& connection, const std::string& sql, const std::vector<FieldValue>& params)
+        : _connection(connection), _statement(connection.Prepare(sql)) {
+      for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        if (const auto* number = std::get_if<std::int64_t>(&params[i])) {
+          sqlite3_bind_int64(_statement, index, *number);
+        } else {
+          const auto& text = std::get<std::string>(params[i]);
+          sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    ~Cursor() {
+      sqlite3_reset(_statement);
+      sqlite3_clear_bindings(_statement);
+    }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // True while a row is ready; throws on errors, including constraint failures.
+    bool Step() {
+      const int result = sqlite3_step(_statement);
+      if (result == SQLITE_ROW) return true;
+      if (result == SQLITE_DONE) return false;
+      throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(_connection._db));
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
+    std::string Text(int column) const {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+      return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
+    }
+    int Changes() const { return sqlite3_changes(_connection._db); }
+
+  private:
+    Connection& _connection;
+    sqlite3_stmt* _statement;
+  };
+
+  void Run(const std::string& sql, const std::vector<FieldValue>& params) {
+    Cursor cursor(*this, sql, params);
+    while (cursor.Step()) {
+    }
+  }
+
+private:
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    auto found = _statements.find(sql);
+    if (found != _statements.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(_db));
+    }
+    _statements.emplace(sql, statement);
+    return statement;
+  }
+
+  sqlite3* _db = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> _statements;
+};
+
+// A reader taken from the pool for one call and given back after it.
+class SqliteStore::ReaderLease {
+public:
+  ReaderLease(SqliteStore& store, std::unique_ptr<Connection> connection)
+      : _store(store), _connection(std::move(connection)) {}
+  ~ReaderLease() {
+    std::lock_guard lock(_store._poolLock);
+    _store._idleReaders.push_back(std::move(_connection));
+  }
+  ReaderLease(const ReaderLease&) = delete;
+  ReaderLease& operator=(const ReaderLease&) = delete;
+  Connection& operator*() { return *_connection; }
+
+private:
+  SqliteStore& _store;
+  std::unique_ptr<Connection> _connection;
+};
+
+SqliteStore::SqliteStore(const std::string& path) : _path(path) {
+  if (path.empty()) throw std::runtime_error("sqlite: needs a file path");
+  // Without per-allocation statistics SQLite takes no global lock on every allocation.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  _lockFile = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (_lockFile < 0) throw std::runtime_error("cannot create " + path + ".lock");
+  if (flock(_lockFile, LOCK_EX | LOCK_NB) != 0) {
+    close(_lockFile);
+    throw std::runtime_error(path + " is in use by another server process (use PostgreSQL for several instances)");
+  }
+  try {
+    Migrate();
+  } catch (const std::exception& error) {
+    _writer.reset();
+    close(_lockFile);
+    throw std::runtime_error("the SQLite database " + path + " cannot be used: " + error.what());
+  }
+}
+
+void SqliteStore::Migrate() {
+  _writer = std::make_unique<Connection>(_path, true);
+  std::lock_guard lock(_writeLock);
+  _writer->Exec("BEGIN IMMEDIATE");
+  try {
+    _writer->Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    std::int64_t version = 0;
+    {
+      Connection::Cursor cursor(*_writer, "SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
+      if (cursor.Step()) version = cursor.Int(0);
+    }
+    if (version < 1) {
+      _writer->Exec(Expand(SchemaVersion1()));
+      _writer->Exec("INSERT INTO schema_version (version) VALUES (1)");
+    }
+    _writer->Exec("COMMIT");
+  } catch (...) {
+    _writer->Exec("ROLLBACK");
+    throw;
+  }
+}
+
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(_writeLock);
+    _writer.reset();
+  }
+  _idleReaders.clear();
+  close(_lockFile);  // releases the lock
+}
+
+std::int64_t SqliteStore::ChangeMark(const ClassSchema& schema) {
+  return (&schema == &ClassSchema::Date() ? _dateMark : _scoreMark).load(std::memory_order_acquire);
+}
+
+SqliteStore::ReaderLease SqliteStore::Reader() {
+  {
+    std::lock_guard lock(_poolLock);
+    if (!_idleReaders.empty()) {
+      auto connection = std::move(_idleReaders.back());
+      _idleReaders.pop_back();
+      return ReaderLease(*this, std::move(connection));
+    }
+  }
+  return ReaderLease(*this, std::make_unique<Connection>(_path, false));
+}
+
+std::string SqliteStore::Placeholder(int) const { return "?"; }
+
+std::vector<StoredRow> SqliteStore::Select(const SqlStatement& statement, const ClassSchema& schema) {
+  const auto fields = schema.DataFields();
+  std::vector<StoredRow> rows;
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader, statement.text, statement.params);
+  while (cursor.Step()) {
+    StoredRow row;
+    row.seq = cursor.Int(0);
+    row.objectId = cursor.Text(1);
+    row.createdAt = cursor.Int(2);
+    row.updatedAt = cursor.Int(3);
+    row.values.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int column = static_cast<int>(i) + 4;
+      if (fields[i]->type == ClassField::Type::Integer) {
+        row.values.emplace_back(cursor.Int(column));
+      } else {
+        row.values.emplace_back(cursor.Text(column));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> SqliteStore::SelectTexts(const SqlStatement& statement) {
+  std::vector<std::string> texts;
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader, statement.text, statement.params);
+  while (cursor.Step()) texts.push_back(cursor.Text(0));
+  return texts;
+}
+
+std::int64_t SqliteStore::SelectCount(const SqlStatement& statement) {
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader, statement.text, statement.params);
+  return cursor.Step() ? cursor.Int(0) : 0;
+}
+
+struct SqliteStore::PendingScore {
+  StoredRow row;
+  bool done = false;  // written and read only under _writeLock
+  std::exception_ptr error;
+};
+
+StoredRow SqliteStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
+                                   std::int64_t nowMs) {
+  PendingScore pending;
+  pending.row.objectId = Credentials::NewObjectId();
+  pending.row.createdAt = pending.row.updatedAt = nowMs;
+  pending.row.values = {score, name, date};
+  {
+    std::lock_guard lock(_queueLock);
+    _pendingScores.push_back(&pending);
+  }
+  std::lock_guard lock(_writeLock);
+  if (!pending.done) CommitPendingScores();
+  if (pending.error) std::rethrow_exception(pending.error);
+  return pending.row;
+}
+
+void SqliteStore::CommitPendingScores() {
+  std::vector<PendingScore*> batch;
+  {
+    std::lock_guard lock(_queueLock);
+    batch.swap(_pendingScores);
+  }
+  std::exception_ptr error;
+  try {
+    _writer->Exec("BEGIN IMMEDIATE");
+    try {
+      for (PendingScore* pending : batch) {
+        const StoredRow& row = pending->row;
+        _writer->Run("INSERT INTO score_days (date) VALUES (?) ON CONFLICT (date) DO NOTHING", {row.values[2]});
+        _writer->Run("INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)",
+                     {row.objectId, row.values[0], row.values[1], row.values[2], row.createdAt, row.updatedAt});
+      }
+      _writer->Exec("COMMIT");
+    } catch (...) {
+      _writer->Exec("ROLLBACK");
+      throw;
+    }
+    _scoreMark.fetch_add(1, std::memory_order_release);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  for (PendingScore* pending : batch) {
+    pending->error = error;
+    pending->done = true;
+  }
+}
+
+void SqliteStore::EnsureDate(const std::string& today, std::int64_t nowMs) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("INSERT INTO dates (object_id, today, created_at, updated_at) VALUES (?, ?, ?, ?) "
+               "ON CONFLICT (today) DO NOTHING",
+               {Credentials::NewObjectId(), today, nowMs, nowMs});
+  _dateMark.fetch_add(1, std::memory_order_release);
+}
+
+bool SqliteStore::CreateUser(const UserRecord& user) {
+  std::lock_guard lock(_writeLock);
+  Connection::Cursor cursor(*_writer,
+                            "INSERT INTO users (object_id, username, username_key, password_hash, fields, created_at, "
+                            "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (username_key) DO NOTHING",
+                            {user.objectId, user.username, user.usernameKey, user.passwordHash, user.fieldsJson,
+                             user.createdAt, user.updatedAt});
+  cursor.Step();
+  return cursor.Changes() == 1;
+}
+
+std::optional<UserRecord> SqliteStore::FindUser(const char* column, const std::string& value) {
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader,
+                            std::string("SELECT object_id, username, username_key, password_hash, fields, created_at, "
+                                        "updated_at FROM users WHERE ") +
+                                column + " = ?",
+                            {value});
+  if (!cursor.Step()) return std::nullopt;
+  return UserRecord{cursor.Text(0), cursor.Text(1), cursor.Text(2), cursor.Text(3),
+                    cursor.Text(4), cursor.Int(5),  cursor.Int(6)};
+}
+
+std::optional<UserRecord> SqliteStore::FindUserByKey(const std::string& usernameKey) {
+  return FindUser("username_key", usernameKey);
+}
+
+std::optional<UserRecord> SqliteStore::FindUserById(const std::string& objectId) { return FindUser("object_id", objectId); }
+
+void SqliteStore::UpdateUserFields(const std::string& objectId, const std::string& fieldsJson, std::int64_t nowMs) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("UPDATE users SET fields = ?, updated_at = ? WHERE object_id = ?", {fieldsJson, nowMs, objectId});
+}
+
+void SqliteStore::CreateSession(const std::string& tokenHash, const std::string& userId, std::int64_t nowMs,
+                                std::int64_t expiresAt) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES (?, ?, ?, ?)",
+               {tokenHash, userId, nowMs, expiresAt});
+}
+
+std::optional<SessionRecord> SqliteStore::FindSession(const std::string& tokenHash) {
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader, "SELECT user_id, expires_at FROM sessions WHERE token_hash = ?", {tokenHash});
+  if (!cursor.Step()) return std::nullopt;
+  return SessionRecord{cursor.Text(0), cursor.Int(1)};
+}
+
+void SqliteStore::DeleteSession(const std::string& tokenHash) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("DELETE FROM sessions WHERE token_hash = ?", {tokenHash});
+}
+
+void SqliteStore::DeleteExpiredSessions(std::int64_t nowMs) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("DELETE FROM sessions WHERE expires_at <= ?", {nowMs});
+}
+
+}  // namespace rw

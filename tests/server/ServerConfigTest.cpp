@@ -1,0 +1,75 @@
+// ServerConfig: settings from files, the environment and options, and what is kept out of logs.
+#include "ServerConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace rw {
+namespace {
+
+std::optional<ServerConfig> FromArgs(std::vector<const char*> args) {
+  args.insert(args.begin(), "ringwash-server");
+  return ServerConfig::FromArgs(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ServerConfig, DefaultsNeedNoConfiguration) {
+  const auto config = FromArgs({});
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->host, "127.0.0.1");
+  EXPECT_EQ(config->port, 8642);
+  EXPECT_EQ(config->db, "sqlite:./ringwash-ranking.db");
+  EXPECT_EQ(config->appId, "ringwash");
+  EXPECT_EQ(config->timezone, "UTC");
+  EXPECT_EQ(config->hashCost, Credentials::HashCost::Interactive);
+}
+
+TEST(ServerConfig, OptionsWinOverEnvironmentOverFile) {
+  const auto path = std::filesystem::temp_directory_path() / "rw-config-test.toml";
+  std::ofstream(path) << "app_id = \"from-file\"\nthreads = 8\ntimezone = \"Asia/Tokyo\"\n"
+                         "[rate_limits]\nlogin_per_user = 3\n";
+  setenv("RINGWASH_APP_ID", "from-env", 1);
+  const auto config = FromArgs({"--config", path.c_str(), "--threads=4", "--listen", "[::1]:0"});
+  unsetenv("RINGWASH_APP_ID");
+  std::filesystem::remove(path);
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->appId, "from-env");
+  EXPECT_EQ(config->threads, 4);
+  EXPECT_EQ(config->timezone, "Asia/Tokyo");
+  EXPECT_EQ(config->rateLimits.loginPerUser, 3);
+  EXPECT_EQ(config->host, "::1");
+  EXPECT_EQ(config->port, 0);
+}
+
+TEST(ServerConfig, BadSettingsAreNamed) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--listen", "nohost"},  {"--listen", "127.0.0.1:99999"}, {"--threads", "0"}, {"--threads", "many"},
+      {"--timezone", "Nowhere/Land"}, {"--app-id", ""},         {"--frobnicate", "1"}, {"--db"},
+  };
+  for (const auto& args : cases) EXPECT_THROW(FromArgs(args), ConfigError) << args[0];
+
+  const auto path = std::filesystem::temp_directory_path() / "rw-config-broken.toml";
+  std::ofstream(path) << "threads = \"eight\"\n";
+  EXPECT_THROW(FromArgs({"--config", path.c_str()}), ConfigError);
+  std::ofstream(path) << "app_id = \n";
+  try {
+    FromArgs({"--config", path.c_str()});
+    ADD_FAILURE() << "a broken file was accepted";
+  } catch (const ConfigError& error) {
+    EXPECT_NE(std::string(error.what()).find(":1:"), std::string::npos) << error.what();
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(ServerConfig, DatabasePasswordsAreMaskedForLogs) {
+  EXPECT_EQ(ServerConfig::RedactedDb("postgresql://rank:s3cret@db.example:5432/ranking"),
+            "postgresql://rank:***@db.example:5432/ranking");
+  EXPECT_EQ(ServerConfig::RedactedDb("postgresql://db/ranking?user=a&password=s3cret"),
+            "postgresql://db/ranking?user=a&password=***");
+  EXPECT_EQ(ServerConfig::RedactedDb("sqlite:./ringwash-ranking.db"), "sqlite:./ringwash-ranking.db");
+}
+
+}  // namespace
+}  // namespace rw

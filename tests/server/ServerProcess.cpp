@@ -1,0 +1,239 @@
+// ServerProcess: fork/exec of the server, the port read from its first line, and the PostgreSQL
+// cluster run as the "postgres" user when the tests run as root.
+#include "ServerProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace rw::test {
+
+namespace {
+
+using nlohmann::json;
+
+std::string BinaryPath() {
+  const char* dir = std::getenv("RINGWASH_BIN");
+  return std::string(dir ? dir : "build/bin") + "/ringwash-server";
+}
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+int Run(const std::string& command) { return std::system(command.c_str()); }
+
+}  // namespace
+
+ParseApi::ParseApi(int port, std::string appId) : _client("127.0.0.1", port), _appId(std::move(appId)) {
+  _client.set_tcp_nodelay(true);
+  _client.set_keep_alive(true);
+  _client.set_read_timeout(30, 0);
+}
+
+Reply ParseApi::Send(const std::string& method, const std::string& path, const std::string& body,
+                     const std::string& token) {
+  httplib::Headers headers = {{"X-Parse-Application-Id", _appId}};
+  if (!token.empty()) headers.emplace("X-Parse-Session-Token", token);
+  return Raw(method, path, headers, body);
+}
+
+Reply ParseApi::Raw(const std::string& method, const std::string& path, const httplib::Headers& headers,
+                    const std::string& body) {
+  httplib::Result result = method == "GET"    ? _client.Get(path, headers)
+                           : method == "POST" ? _client.Post(path, headers, body, "application/json")
+                                              : _client.Put(path, headers, body, "application/json");
+  if (!result) return Reply{-1, json(httplib::to_string(result.error()))};
+  return Reply{result->status, json::parse(result->body, nullptr, false)};
+}
+
+Reply ParseApi::Get(const std::string& path, const httplib::Params& params, const std::string& token) {
+  return Send("GET", params.empty() ? path : path + "?" + httplib::detail::params_to_query_str(params), "", token);
+}
+
+Reply ParseApi::Post(const std::string& path, const json& body, const std::string& token) {
+  return Send("POST", path, body.dump(), token);
+}
+
+Reply ParseApi::Put(const std::string& path, const json& body, const std::string& token) {
+  return Send("PUT", path, body.dump(), token);
+}
+
+std::string ParseApi::SignUp(const std::string& username, const std::string& password) {
+  const Reply reply = Post("/parse/users", {{"username", username}, {"password", password}});
+  if (reply.status != 201) throw std::runtime_error("sign-up of " + username + " failed: " + reply.body.dump());
+  return reply.body["sessionToken"];
+}
+
+std::string ParseApi::LogIn(const std::string& username, const std::string& password) {
+  const Reply reply = Get("/parse/login", {{"username", username}, {"password", password}});
+  if (reply.status != 200) throw std::runtime_error("login of " + username + " failed: " + reply.body.dump());
+  return reply.body["sessionToken"];
+}
+
+std::string ParseApi::Today() {
+  const Reply reply = Get("/parse/classes/Date", {{"order", "-today"}, {"limit", "1"}});
+  if (reply.status != 200 || reply.body["results"].empty()) throw std::runtime_error("no Date: " + reply.body.dump());
+  return reply.body["results"][0]["today"];
+}
+
+std::string ServerProcess::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "rw-server-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::string ServerProcess::TestSettings(const std::string& topLevel, const std::string& rateLimits) {
+  return "password_hash = \"minimal\"\n" + topLevel + "\n[rate_limits]\n" +
+         (rateLimits.empty() ? "signup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n"
+                             : rateLimits);
+}
+
+ServerProcess::ServerProcess(const std::string& db, const std::string& settings) : _dir(TempDir()) {
+  const std::string config = _dir + "/server.toml";
+  std::ofstream(config) << "access_log = \"" << _dir << "/access.log\"\nthreads = 32\n" << settings;
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const std::string binary = BinaryPath();
+  const std::string listen = "127.0.0.1:0";
+  const std::string errors = _dir + "/stderr.log";
+  _pid = fork();
+  if (_pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, STDERR_FILENO);
+    close(out[0]);
+    execl(binary.c_str(), binary.c_str(), "--config", config.c_str(), "--db", db.c_str(), "--listen", listen.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string line;
+  pollfd waiting{out[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&waiting, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  close(out[0]);
+  const size_t colon = line.rfind(':');
+  if (line.find("listening on") == std::string::npos || colon == std::string::npos) {
+    Kill();
+    throw std::runtime_error("the server did not start: " + line + "\n" + Log());
+  }
+  _port = std::stoi(line.substr(colon + 1));
+}
+
+ServerProcess::~ServerProcess() {
+  if (_pid > 0) Terminate();
+  std::error_code ignored;
+  std::filesystem::remove_all(_dir, ignored);
+}
+
+void ServerProcess::Kill() {
+  if (_pid <= 0) return;
+  kill(_pid, SIGKILL);
+  waitpid(_pid, nullptr, 0);
+  _pid = -1;
+}
+
+int ServerProcess::Terminate() {
+  if (_pid <= 0) return -1;
+  kill(_pid, SIGTERM);
+  int status = 0;
+  waitpid(_pid, &status, 0);
+  _pid = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ServerProcess::Log() const {
+  std::ifstream file(_dir + "/stderr.log");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+namespace {
+
+// Stops the shared cluster when the test program ends.
+class ClusterEnvironment : public ::testing::Environment {
+public:
+  void TearDown() override { PostgresCluster::Shared().Stop(); }
+};
+
+const auto* s_clusterEnvironment = ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
+
+}  // namespace
+
+PostgresCluster& PostgresCluster::Shared() {
+  static PostgresCluster s_cluster;
+  return s_cluster;
+}
+
+PostgresCluster::PostgresCluster() = default;
+
+std::string PostgresCluster::NewDatabase() {
+  if (!_running) {
+    const std::string bin = "/usr/lib/postgresql/15/bin";
+    _dir = ServerProcess::TempDir();
+    std::string asUser;
+    if (geteuid() == 0) {
+      // PostgreSQL refuses to run as root.
+      const passwd* postgres = getpwnam("postgres");
+      if (!postgres) throw std::runtime_error("no postgres user: is the postgresql package installed?");
+      if (chown(_dir.c_str(), postgres->pw_uid, postgres->pw_gid) != 0) throw std::runtime_error("chown failed");
+      asUser = "runuser -u postgres -- ";
+    }
+    _port = FreePort();
+    const std::string data = _dir + "/data";
+    if (Run(asUser + bin + "/initdb -D " + data + " -A trust -U rw -E UTF8 --no-sync >" + _dir + "/initdb.log 2>&1") != 0) {
+      throw std::runtime_error("initdb failed; see " + _dir + "/initdb.log");
+    }
+    const std::string options = "-p " + std::to_string(_port) + " -k " + _dir + " -c listen_addresses=127.0.0.1";
+    if (Run(asUser + bin + "/pg_ctl -D " + data + " -o '" + options + "' -l " + _dir + "/server.log -w start >/dev/null") !=
+        0) {
+      throw std::runtime_error("pg_ctl start failed; see " + _dir + "/server.log");
+    }
+    _running = true;
+  }
+  const std::string base = "postgresql://rw@127.0.0.1:" + std::to_string(_port) + "/";
+  const std::string name = "t" + std::to_string(++_databases);
+  PGconn* conn = PQconnectdb((base + "postgres").c_str());
+  PGresult* result = PQexec(conn, ("CREATE DATABASE " + name).c_str());
+  const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+  const std::string message = PQerrorMessage(conn);
+  PQclear(result);
+  PQfinish(conn);
+  if (!ok) throw std::runtime_error("CREATE DATABASE failed: " + message);
+  return base + name;
+}
+
+void PostgresCluster::Stop() {
+  if (!_running) return;
+  const std::string asUser = geteuid() == 0 ? "runuser -u postgres -- " : "";
+  Run(asUser + "/usr/lib/postgresql/15/bin/pg_ctl -D " + _dir + "/data -m fast -w stop >/dev/null 2>&1");
+  std::error_code ignored;
+  std::filesystem::remove_all(_dir, ignored);
+  _running = false;
+}
+
+}  // namespace rw::test

@@ -1,0 +1,80 @@
+// ServerProcess: the real ringwash-server binary run by a test with its own settings file, and
+// a small Parse client to talk to it.
+#pragma once
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace rw::test {
+
+struct Reply {
+  int status = 0;
+  nlohmann::json body;
+};
+
+// A Parse REST client bound to one server; every call carries the application id.
+class ParseApi {
+public:
+  ParseApi(int port, std::string appId = "ringwash");
+  Reply Get(const std::string& path, const httplib::Params& params = {}, const std::string& token = "");
+  Reply Post(const std::string& path, const nlohmann::json& body, const std::string& token = "");
+  Reply Put(const std::string& path, const nlohmann::json& body, const std::string& token = "");
+  Reply Raw(const std::string& method, const std::string& path, const httplib::Headers& headers,
+            const std::string& body = "");
+
+  // Signs a user up (the name must be free) and returns the session token.
+  std::string SignUp(const std::string& username, const std::string& password = "abcdefghijkl");
+  std::string LogIn(const std::string& username, const std::string& password = "abcdefghijkl");
+  std::string Today();
+
+private:
+  Reply Send(const std::string& method, const std::string& path, const std::string& body, const std::string& token);
+
+  httplib::Client _client;
+  std::string _appId;
+};
+
+class ServerProcess {
+public:
+  // Starts the binary on a free loopback port with `db` and extra TOML settings; waits until it listens.
+  ServerProcess(const std::string& db, const std::string& settings);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int Port() const { return _port; }
+  ParseApi Api() const { return ParseApi(_port); }
+  void Kill();            // SIGKILL, no chance to finish anything
+  int Terminate();        // SIGTERM; returns the exit status
+  std::string Log() const;  // what the server wrote to stderr
+
+  // Settings every test wants: cheap password hashes and no rate limits, unless given.
+  static std::string TestSettings(const std::string& topLevel = "", const std::string& rateLimits = "");
+  static std::string TempDir();  // a fresh directory under the system temp dir
+
+private:
+  pid_t _pid = -1;
+  int _port = 0;
+  std::string _dir;
+};
+
+// A private PostgreSQL cluster for this test process, started on first use and stopped at exit;
+// each call of NewDatabase gives a fresh, empty database.
+class PostgresCluster {
+public:
+  static PostgresCluster& Shared();
+  std::string NewDatabase();  // a postgresql:// address
+  void Stop();
+
+private:
+  PostgresCluster();
+  std::string _dir;
+  int _port = 0;
+  int _databases = 0;
+  bool _running = false;
+};
+
+}  // namespace rw::test
