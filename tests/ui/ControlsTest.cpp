@@ -2,6 +2,7 @@
 #include "UiTestWorld.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
+#include "ui/UiEvent.h"
 #include "ui/UiImage.h"
 #include "ui/UiSlider.h"
 #include "ui/UiTheme.h"
@@ -186,3 +187,26 @@ TEST_F(CanvasOrderTest, HigherCanvasTakesTheTouchEvenWhenRaisedLater) {
 
 }  // namespace
 }  // namespace rw::test
+
+namespace rw {
+namespace {
+
+TEST(UiEventTest, ChangesDuringACallApplyFromTheNextCall) {
+  // OptionUI's credits page replaces every listener of its close button from inside a press.
+  UiEvent<> event;
+  std::vector<std::string> calls;
+  event.AddListener([&] {
+    calls.push_back("first");
+    event.RemoveAllListeners();
+    event.AddListener([&] { calls.push_back("replacement"); });
+  });
+  event.AddListener([&] { calls.push_back("second"); });
+  event.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(event.ListenerCount(), 1u);
+  event.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "replacement"}));
+}
+
+}  // namespace
+}  // namespace rw
