@@ -151,10 +151,10 @@ SqliteStore::SqliteStore(const std::string& path) : _path(path) {
   }
   try {
     Migrate();
-  } catch (...) {
+  } catch (const std::exception& error) {
     _writer.reset();
     close(_lockFile);
-    throw;
+    throw std::runtime_error("the SQLite database " + path + " cannot be used: " + error.what());
   }
 }
 
@@ -221,7 +221,7 @@ std::vector<StoredRow> SqliteStore::Select(const SqlStatement& statement, const 
     row.values.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
       const int column = static_cast<int>(i) + 4;
-      if (fields[i]->type == FieldSpec::Type::Integer) {
+      if (fields[i]->type == ClassField::Type::Integer) {
         row.values.emplace_back(cursor.Int(column));
       } else {
         row.values.emplace_back(cursor.Text(column));

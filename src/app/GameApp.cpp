@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "render/MainCamera.h"
 #include "render/RenderScene.h"
+#include "render/ScreenEffects.h"
 
 namespace rw {
 
@@ -213,7 +214,9 @@ void GameApp::Render() {
   _window.DrawableSize(w, h);
   _renderer.BeginFrame(w, h, Color::Hex(0x1d2a3a));
   RenderScene::Submit(_renderer);
+  ScreenEffects::RenderWorld(_renderer);  // nothing to do unless a world effect is on
   _renderer.EndFrame();
+  ScreenEffects::RenderOverlays(_renderer);
   for (const auto& [frame, path] : _options.screenshots)
     if (frame == Time::frameCount && !_renderer.Screenshot(path)) Log::Error("Screenshot failed: " + path);
   _window.SwapBuffers();

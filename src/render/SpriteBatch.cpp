@@ -53,6 +53,7 @@ bool SpriteBatch::Init(const std::string& shaderDirectory, int reserveSprites) {
   size_t reserve = size_t(std::max(reserveSprites, 64));
   _queue.reserve(reserve);
   _keys.reserve(reserve);
+  _selectedKeys.reserve(reserve);
   _vertices.reserve(reserve * 4);
   _batches.reserve(256);
   EnsureGpuCapacity(reserve);
@@ -94,6 +95,11 @@ void SpriteBatch::Draw(const Sprite& sprite) {
 }
 
 void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
+  if (s.quad) {
+    uint32_t rgba = PackPremultiplied(s.color);
+    for (int i = 0; i < 4; ++i) out[i] = {s.quad->position[i].x, s.quad->position[i].y, s.quad->uv[i].x, s.quad->uv[i].y, rgba};
+    return;
+  }
   const AtlasRegion& r = *s.region;
   float w = s.size.x * s.scale.x, h = s.size.y * s.scale.y;
   float left = -s.pivot.x * w, bottom = -s.pivot.y * h;
@@ -116,15 +122,42 @@ void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
   }
 }
 
+SpriteBatch::LayerMask SpriteBatch::LayerRange(int first, int last) {
+  LayerMask mask;
+  for (int layer = std::max(first, -128); layer <= std::min(last, 127); ++layer) mask.set(size_t(layer + 128));
+  return mask;
+}
+
 void SpriteBatch::Flush() {
-  if (_queue.empty()) return;
   std::sort(_keys.begin(), _keys.end());
-  size_t count = _queue.size();
+  DrawKeys(_keys);
+  _queue.clear();
+  _keys.clear();
+}
+
+void SpriteBatch::Flush(const LayerMask& layers) {
+  std::sort(_keys.begin(), _keys.end());
+  _selectedKeys.clear();
+  size_t kept = 0;
+  for (uint64_t key : _keys) {
+    if (layers.test(size_t(key >> 48))) {
+      _selectedKeys.push_back(key);
+    } else {
+      _keys[kept++] = key;
+    }
+  }
+  _keys.resize(kept);
+  DrawKeys(_selectedKeys);
+}
+
+void SpriteBatch::DrawKeys(const std::vector<uint64_t>& keys) {
+  if (keys.empty()) return;
+  size_t count = keys.size();
   EnsureGpuCapacity(count);
   _vertices.resize(count * 4);
   _batches.clear();
   for (size_t i = 0; i < count; ++i) {
-    Sprite& s = _queue[_keys[i] & 0xffffffffu];
+    Sprite& s = _queue[keys[i] & 0xffffffffu];
     if (!s.region) s.region = &_white;
     WriteQuad(s, &_vertices[i * 4]);
     uint8_t view = s.view < kMaxViews ? s.view : 0;
@@ -163,8 +196,6 @@ void SpriteBatch::Flush() {
     ++_drawCalls;
   }
   glBindVertexArray(0);
-  _queue.clear();
-  _keys.clear();
 }
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +35,14 @@ class SpriteBatch {
   void Draw(const Sprite& sprite);
   size_t Queued() const { return _queue.size(); }
 
+  // Sorting layers as a set, for drawing some layers apart (into their own target).
+  using LayerMask = std::bitset<256>;
+  static LayerMask LayerRange(int first, int last);
+
   // Sorts by layer, then order, then submission; uploads once; draws; empties the queue.
   void Flush();
+  // Draws only the queued sprites of those layers, in the same order; the others stay queued.
+  void Flush(const LayerMask& layers);
 
   // Draw calls issued since the last ResetCounters().
   int DrawCalls() const { return _drawCalls; }
@@ -57,6 +64,7 @@ class SpriteBatch {
   };
 
   void EnsureGpuCapacity(size_t sprites);
+  void DrawKeys(const std::vector<uint64_t>& keys);
   static void WriteQuad(const Sprite& sprite, Vertex* out);
 
   ShaderProgram _shader;
@@ -68,6 +76,7 @@ class SpriteBatch {
   std::array<ViewTransform, kMaxViews> _views{};
   std::vector<Sprite> _queue;
   std::vector<uint64_t> _keys;
+  std::vector<uint64_t> _selectedKeys;
   std::vector<Vertex> _vertices;
   std::vector<Batch> _batches;
   std::vector<uint32_t> _indexScratch;

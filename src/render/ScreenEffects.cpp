@@ -1,0 +1,99 @@
+// Screen effects in the frame's drawing.
+#include "render/ScreenEffects.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "render/FullscreenPass.h"
+#include "render/Renderer.h"
+
+namespace rw {
+
+namespace {
+
+std::vector<ScreenEffect*>& Effects() {
+  static std::vector<ScreenEffect*> s_effects = [] {
+    std::vector<ScreenEffect*> v;
+    v.reserve(16);
+    return v;
+  }();
+  return s_effects;
+}
+
+ScreenEffect* FirstWorldEffect() {
+  for (ScreenEffect* e : Effects())
+    if (e->EffectStage() == ScreenEffect::Stage::World) return e;
+  return nullptr;
+}
+
+}  // namespace
+
+void ScreenEffects::Add(ScreenEffect* effect) {
+  auto& effects = Effects();
+  if (std::find(effects.begin(), effects.end(), effect) == effects.end()) effects.push_back(effect);
+}
+
+void ScreenEffects::Remove(ScreenEffect* effect) { std::erase(Effects(), effect); }
+
+bool ScreenEffects::HasWorldEffect() { return FirstWorldEffect() != nullptr; }
+
+bool ScreenEffects::IsSupported() { return SDL_GL_GetCurrentContext() != nullptr && epoxy_gl_version() >= 30; }
+
+RenderTargetPool& ScreenEffects::Targets() {
+  static RenderTargetPool s_pool;
+  return s_pool;
+}
+
+void ScreenEffects::RenderWorld(Renderer& renderer) {
+  ScreenEffect* effect = FirstWorldEffect();
+  if (!effect) return;
+  renderer.ApplyViews();
+  RenderTarget* picture = Targets().Get(renderer.Width(), renderer.Height());
+  if (!picture) return;  // the layers then draw plainly with the rest
+  DrawLayers(renderer, effect->PictureLayers(), *picture);
+  RenderTarget::BindWindow(renderer.Width(), renderer.Height());
+  effect->RenderImage(renderer, picture);
+  RenderTarget::BindWindow(renderer.Width(), renderer.Height());
+  Targets().Release(picture);
+}
+
+void ScreenEffects::RenderOverlays(Renderer& renderer) {
+  for (ScreenEffect* e : Effects()) {
+    if (e->EffectStage() != ScreenEffect::Stage::Overlay) continue;
+    RenderTarget::BindWindow(renderer.Width(), renderer.Height());
+    e->RenderImage(renderer, nullptr);
+  }
+}
+
+void ScreenEffects::Clear(const RenderTarget& target) {
+  GLint framebuffer = 0;
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  target.Bind();
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void ScreenEffects::Blit(unsigned sourceTexture, const RenderTarget* dest, FullscreenPass& pass, bool replace,
+                         const Renderer& renderer) {
+  if (dest) {
+    dest->Bind();
+  } else {
+    RenderTarget::BindWindow(renderer.Width(), renderer.Height());
+  }
+  pass.Draw(sourceTexture, replace);
+}
+
+void ScreenEffects::DrawLayers(Renderer& renderer, const SpriteBatch::LayerMask& layers, const RenderTarget& target) {
+  Clear(target);
+  target.Bind();
+  renderer.Batch().Flush(layers);
+}
+
+}  // namespace rw
