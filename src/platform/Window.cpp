@@ -95,6 +95,8 @@ void Window::SwapBuffers() {
   if (_window) SDL_GL_SwapWindow(_window);
 }
 
+bool Window::HasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 bool Window::MakeCurrent() { return _context && SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0; }
 
 void Window::SetFullscreen(bool fullscreen) {

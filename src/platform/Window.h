@@ -41,6 +41,9 @@ class Window {
   void SwapBuffers();
   // Makes this window's context current again (after another context was used on this thread).
   bool MakeCurrent();
+  // False once the window that owned the context is closed: GL objects then died with it, and
+  // deleting them would call into a missing context.
+  static bool HasCurrentContext();
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
   bool IsFullscreen() const { return _fullscreen; }

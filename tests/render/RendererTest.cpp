@@ -110,3 +110,25 @@ TEST(DesktopGl, ShadersBuildAndDrawOnGl33Core) {
 }
 
 }  // namespace rw::test
+
+namespace rw::test {
+
+// Objects that outlive their window (statics at exit) are dropped quietly with the context.
+TEST(ContextLifetime, GlObjectsOutlivingTheirWindowDoNotCrash) {
+  auto window = std::make_unique<Window>();
+  Window::Config config;
+  config.headless = true;
+  ASSERT_TRUE(window->Open(config));
+  EXPECT_TRUE(Window::HasCurrentContext());
+  auto renderer = std::make_unique<Renderer>();
+  ASSERT_TRUE(renderer->Init());
+  auto texture = std::make_unique<Texture>();
+  uint32_t pixel = 0xffffffffu;
+  texture->Create(1, 1, Texture::Format::Rgba8, &pixel);
+  window.reset();
+  EXPECT_FALSE(Window::HasCurrentContext());
+  texture.reset();
+  renderer.reset();
+}
+
+}  // namespace rw::test
