@@ -116,8 +116,6 @@ void Window::WindowSize(int& width, int& height) const {
   if (_window) SDL_GetWindowSize(_window, &width, &height);
 }
 
-const char* Window::ShaderPrelude() const { return ShaderPrelude(_api); }
-
 const char* Window::ShaderPrelude(Api api) {
   return api == Api::Gl33Core ? "#version 330 core\n"
                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";

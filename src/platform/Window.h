@@ -55,8 +55,7 @@ class Window {
   void WindowSize(int& width, int& height) const;
 
   Api GetApi() const { return _api; }
-  // "#version ..." line and precision that shader sources need on the current context.
-  const char* ShaderPrelude() const;
+  // "#version ..." line and precision that shader sources need on a context of that API.
   static const char* ShaderPrelude(Api api);
   SDL_Window* Handle() const { return _window; }
 

@@ -115,14 +115,12 @@ bool Font::LoadFile(const std::string& path, int faceIndex) {
   _glyphs.clear();
   _pages.clear();
   _shelfX = _shelfY = _shelfHeight = 0;
-  _path.clear();
   if (FT_Init_FreeType(&_impl->library) != 0 || !_impl->OpenFace(path, faceIndex)) {
     Log::Error("Font file cannot be opened: " + path);
     _impl->Close();
     return false;
   }
   const Impl::Face& main = _impl->faces[0];
-  _path = path;
   _impl->ascender = float(main.face->ascender) / main.unitsPerEm;
   _impl->descender = -float(main.face->descender) / main.unitsPerEm;
   FT_Stroker_New(_impl->library, &_impl->stroker);

@@ -56,7 +56,6 @@ class Font {
   bool LoadFile(const std::string& path, int faceIndex = 0);
   bool AddFallbackFile(const std::string& path, int faceIndex = 0);
   bool IsLoaded() const;
-  const std::string& Path() const { return _path; }
 
   // Rasterises every glyph of text at this style's size, so later frames only look glyphs up.
   void Warm(std::string_view text, const Style& style);
@@ -67,7 +66,6 @@ class Font {
 
   // How many glyph bitmaps were made so far (a warmed screen adds none while it plays).
   int RasterisedGlyphs() const { return _rasterised; }
-  size_t AtlasPages() const { return _pages.size(); }
 
  private:
   struct Glyph {
@@ -96,7 +94,6 @@ class Font {
 
   struct Impl;
   std::unique_ptr<Impl> _impl;
-  std::string _path;
   std::vector<Texture> _pages;
   int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
   std::unordered_map<uint64_t, Glyph> _glyphs;
