@@ -26,14 +26,11 @@ class SpriteBatch {
 
   // Needs a current GL context. Logs one error line and returns false when the shaders fail.
   bool Init(const std::string& shaderDirectory = ShaderProgram::DefaultDirectory(), int reserveSprites = 8192);
-  bool IsReady() const { return _shader.IsValid(); }
 
   void SetView(int view, const ViewTransform& transform);
-  const ViewTransform& View(int view) const { return _views[view]; }
 
   // Queues a copy; the region it points to must live until Flush.
   void Draw(const Sprite& sprite);
-  size_t Queued() const { return _queue.size(); }
 
   // Sorting layers as a set, for drawing some layers apart (into their own target).
   using LayerMask = std::bitset<256>;
