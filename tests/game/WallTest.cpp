@@ -145,3 +145,22 @@ TEST_F(PlayFieldTest, BombBodyGrowthIsCappedOnEveryAxis) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// A mark flung off the ring can fly where the resting water lies: the water must leave it alone.
+TEST_F(PlayFieldTest, RestingWaterTakesNothingThatFliesOverIt) {
+  Load("stage");
+  Quiet();
+  FlushWater* water = world.FindObjectOfType<FlushWater>();
+  OuterWallCell* cell = Walls()->AllWalls()[12];
+  cell->StartDecay(10);
+  cell->DecaySprite()->GetTransform().SetPosition(water->_splashSprite->Position());
+  Frames(2);
+  EXPECT_EQ(water->TargetCount(), 0u);
+  EXPECT_EQ(cell->GetState(), OuterWallCell::State::Decaying);
+}
+
+}  // namespace
+}  // namespace rw

@@ -545,6 +545,7 @@ FlushWater& MakeWater(World& w, const LevelData& d) {
   water._watereRenderer = &body;
   water._splashRenderer = &splash;
   water._splashSprite = &splash.GetTransform();
+  water._frontShape = &front;
   splash.Object().AddComponent<FlushWaterFront>()._water = &water;
   return water;
 }
