@@ -29,6 +29,7 @@
 #include "game/enemies/PathItemFlush.h"
 #include "game/player/PathPlayer.h"
 #include "game/player/PlayerDash.h"
+#include "game/player/PlayerSprite.h"
 #include "game/player/STapEffectEmitter.h"
 #include "game/player/StaminaGaugeUI.h"
 #include "game/scenes/DirectPlayStarter.h"
@@ -412,6 +413,11 @@ PathPlayer& MakePlayer(World& w, const LevelData& d) {
   if (!drawn && GameAssets::IsLoaded()) body.SetRegion(PlayFieldArt::Find("SoftCircle"));
   p._playerSpriteRenderer = &body;
   p._spriteAnimator = &Animate(body);
+  auto& steps = body.Object().AddComponent<PlayerSprite>();
+  steps._cuePlayer = &p.GetCuePlayer();
+  p._spriteAnimator->onFrame = [&steps, anim = p._spriteAnimator](int frame) {
+    steps.OnAnimFrame(frame, anim->Clip() == "Player_Move");
+  };
   p._playerDashPrefab = [](World& world, Transform* parent) -> PlayerDash& {
     World::CreationBatch inner(world);
     SpriteRenderer& r = AddPlaySprite(world, "PlayerDash", parent, "Player_Dash", {0.8f, 0.8f},
