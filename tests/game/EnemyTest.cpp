@@ -110,6 +110,35 @@ TEST_F(PlayFieldTest, RedVirusAtLevelTwoShrinksAwayThenSwimsAsThreeCopies120Degr
   EXPECT_EQ(found, 3);
 }
 
+TEST_F(PlayFieldTest, RedVirusWashedDuringItsShrinkMakesNoCopies) {
+  Load("stage");
+  Quiet();
+  auto* red = dynamic_cast<PathEnemyRed*>(Factory()->GetEnemy(Enemy::Red));
+  ASSERT_NE(red, nullptr);
+  red->SetLevel(2);
+  red->SetLaunchVelocity({1, 0, 0});
+  red->LaunchFromPath();
+  Frames(10);
+  red->OnHitFlushWater();
+  red->Die();
+  Frames(40);
+  EXPECT_EQ(Factory()->ActiveCount(Enemy::Red), 0);
+}
+
+TEST_F(PlayFieldTest, BulletInfectsTheRunnerAndFliesOn) {
+  Load("stage");
+  Quiet();
+  auto* yellow = dynamic_cast<PathEnemyYellow*>(Factory()->GetEnemy(Enemy::Yellow));
+  ASSERT_NE(yellow, nullptr);
+  yellow->Object().SetActive(false);  // its bullets fly on without it
+  PathEnemyBullet* bullet = yellow->Bullets()[0];
+  const Vec3 at = Player()->GetTransform().Position();
+  bullet->Launch(at + Vec3{-0.2f, 0, 0}, {1, 0, 0});
+  Frames(3);
+  EXPECT_EQ(Player()->GetState(), PathPlayer::State::Infection);
+  EXPECT_TRUE(bullet->Object().ActiveSelf());
+}
+
 TEST(PathEnemyYellowFan, AnglesForOneToEightBullets) {
   const std::vector<std::vector<float>> expected = {
       {0},
