@@ -36,7 +36,11 @@ void ScreenEffects::Add(ScreenEffect* effect) {
   if (std::find(effects.begin(), effects.end(), effect) == effects.end()) effects.push_back(effect);
 }
 
-void ScreenEffects::Remove(ScreenEffect* effect) { std::erase(Effects(), effect); }
+void ScreenEffects::Remove(ScreenEffect* effect) {
+  std::erase(Effects(), effect);
+  // Free the targets while the GL context that made them is still there.
+  if (!HasWorldEffect()) Targets().Clear();
+}
 
 bool ScreenEffects::HasWorldEffect() { return FirstWorldEffect() != nullptr; }
 

@@ -38,7 +38,7 @@ class ScreenEffects {
   // After EndFrame: every overlay, in registration order.
   static void RenderOverlays(Renderer& renderer);
 
-  // The pool effects take their per-frame targets from.
+  // The pool effects take their per-frame targets from; emptied when the last world effect goes.
   static RenderTargetPool& Targets();
 
   // Clears to transparent black, then rebinds what was bound (framebuffer and viewport).
