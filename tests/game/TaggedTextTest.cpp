@@ -2,6 +2,7 @@
 // its waits and holds, and what each character's quad becomes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/World.h"
 #include "game/effects/StringExtention.h"
 #include "game/effects/TaggedTextAnimator.h"
+#include "game/effects/TaggedTextRenderer.h"
+#include "render/Renderer.h"
 #include "render/OffscreenGl.h"
 
 namespace rw {
@@ -328,6 +331,113 @@ TEST_F(TaggedTextTest, PositionScaleRotationAndColourOfOneCharacter) {
     EXPECT_NEAR(q.colors[3].b, c.color.b, 1e-5f);
     EXPECT_NEAR(q.colors[3].a, c.color.a, 1e-5f);
   }
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// Drawn for real: characters appear from the left while the division plays, tags are never drawn,
+// and a turned character is drawn turned.
+class TaggedTextDrawTest : public test::OffscreenGl {
+ protected:
+  static constexpr int kW = 1080, kH = 1920;
+
+  void SetUp() override {
+    Time::Reset();
+    ASSERT_TRUE(_font.Load());
+    ASSERT_TRUE(_renderer.Init());
+    SceneObject& o = _world.CreateObject("caption");
+    o.GetTransform().SetPosition({540, 1200, 0});
+    _animator = &o.AddComponent<TaggedTextAnimator>();
+    _text = &o.AddComponent<TaggedTextRenderer>();
+    _text->font = &_font;
+    _text->style.size = 120;
+    _text->style.hAlign = Font::HAlign::Center;
+    _text->style.vAlign = Font::VAlign::Middle;
+    _text->style.view = Renderer::kCanvasView;
+    _text->style.color = Color(1, 1, 1, 1);
+  }
+
+  std::vector<uint8_t> Frame(const char* shot = nullptr) {
+    _renderer.BeginFrame(kW, kH, Color(0, 0, 0, 1));
+    RenderScene::Submit(_renderer);
+    _renderer.EndFrame();
+    if (shot) {
+      const auto dir = std::filesystem::temp_directory_path() / "ringwash-shots";
+      std::filesystem::create_directories(dir);
+      EXPECT_TRUE(_renderer.Screenshot((dir / shot).string()));
+    }
+    return Screenshot::ReadPixels(kW, kH);
+  }
+
+  // Lit pixels in a band of rows, left and right of the centre.
+  static std::pair<int, int> Ink(const std::vector<uint8_t>& px, int yFrom, int yTo) {
+    int left = 0, right = 0;
+    for (int y = yFrom; y < yTo; y += 2)
+      for (int x = 0; x < kW; x += 2)
+        if (At(px, kW, kH, x, y).r > 128) (x < kW / 2 ? left : right) += 1;
+    return {left, right};
+  }
+
+  World _world;
+  Renderer _renderer;
+  Font _font;
+  TaggedTextAnimator* _animator = nullptr;
+  TaggedTextRenderer* _text = nullptr;
+};
+
+TEST_F(TaggedTextDrawTest, CharactersAppearFromTheLeftAndTagsAreNotDrawn) {
+  _animator->text = "<ta2_anim=1><b>WASH</b> IT";
+  ASSERT_TRUE(_animator->Play());
+  _animator->Stop();
+  _animator->SetProgress(0);
+  auto [left0, right0] = Ink(Frame(), 1000, 1400);
+  EXPECT_EQ(left0 + right0, 0) << "at the start every character is invisible";
+
+  _animator->SetProgress(0.45f);
+  auto [leftHalf, rightHalf] = Ink(Frame("taggedtext-half.png"), 1000, 1400);
+  EXPECT_GT(leftHalf, 3 * rightHalf) << "the first characters come first";
+
+  _animator->SetProgress(1);
+  auto [left1, right1] = Ink(Frame("taggedtext-done.png"), 1000, 1400);
+  EXPECT_GT(left1, leftHalf);
+  EXPECT_GT(right1, 0);
+  // "<b>" drawn as text would widen the line well past its seven characters.
+  Font::Style style = _text->style;
+  const float tagless = _font.Measure("WASH IT", style).x;
+  int minX = kW, maxX = 0;
+  auto px = Frame();
+  for (int y = 1000; y < 1400; y += 2)
+    for (int x = 0; x < kW; ++x)
+      if (At(px, kW, kH, x, y).r > 128) minX = std::min(minX, x), maxX = std::max(maxX, x);
+  EXPECT_NEAR(maxX - minX, tagless * _renderer.Canvas().Scale(), 40);
+}
+
+TEST_F(TaggedTextDrawTest, ATurnedCharacterIsDrawnTurned) {
+  _animator->text = "I";
+  ASSERT_TRUE(_animator->Play());
+  _animator->Stop();
+  static_cast<TA2Animation::Misc&>(*_animator) = TA2Animation::Misc{};
+  _animator->SetProgress(1);
+  auto px = Frame();
+  int tallUpright = 0;
+  for (int y = 1000; y < 1400; ++y) tallUpright += At(px, kW, kH, 540, y).r > 128;
+  _animator->useRotation = true;
+  _animator->rotationFrom = _animator->rotationTo = 90;
+  px = Frame("taggedtext-turned.png");
+  int tallTurned = 0, wideTurned = 0;
+  for (int y = 1000; y < 1400; ++y) tallTurned += At(px, kW, kH, 540, y).r > 128;
+  for (int y = 1100; y < 1300; ++y) {  // the widest row: the bar lies across
+    int row = 0;
+    for (int x = 340; x < 740; ++x) row += At(px, kW, kH, x, y).r > 128;
+    wideTurned = std::max(wideTurned, row);
+  }
+  EXPECT_GT(tallUpright, 60);
+  EXPECT_LT(tallTurned, tallUpright / 2);
+  EXPECT_GT(wideTurned, 60);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/effects/StringExtention.h"
+#include "render/GlyphLayout.h"
 
 namespace rw {
 
@@ -24,7 +25,7 @@ std::u32string Decode(std::string_view s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
+    const int length = int(GlyphLayout::CodePointLength(c));
     char32_t cp = length == 1 ? c : c & (0x7f >> length);
     for (int k = 1; k < length && i + size_t(k) < s.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3f);
     out.push_back(cp);
@@ -114,6 +115,10 @@ void ParseDivision(const std::string& part, int templateCount, TaggedTextAnimato
 }
 
 }  // namespace
+
+std::vector<TaggedTextAnimator::DivInfo::Tag> TaggedTextAnimator::FindRichTextTags(std::string_view text) {
+  return RichTextTags(Decode(text));
+}
 
 const TA2Animation& TaggedTextAnimator::Templates() const {
   return _animationTemplate ? *_animationTemplate : TA2Animation::BuiltIn();

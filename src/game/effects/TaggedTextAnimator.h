@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -75,6 +76,9 @@ class TaggedTextAnimator : public Component, public TA2Animation::Misc {
   float animationTime = 0;
   const std::vector<DivInfo>& DivInfos() const { return _divInfos; }
   int CurrentDiv() const { return _currentDiv; }
+
+  // The text's own rich-text tags, as code point ranges of text.
+  static std::vector<DivInfo::Tag> FindRichTextTags(std::string_view text);
 
   // Rate of one property for character i of n at division progress p, with separation s.
   static float Rate(float p, int i, int n, float s);
