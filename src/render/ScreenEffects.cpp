@@ -55,6 +55,13 @@ void ScreenEffects::RenderWorld(Renderer& renderer) {
   ScreenEffect* effect = FirstWorldEffect();
   if (!effect) return;
   renderer.ApplyViews();
+  // A resized window leaves the old sizes idle: start the pool over.
+  static int s_width = 0, s_height = 0;
+  if (renderer.Width() != s_width || renderer.Height() != s_height) {
+    Targets().Clear();
+    s_width = renderer.Width();
+    s_height = renderer.Height();
+  }
   RenderTarget* picture = Targets().Get(renderer.Width(), renderer.Height());
   if (!picture) return;  // the layers then draw plainly with the rest
   DrawLayers(renderer, effect->PictureLayers(), *picture);
