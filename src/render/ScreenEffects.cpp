@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/FullscreenPass.h"
 #include "render/Renderer.h"
 
 namespace rw {
@@ -89,16 +88,6 @@ void ScreenEffects::Clear(const RenderTarget& target) {
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-}
-
-void ScreenEffects::Blit(unsigned sourceTexture, const RenderTarget* dest, FullscreenPass& pass, bool replace,
-                         const Renderer& renderer) {
-  if (dest) {
-    dest->Bind();
-  } else {
-    RenderTarget::BindWindow(renderer.Width(), renderer.Height());
-  }
-  pass.Draw(sourceTexture, replace);
 }
 
 void ScreenEffects::DrawLayers(Renderer& renderer, const SpriteBatch::LayerMask& layers, const RenderTarget& target) {

@@ -179,6 +179,21 @@ TEST_F(TaggedTextTest, HeldDivisionWaitsForTheOwner) {
   EXPECT_FLOAT_EQ(animator.progress(), 1.f);
 }
 
+TEST_F(TaggedTextTest, PlayAgainWhilePlayingStillEnds) {
+  int started = 0, completed = 0;
+  animator.onStart.push_back([&] { ++started; });
+  animator.onComplete.push_back([&] { ++completed; });
+  animator.text = "<ta2_duration=0.5>ab";
+  ASSERT_TRUE(animator.Play());
+  Frames(10);
+  ASSERT_TRUE(animator.Play());  // rebuilt from the shown text; the running play carries on
+  Frames(60);
+  EXPECT_FALSE(animator.isPlaying());
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(animator.text, "ab");
+}
+
 TEST_F(TaggedTextTest, DivisionLengthWaitAndDelay) {
   struct Case {
     const char* text;

@@ -159,17 +159,17 @@ bool TaggedTextAnimator::Play() {
     return false;
   }
   SetProgress(0);
-  StopSequence(_playSequence);
+  // A play already running goes on over the new divisions; the new sequence then ends at once.
   switch (style) {
-    case Style::Once: _playSequence = StartSequence(PlayOnce()); break;
-    case Style::Loop: _playSequence = StartSequence(PlayLoop(false)); break;
-    case Style::PingPong: _playSequence = StartSequence(PlayLoop(true)); break;
+    case Style::Once: StartSequence(PlayOnce()); break;
+    case Style::Loop: StartSequence(PlayLoop(false)); break;
+    case Style::PingPong: StartSequence(PlayLoop(true)); break;
   }
   return true;
 }
 
 void TaggedTextAnimator::Stop() {
-  StopSequence(_playSequence);
+  StopAllSequences();  // the animator runs nothing but its plays
   m_isPlaying = false;
 }
 

@@ -103,7 +103,6 @@ class TaggedTextAnimator : public Component, public TA2Animation::Misc {
   int _currentDiv = 0;
   float _divWaitSec = 0, _divWaitTimer = 0;
   std::vector<DivInfo> _divInfos;
-  SequenceId _playSequence = 0;
 };
 
 }  // namespace rw
