@@ -3,7 +3,8 @@
 # order they would arrive, oldest day first), then wrk at 16 connections on the weekly and today's
 # top-100 queries and on durable score creation, beside the database's own time for the same
 # reads. SQLite and PostgreSQL (a private cluster, removed afterwards).
-# Usage: bench/server/run.sh [sqlite|postgres|both]   (needs build/bin/ringwash-server and wrk)
+# Usage: bench/server/run.sh [sqlite|postgres|both]
+# Needs build/bin/ringwash-server, and wrk, curl, sqlite3 and psql (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -113,6 +114,9 @@ day_queries() {  # day texts...
   done
 }
 
+to_ms() { awk -v t="$1" 'BEGIN { v = t + 0; if (t ~ /us$/) v /= 1000; else if (t ~ /[0-9]s$/ && t !~ /ms$/) v *= 1000; printf "%.3f", v }'; }
+ratio() { awk -v a="$(to_ms "$1")" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
 report() {  # store label, db ms week, db ms today
   local week today post mixed
   sign_up
@@ -126,13 +130,14 @@ report() {  # store label, db ms week, db ms today
   mixed=($(wrk_get "$WEEK_PATH"))
   wait $writer
   printf '\n%s (%s scores over %s days, %s connections, %s per run)\n' "$1" "$SCORES" "$DAYS" "$CONNECTIONS" "$DURATION"
-  printf '  %-22s %12s %10s %10s %14s\n' "" "requests/s" "p50" "p99" "database"
-  printf '  %-22s %12s %10s %10s %11.3fms\n' "weekly top 100" "${week[0]}" "${week[1]}" "${week[2]}" "$2"
-  printf '  %-22s %12s %10s %10s %11.3fms\n' "today's top 100" "${today[0]}" "${today[1]}" "${today[2]}" "$3"
+  printf '  %-22s %12s %10s %10s %12s %9s\n' "" "requests/s" "p50" "p99" "database" "p50/db"
+  printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "weekly top 100" "${week[0]}" "${week[1]}" "${week[2]}" "$2" "$(ratio "${week[1]}" "$2")"
+  printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "today's top 100" "${today[0]}" "${today[1]}" "${today[2]}" "$3" "$(ratio "${today[1]}" "$3")"
   printf '  %-22s %12s %10s %10s\n' "score creation" "${post[0]}" "${post[1]}" "${post[2]}"
-  printf '  %-22s %12s %10s %10s\n' "weekly, while writing" "${mixed[0]}" "${mixed[1]}" "${mixed[2]}"
+  printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "weekly, while writing" "${mixed[0]}" "${mixed[1]}" "${mixed[2]}" "$2" "$(ratio "${mixed[1]}" "$2")"
   echo "  (targets: weekly >= 20000 requests/s with p99 <= 5ms; score creation >= 2000/s;"
-  echo "   the database column is the store's own execution time of the same reads, without HTTP;"
+  echo "   database = the store's own execution time of the same reads without HTTP, and p50/db the"
+  echo "   server's latency as a multiple of it (below 1 where answers come from the server's cache);"
   echo "   'while writing' reads with 2 connections posting scores, so most answers miss the cache)"
 }
 
@@ -161,9 +166,9 @@ SQL
     done; } >"$WORK/week.sql"
   for _ in $(seq $rounds); do day_queries "$TODAY_TEXT"; done >"$WORK/today.sql"
   t0=$(date +%s%N); sqlite3 "$db" <"$WORK/week.sql" >/dev/null; t1=$(date +%s%N)
-  week_ms=$(echo "($t1 - $t0) / $rounds / 1000000" | bc -l)
+  week_ms=$(awk -v a="$t0" -v b="$t1" -v n="$rounds" 'BEGIN { print (b - a) / n / 1000000 }')
   t0=$(date +%s%N); sqlite3 "$db" <"$WORK/today.sql" >/dev/null; t1=$(date +%s%N)
-  today_ms=$(echo "($t1 - $t0) / $rounds / 1000000" | bc -l)
+  today_ms=$(awk -v a="$t0" -v b="$t1" -v n="$rounds" 'BEGIN { print (b - a) / n / 1000000 }')
   start_server "sqlite:$db"
   report "SQLite" "$week_ms" "$today_ms"
   stop_server

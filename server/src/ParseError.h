@@ -15,7 +15,6 @@ public:
     kInvalidClassName = 103,
     kInvalidKeyName = 105,
     kInvalidJson = 107,
-    kIncorrectType = 111,
     kOperationForbidden = 119,
     kValidationError = 142,
     kRequestLimitExceeded = 155,

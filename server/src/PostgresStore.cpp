@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ namespace rw {
 namespace {
 
 constexpr const char* kMigrationLockId = "7264";  // one migration at a time across instances
+constexpr std::int64_t kMarkSampleMs = 50;         // other instances' writes show within this
 
 std::string Expand(std::string sql) {
   for (const auto& [key, value] :
@@ -171,7 +173,7 @@ std::vector<StoredRow> PostgresStore::Select(const SqlStatement& statement, cons
     row.values.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
       const int column = static_cast<int>(i) + 4;
-      if (fields[i]->type == FieldSpec::Type::Integer) {
+      if (fields[i]->type == ClassField::Type::Integer) {
         row.values.emplace_back(result.Int(r, column));
       } else {
         row.values.emplace_back(result.Text(r, column));
@@ -195,8 +197,16 @@ std::int64_t PostgresStore::SelectCount(const SqlStatement& statement) {
 }
 
 std::int64_t PostgresStore::ChangeMark(const ClassSchema& schema) {
-  // Other instances write too, so the mark comes from the table itself.
-  return SelectCount({"SELECT COALESCE(MAX(seq), 0) FROM " + schema.table, {}});
+  Mark& mark = MarkOf(schema);
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  if (now - mark.sampledAtMs.load(std::memory_order_acquire) >= kMarkSampleMs) {
+    // Other instances write too, so the table itself is asked now and then.
+    mark.sampled.store(SelectCount({"SELECT COALESCE(MAX(seq), 0) FROM " + schema.table, {}}), std::memory_order_release);
+    mark.sampledAtMs.store(now, std::memory_order_release);
+  }
+  return (mark.sampled.load(std::memory_order_acquire) << 24) + (mark.ownWrites.load(std::memory_order_acquire) & 0xFFFFFF);
 }
 
 StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
@@ -210,6 +220,7 @@ StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score
       "WITH day AS (INSERT INTO score_days (date) VALUES ($4) ON CONFLICT (date) DO NOTHING) "
       "INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
       {row.objectId, score, name, date, nowMs});
+  _scoreMark.ownWrites.fetch_add(1, std::memory_order_acq_rel);
   return row;
 }
 
@@ -217,6 +228,7 @@ void PostgresStore::EnsureDate(const std::string& today, std::int64_t nowMs) {
   Acquire()->Run("INSERT INTO dates (object_id, today, created_at, updated_at) VALUES ($1, $2, $3, $3) "
                  "ON CONFLICT (today) DO NOTHING",
                  {Credentials::NewObjectId(), today, nowMs});
+  _dateMark.ownWrites.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool PostgresStore::CreateUser(const UserRecord& user) {

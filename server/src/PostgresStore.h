@@ -2,6 +2,7 @@
 // statements prepared once per connection; a commit is acknowledged only after PostgreSQL confirms it.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,9 +46,20 @@ private:
   Lease Acquire();
   std::optional<UserRecord> FindUser(const char* column, const std::string& value);
 
+  // A class's mark: the table's highest seq, read at most every kMarkSampleMs, combined with
+  // this instance's own writes so that they show at once.
+  struct Mark {
+    std::atomic<std::int64_t> sampled{0};
+    std::atomic<std::int64_t> sampledAtMs{-1'000'000};
+    std::atomic<std::int64_t> ownWrites{0};
+  };
+  Mark& MarkOf(const ClassSchema& schema) { return &schema == &ClassSchema::Date() ? _dateMark : _scoreMark; }
+
   std::string _url;
   std::mutex _poolLock;
   std::vector<std::unique_ptr<Connection>> _idle;
+  Mark _scoreMark;
+  Mark _dateMark;
 };
 
 }  // namespace rw

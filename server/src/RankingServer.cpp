@@ -66,7 +66,7 @@ json RowJson(const StoredRow& row, const ClassSchema& schema) {
 class RankingServer::Impl {
 public:
   explicit Impl(ServerConfig config)
-      : _config(std::move(config)), _date(_config.timezone), _log(_config.accessLog) {}
+      : _config(std::move(config)) {}
 
   int Start();
   void Stop();
@@ -110,14 +110,14 @@ private:
   void AccessLine(const httplib::Request& req, const httplib::Response& res);
 
   ServerConfig _config;
-  ServerDate _date;
-  AccessLog _log;
+  std::optional<ServerDate> _date;   // made by Start, which reports bad settings
+  std::unique_ptr<AccessLog> _log;
   RateLimiter _limiter;
   std::unique_ptr<RankingStore> _store;
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<httplib::Server> _server;
+  int _listenSocket = -1;
   std::thread _listener;
-  int _port = 0;
 
   std::mutex _todayLock;
   std::string _lastToday;
@@ -128,6 +128,12 @@ private:
 };
 
 int RankingServer::Impl::Start() {
+  try {
+    _date.emplace(_config.timezone);
+  } catch (const std::invalid_argument& error) {
+    throw std::runtime_error(error.what());
+  }
+  _log = std::make_unique<AccessLog>(_config.accessLog);
   Credentials::Init();
   _store = RankingStore::Open(_config.db);
   // Where marks can miss a write committed out of order, an answer is trusted for a second only.
@@ -149,21 +155,21 @@ int RankingServer::Impl::Start() {
   Routes(*_server);
   // httplib listens with a backlog of 5, which drops connections when many clients connect at
   // once; the socket is kept here so the backlog can be raised once it listens.
-  int listenSocket = -1;
-  _server->set_socket_options([&listenSocket](socket_t sock) {
+  _server->set_socket_options([this](socket_t sock) {
     httplib::default_socket_options(sock);
-    listenSocket = sock;
+    if (_listenSocket < 0) _listenSocket = sock;
   });
 
+  int port = 0;
   if (_config.port == 0) {
-    _port = _server->bind_to_any_port(_config.host);
+    port = _server->bind_to_any_port(_config.host);
   } else {
-    _port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
+    port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
   }
-  if (_port <= 0) {
+  if (port <= 0) {
     throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
   }
-  if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
+  if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
   _listener = std::thread([this] { _server->listen_after_bind(); });
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
@@ -174,17 +180,17 @@ int RankingServer::Impl::Start() {
       try {
         EnsureToday();
       } catch (const std::exception& error) {
-        _log.Write({{"event", "date"}, {"error", error.what()}});
+        _log->Write({{"event", "date"}, {"error", error.what()}});
       }
       lock.lock();
     }
   });
-  _log.Write({{"event", "started"},
-              {"listen", _config.host + ":" + std::to_string(_port)},
+  _log->Write({{"event", "started"},
+              {"listen", _config.host + ":" + std::to_string(port)},
               {"db", ServerConfig::RedactedDb(_config.db)},
               {"tls", !_config.tlsCert.empty()},
               {"threads", _config.threads}});
-  return _port;
+  return port;
 }
 
 void RankingServer::Impl::Stop() {
@@ -195,9 +201,10 @@ void RankingServer::Impl::Stop() {
   }
   _stopSignal.notify_all();
   if (_dateKeeper.joinable()) _dateKeeper.join();
-  if (_server) _server->stop();
-  if (_listener.joinable()) _listener.join();
-  if (_server) _log.Write({{"event", "stopped"}});
+  if (!_listener.joinable()) return;  // never started serving
+  _server->stop();
+  _listener.join();
+  _log->Write({{"event", "stopped"}});
 }
 
 std::string RankingServer::Impl::ClientIp(const httplib::Request& req) const {
@@ -218,13 +225,15 @@ void RankingServer::Impl::Limit(const char* action, const std::string& who, int 
   }
 }
 
-// Writes a "Date" object for the server's current day the first time that day is seen.
+// Writes a "Date" object for the server's current day the first time that day is seen, and
+// closes the days that can take no more scores.
 void RankingServer::Impl::EnsureToday() {
-  const std::string today = _date.At(NowSeconds()).today;
+  const auto moment = _date->At(NowSeconds());
   std::lock_guard lock(_todayLock);
-  if (today == _lastToday) return;
-  _store->EnsureDate(today, NowMs());
-  _lastToday = today;
+  if (moment.today == _lastToday) return;
+  _store->EnsureDate(moment.today, NowMs());
+  _store->SetFirstOpenDay(moment.yesterday.substr(0, 8));
+  _lastToday = moment.today;
 }
 
 std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const httplib::Request& req) {
@@ -287,7 +296,7 @@ Handler RankingServer::Impl::Guarded(Handler handler) {
     } catch (const ParseError& error) {
       SendError(res, error);
     } catch (const std::exception& error) {
-      _log.Write({{"event", "error"}, {"path", req.path}, {"error", error.what()}});
+      _log->Write({{"event", "error"}, {"path", req.path}, {"error", error.what()}});
       SendError(res, ParseError(ParseError::kInternalServerError, "Internal server error."));
     }
   };
@@ -313,7 +322,7 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
       SendJson(res, res.status, {{"code", ParseError::kInternalServerError}, {"error", "Bad request."}});
     }
   });
-  if (_log.Enabled()) {
+  if (_log->Enabled()) {
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
   }
 
@@ -340,7 +349,7 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
 void RankingServer::Impl::AccessLine(const httplib::Request& req, const httplib::Response& res) {
   const auto micros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t_requestStart).count();
-  _log.Write({{"event", "request"},
+  _log->Write({{"event", "request"},
               {"ip", ClientIp(req)},
               {"method", req.method},
               {"path", req.path},
@@ -503,7 +512,7 @@ void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Res
   Limit("score-user", caller.user.objectId, _config.rateLimits.scorePerUser);
   const json body = ParseBody(req);
   for (const auto& [key, value] : body.items()) {
-    const FieldSpec* field = schema->Field(key);
+    const ClassField* field = schema->Field(key);
     if (key != kAclKey && (!field || !field->isDataField)) {
       throw ParseError(ParseError::kOperationForbidden, "Permission denied for writing field " + key + " of Score.");
     }
@@ -520,7 +529,7 @@ void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Res
   if (*name != caller.user.username) throw ParseError(ParseError::kOperationForbidden, "name must be your own user name.");
   const auto date = body.find("date");
   if (date == body.end() || !date->is_string()) throw ParseError(ParseError::kValidationError, "date must be a string.");
-  const auto moment = _date.At(NowSeconds());
+  const auto moment = _date->At(NowSeconds());
   const bool isToday = *date == moment.today;
   const bool isLateYesterday = *date == moment.yesterday && moment.secondsSinceMidnight < _config.dateGraceSeconds;
   if (!isToday && !isLateYesterday) throw ParseError(ParseError::kValidationError, "date must be the server's today.");

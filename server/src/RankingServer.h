@@ -16,7 +16,8 @@ public:
   RankingServer& operator=(const RankingServer&) = delete;
 
   // Opens and migrates the store, binds and serves on background threads; returns the bound
-  // port (useful with port 0). Throws std::runtime_error when the store or the address fails.
+  // port (useful with port 0). Throws std::runtime_error when a setting, the store or the
+  // address fails.
   int Start();
   // Stops accepting; requests in flight finish before it returns.
   void Stop();

@@ -12,6 +12,7 @@ namespace rw {
 namespace {
 
 constexpr size_t kMaxDaysMerged = 400;
+constexpr size_t kMaxClosedDayRows = 200'000;
 
 bool IsTopByScore(const ClassQuery& query) {
   return query.schema == &ClassSchema::Score() && query.order.size() == 1 && query.order[0].field->name == "score" &&
@@ -47,7 +48,7 @@ std::vector<StoredRow> RankingStore::Find(const ClassQuery& query) {
 
   const ClassSchema& schema = *query.schema;
   std::string columns = "seq, object_id, created_at, updated_at";
-  for (const FieldSpec* field : schema.DataFields()) columns += ", " + field->column;
+  for (const ClassField* field : schema.DataFields()) columns += ", " + field->column;
   Filter filter = WhereClause(query, 1);
   SqlStatement statement{"SELECT " + columns + " FROM " + schema.table + filter.text + " ORDER BY ",
                          std::move(filter.params)};
@@ -89,11 +90,8 @@ bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow
   if (days.size() > kMaxDaysMerged) return false;
 
   const std::int64_t wanted = static_cast<std::int64_t>(query.skip) + query.limit;
-  const std::string dayQuery =
-      "SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores WHERE date = " + Placeholder(1) +
-      " ORDER BY score DESC, seq LIMIT " + Placeholder(2);
   for (const auto& day : days) {
-    std::vector<StoredRow> ofDay = Select({dayQuery, {day, wanted}}, ClassSchema::Score());
+    std::vector<StoredRow> ofDay = TopScoresOfDay(day, wanted);
     rows.insert(rows.end(), std::make_move_iterator(ofDay.begin()), std::make_move_iterator(ofDay.end()));
   }
   const auto higher = [](const StoredRow& a, const StoredRow& b) {
@@ -106,6 +104,37 @@ bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow
   rows.resize(end);
   rows.erase(rows.begin(), rows.begin() + std::min(rows.size(), static_cast<size_t>(query.skip)));
   return true;
+}
+
+void RankingStore::SetFirstOpenDay(const std::string& day) {
+  std::lock_guard lock(_closedDaysLock);
+  _firstOpenDay = day;
+}
+
+std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std::int64_t count) {
+  const auto key = std::make_pair(day, count);
+  bool closed = false;
+  {
+    std::lock_guard lock(_closedDaysLock);
+    closed = !_firstOpenDay.empty() && day < _firstOpenDay;
+    if (closed) {
+      const auto found = _closedDays.find(key);
+      if (found != _closedDays.end()) return found->second;
+    }
+  }
+  std::vector<StoredRow> rows = Select({"SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores "
+                                        "WHERE date = " + Placeholder(1) + " ORDER BY score DESC, seq LIMIT " + Placeholder(2),
+                                        {day, count}},
+                                       ClassSchema::Score());
+  if (closed) {
+    std::lock_guard lock(_closedDaysLock);
+    if (_closedDayRows + rows.size() > kMaxClosedDayRows) {
+      _closedDays.clear();
+      _closedDayRows = 0;
+    }
+    if (_closedDays.emplace(key, rows).second) _closedDayRows += rows.size();
+  }
+  return rows;
 }
 
 const char* RankingStore::SchemaVersion1() {

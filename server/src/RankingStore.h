@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +56,10 @@ public:
   std::vector<StoredRow> Find(const ClassQuery& query);
   std::int64_t Count(const ClassQuery& query);
 
+  // Days before this "yy/MM/dd" text take no more scores (the server accepts only today's and,
+  // briefly, yesterday's), so their top lists are kept once read.
+  void SetFirstOpenDay(const std::string& day);
+
   // Changes whenever an object of the class is added (objects are never changed or deleted).
   virtual std::int64_t ChangeMark(const ClassSchema& schema) = 0;
   // True when marks grow in commit order, so an unchanged mark proves an answer still holds.
@@ -93,6 +99,12 @@ private:
   };
   Filter WhereClause(const ClassQuery& query, int firstParam) const;
   bool TopScoresByDay(const ClassQuery& query, std::vector<StoredRow>& rows);
+  std::vector<StoredRow> TopScoresOfDay(const std::string& day, std::int64_t count);
+
+  std::mutex _closedDaysLock;
+  std::string _firstOpenDay;
+  std::map<std::pair<std::string, std::int64_t>, std::vector<StoredRow>> _closedDays;
+  size_t _closedDayRows = 0;
 };
 
 }  // namespace rw

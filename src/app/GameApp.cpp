@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -66,6 +67,7 @@ bool GameApp::Init() {
   settings.stage = _options.stage;
   GameSetup::Configure(settings);
   if (!GameSetup::LoadTables()) return false;
+  OnlineService::Instance().Configure(GameSetup::SaveFolder(), _options.server);
   GameSetup::RegisterScenes();
 
   _world = std::make_unique<World>();
@@ -97,6 +99,7 @@ int GameApp::Run() {
       next = now;
   }
   _world.reset();
+  OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
   return 0;
 }
@@ -188,6 +191,8 @@ void GameApp::Frame() {
     events = _pump->Events();
   }
   World& world = *_world;
+  // Answers from the ranking server reach their callbacks here, on the main thread.
+  OnlineService::Instance().DeliverFinished();
   world.GetInput().BeginFrame();
   HandleEvents(events);
   world.GetInput().EndFrame();

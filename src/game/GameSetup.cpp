@@ -8,6 +8,7 @@
 #include "game/controller/SUniqueGameController.h"
 #include "platform/PrefPath.h"
 #include "engine/World.h"
+#include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
 
 namespace rw {
@@ -16,7 +17,10 @@ GameSettings s_settings;
 std::unique_ptr<GameTables> s_tables;
 }  // namespace
 
-void GameSetup::RegisterScenes() { World::RegisterScene("Title02", &Title02Scene::Build); }
+void GameSetup::RegisterScenes() {
+  World::RegisterScene("Title02", &Title02Scene::Build);
+  World::RegisterScene("TestLevel", &TestLevelScene::Build);
+}
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
 const GameSettings& GameSetup::Settings() { return s_settings; }
@@ -43,6 +47,7 @@ void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
   probe["scene"] = World::Current().ActiveSceneName();
   probe["timeScale"] = Time::timeScale;
   if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
+  TestLevelScene::FillProbe(probe);
 }
 
 }  // namespace rw

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/Window.h"
 
 namespace rw {
@@ -81,8 +83,21 @@ bool EventPump::Translate(const SDL_Event& e, PlatformEvent& out) const {
       out.x = float(e.motion.x) * sx;
       out.y = float(e.motion.y) * sy;
       return true;
+    case SDL_TEXTINPUT:
+      out.type = Type::TextInput;
+      std::memcpy(out.text, e.text.text, strnlen(e.text.text, sizeof(out.text) - 1));
+      return true;
+    case SDL_TEXTEDITING:
+      out.type = Type::TextEditing;
+      std::memcpy(out.text, e.edit.text, strnlen(e.edit.text, sizeof(out.text) - 1));
+      out.editCursor = e.edit.start;
+      return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_BACKSPACE) {
+        out.type = Type::TextBackspace;
+        return e.type == SDL_KEYDOWN;
+      }
       out.key = KeyOf(e.key.keysym.sym);
       if (out.key == PlatformEvent::Key::None) return false;
       out.type = e.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;

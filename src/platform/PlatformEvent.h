@@ -16,6 +16,9 @@ struct PlatformEvent {
     WillEnterBackground, DidEnterBackground, WillEnterForeground, DidEnterForeground,
     Terminating, LowMemory,
     DrawableResized,
+    TextInput,      // text: committed UTF-8 text
+    TextEditing,    // text: the IME's composition in progress (empty when it ends); editCursor
+    TextBackspace,  // the backspace key, for the focused text field
   };
   enum class Key : uint8_t { None, Left, Right, Escape, F11, Enter };
 
@@ -29,6 +32,8 @@ struct PlatformEvent {
   bool alt = false;       // Alt held with a key
   bool repeat = false;    // key auto-repeat
   int width = 0, height = 0;  // DrawableResized: the new drawable size
+  char text[32] = {};         // TextInput, TextEditing: NUL-terminated UTF-8 (SDL's own limit)
+  int editCursor = 0;         // TextEditing: caret within the composition, in characters
 };
 
 }  // namespace rw

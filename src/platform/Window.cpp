@@ -34,10 +34,9 @@ void Window::SetContextAttributes(Api api) {
 bool Window::Open(const Config& config) {
   Close();
   _lastError.clear();
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
-    _ownsVideo = true;
-  }
+  // Video stays up for the rest of the process once started: reloading the GL driver for every
+  // window is slow.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
   _headless = config.headless;
   int width = _headless ? kHeadlessWidth : config.width;
   int height = _headless ? kHeadlessHeight : config.height;
@@ -47,16 +46,24 @@ bool Window::Open(const Config& config) {
   } else {
     flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // A portrait window taller than a laptop screen would open cut off: shrink it, keeping its shape.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
+      width = width * (usable.h * 9 / 10) / height;
+      height = usable.h * 9 / 10;
+    }
   }
 
   // The context attributes must be set before the window exists, so each API gets its own window.
   const Api order[2] = {config.preferDesktopGl ? Api::Gl33Core : Api::Gles3,
                         config.preferDesktopGl ? Api::Gles3 : Api::Gl33Core};
+  bool windowMade = false;
   for (Api api : order) {
     SetContextAttributes(api);
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, flags);
     if (!_window) continue;
+    windowMade = true;
     _context = SDL_GL_CreateContext(_window);
     if (_context) {
       _api = api;
@@ -65,8 +72,9 @@ bool Window::Open(const Config& config) {
     SDL_DestroyWindow(_window);
     _window = nullptr;
   }
-  if (!_window) return Fail("Could not create the game window");
-  if (!_context) return Fail("Could not create a GLES 3.0 or GL 3.3 core context");
+  if (!_context) {
+    return Fail(windowMade ? "Could not create a GLES 3.0 or GL 3.3 core context" : "Could not create the game window");
+  }
   if (!MakeCurrent()) return Fail("Could not make the GL context current");
 
   SDL_GL_SetSwapInterval(config.vsync && !_headless ? 1 : 0);
@@ -81,8 +89,6 @@ void Window::Close() {
   _window = nullptr;
   _api = Api::None;
   _fullscreen = false;
-  if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  _ownsVideo = false;
 }
 
 void Window::SwapBuffers() {

@@ -66,7 +66,6 @@ class Window {
   Api _api = Api::None;
   bool _fullscreen = false;
   bool _headless = false;
-  bool _ownsVideo = false;
   std::string _lastError;
 };
 

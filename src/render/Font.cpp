@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "render/SpriteBatch.h"
@@ -63,32 +64,32 @@ Font::~Font() = default;
 bool Font::IsLoaded() const { return _impl->face != nullptr; }
 
 bool Font::Load(std::initializer_list<const char*> families, bool bold) {
-  std::string tried;
-  if (FcInit()) {
-    for (const char* family : families) {
-      FcPattern* pattern = FcPatternCreate();
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-      FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result;
-      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-      FcPatternDestroy(pattern);
-      // fontconfig always offers something; only the family asked for counts.
-      if (match && SameFamily(match, family)) {
-        FcChar8* file = nullptr;
-        int index = 0;
-        FcPatternGetString(match, FC_FILE, 0, &file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        std::string path = file ? reinterpret_cast<const char*>(file) : "";
-        FcPatternDestroy(match);
-        if (!path.empty() && LoadFile(path, index)) return true;
-        continue;
-      }
-      if (match) FcPatternDestroy(match);
-      tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
+  // A private configuration, released here, so no fontconfig state outlives the lookup.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  std::string path, tried;
+  int index = 0;
+  for (const char* family : families) {
+    if (!config) break;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    // fontconfig always offers something; only the family asked for counts.
+    if (match && SameFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      path = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
     }
+    if (match) FcPatternDestroy(match);
+    if (!path.empty()) break;
+    tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
   }
+  if (config) FcConfigDestroy(config);
+  if (!path.empty()) return LoadFile(path, index);
   Log::Error("No font installed for the families " + tried + " (install fonts-mplus)");
   return false;
 }
@@ -119,33 +120,87 @@ bool Font::LoadFile(const std::string& path, int faceIndex) {
   return true;
 }
 
+namespace {
+
+uint32_t DecodeUtf8(std::string_view text, size_t at) {
+  auto byte = [&](size_t i) { return i < text.size() ? uint32_t(uint8_t(text[i])) : 0u; };
+  uint32_t b0 = byte(at);
+  if (b0 < 0x80) return b0;
+  if (b0 < 0xe0) return (b0 & 0x1f) << 6 | (byte(at + 1) & 0x3f);
+  if (b0 < 0xf0) return (b0 & 0x0f) << 12 | (byte(at + 1) & 0x3f) << 6 | (byte(at + 2) & 0x3f);
+  return (b0 & 0x07) << 18 | (byte(at + 1) & 0x3f) << 12 | (byte(at + 2) & 0x3f) << 6 | (byte(at + 3) & 0x3f);
+}
+
+bool IsWide(uint32_t c) { return c >= 0x2e80 && c < 0xfe50; }  // CJK scripts, kana, full-width forms
+
+// Japanese line-start rule: closing marks, small kana and the long-vowel mark never begin a line.
+bool NoBreakBefore(uint32_t c) {
+  static constexpr std::u32string_view kMarks = U"、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥,.!?:;)]}";
+  return kMarks.find(char32_t(c)) != std::u32string_view::npos;
+}
+
+}  // namespace
+
 Font::Layout Font::Shape(std::string_view text, const Style& style) {
   Layout layout;
   _placed.clear();
   _lineWidths.clear();
   if (!IsLoaded()) return layout;
-  float lineAdvance = style.lineSpacing;
+  const float lineAdvance = style.lineSpacing;
+  const float limit = style.maxWidth > 0 ? style.maxWidth / style.size : 0;  // ems
+  auto finishLine = [&](float width) {
+    _lineWidths.push_back(width);
+    layout.width = std::max(layout.width, width);
+    ++layout.lines;
+  };
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
     hb_buffer_t* buffer = _impl->buffer;
     hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf8(buffer, text.data() + start, int(end - start), 0, int(end - start));
+    hb_buffer_add_utf8(buffer, paragraph.data(), int(paragraph.size()), 0, int(paragraph.size()));
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(_impl->hbFont, buffer, nullptr, 0);
     unsigned count = 0;
     hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-    float pen = 0, baseline = -float(layout.lines) * lineAdvance;
+
+    float pen = 0, lineStartPen = 0;
+    size_t lineStart = _placed.size();
+    size_t breakAt = 0;  // index in _placed where a wrapped line may begin; 0 = none yet
+    float breakPen = 0, breakWidth = 0;
+    uint32_t previous = 0;
     for (unsigned i = 0; i < count; ++i) {
-      _placed.push_back({info[i].codepoint, uint32_t(layout.lines), pen + float(pos[i].x_offset) / _impl->unitsPerEm,
+      uint32_t c = DecodeUtf8(paragraph, info[i].cluster);
+      if (limit > 0 && i > 0 && _placed.size() > lineStart &&
+          (previous == ' ' || ((IsWide(c) || IsWide(previous)) && !NoBreakBefore(c) && c != ' '))) {
+        breakAt = _placed.size();
+        breakPen = pen;
+        breakWidth = previous == ' ' ? pen - float(pos[i - 1].x_advance) / _impl->unitsPerEm : pen;
+      }
+      float baseline = -float(layout.lines) * lineAdvance;
+      _placed.push_back({info[i].codepoint, uint32_t(layout.lines),
+                         pen - lineStartPen + float(pos[i].x_offset) / _impl->unitsPerEm,
                          baseline + float(pos[i].y_offset) / _impl->unitsPerEm});
       pen += float(pos[i].x_advance) / _impl->unitsPerEm;
+      previous = c;
+      if (limit > 0 && pen - lineStartPen > limit && breakAt > lineStart) {
+        // Move everything from the last break opportunity down to a new line.
+        finishLine(breakWidth - lineStartPen);
+        float shift = breakPen - lineStartPen;
+        for (size_t g = breakAt; g < _placed.size(); ++g) {
+          _placed[g].x -= shift;
+          _placed[g].y -= lineAdvance;
+          _placed[g].line = uint32_t(layout.lines);
+        }
+        lineStart = breakAt;
+        lineStartPen = breakPen;
+        breakAt = 0;
+      }
     }
-    _lineWidths.push_back(pen);
-    ++layout.lines;
-    layout.width = std::max(layout.width, pen);
+    finishLine(pen - lineStartPen);
     start = end + 1;
   }
   layout.ascent = _impl->ascender;

@@ -1,5 +1,6 @@
 // Text: a font found through fontconfig by family, shaped with HarfBuzz, glyphs rasterised by FreeType
-// into a glyph atlas on demand, drawn through the sprite batch (alignment, line breaks, outline, shadow).
+// into a glyph atlas on demand, drawn through the sprite batch (alignment, line breaks and wrapping,
+// outline, shadow).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class Font {
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     float lineSpacing = 1.25f;  // line advance in ems
+    float maxWidth = 0;         // view units; wider lines wrap at spaces or between CJK characters
     float outlineWidth = 0;     // view units; 0 draws none
     Color outlineColor{0, 0, 0, 1};
     Vec2 shadowOffset{0, 0};    // view units; zero draws none

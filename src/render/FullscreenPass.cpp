@@ -57,7 +57,9 @@ void FullscreenPass::Draw(unsigned texture, bool replace) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(_vao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  {
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glBindVertexArray(0);
   glEnable(GL_BLEND);
 }

@@ -16,6 +16,13 @@ struct AtlasRegion {
   Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom-left corner
 };
 
+// Explicit corners (counter-clockwise from bottom-left) and texture coordinates for shapes a rotated
+// rectangle cannot make, such as fill wedges; a triangle repeats its last corner.
+struct SpriteQuad {
+  Vec2 position[4];
+  Vec2 uv[4];
+};
+
 struct Sprite {
   enum class Blend : uint8_t { Premultiplied, Additive };
 
@@ -31,6 +38,8 @@ struct Sprite {
   int8_t sortingLayer = 0;   // world and UI sort apart: a higher layer always draws later
   int16_t sortingOrder = 0;  // within a layer; ties keep submission order
   uint8_t view = 0;          // which of the renderer's views (camera, canvas) it is drawn with
+  // Set: drawn with these view-unit corners instead of position/size/rotation. Must live until Flush.
+  const SpriteQuad* quad = nullptr;
 
   // A sprite showing a region at its natural size (unitsPerPixel converts design pixels to view units).
   static Sprite Of(const AtlasRegion& region, float unitsPerPixel) {

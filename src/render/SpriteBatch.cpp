@@ -95,6 +95,11 @@ void SpriteBatch::Draw(const Sprite& sprite) {
 }
 
 void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
+  if (s.quad) {
+    uint32_t rgba = PackPremultiplied(s.color);
+    for (int i = 0; i < 4; ++i) out[i] = {s.quad->position[i].x, s.quad->position[i].y, s.quad->uv[i].x, s.quad->uv[i].y, rgba};
+    return;
+  }
   const AtlasRegion& r = *s.region;
   float w = s.size.x * s.scale.x, h = s.size.y * s.scale.y;
   float left = -s.pivot.x * w, bottom = -s.pivot.y * h;

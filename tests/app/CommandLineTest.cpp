@@ -37,7 +37,7 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"}, {"--screenshot", "60"},
       {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
-      {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"},
+      {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"}, {"--server", "ftp://x"},
   };
   for (const auto& args : cases) {
     CommandLine c;

@@ -26,6 +26,7 @@ TEST(Window, HeadlessOpensDesignSizedDrawableWithAContext) {
 }
 
 TEST(Window, NoGlDriverFailsWithAMessageNotACrash) {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the driver is chosen when video starts
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);  // SDL's dummy driver has no GL
   Window window;
   Window::Config config;
@@ -34,6 +35,7 @@ TEST(Window, NoGlDriverFailsWithAMessageNotACrash) {
   EXPECT_FALSE(window.IsOpen());
   EXPECT_FALSE(window.LastError().empty());
   window.SwapBuffers();  // harmless on a closed window
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 

@@ -7,7 +7,7 @@
 
 #include "OffscreenGl.h"
 #include "render/Font.h"
-#include "render/Particles.h"
+#include "render/ParticleSystem.h"
 #include "render/Renderer.h"
 #include "render/TextureAtlas.h"
 
@@ -107,6 +107,12 @@ TEST_F(DemoFrameTest, SpritesParticlesAndTextShareOneFrame) {
   caption.outlineWidth = 0;
   caption.color = Color::Hex(0x334455);
   font.Draw(batch, "ウイルスをつかまえろ！\nTAP TO START", {540, 300}, caption);
+  Font::Style note = caption;
+  note.size = 40;
+  note.maxWidth = 700;
+  note.shadowOffset = {};
+  font.Draw(batch, "リングのセルがくさる前に、ウイルスをつかまえてきれいにしよう。 Catch the viruses before the ring decays.",
+            {540, 560}, note);
   renderer.EndFrame();
 
   auto pixels = Screenshot::ReadPixels(1080, 1920);

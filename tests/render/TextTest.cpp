@@ -1,5 +1,7 @@
 // Text: Japanese and English glyphs reach the frame, alignment places them, warming stops rasterising,
 // and a missing font is reported without a crash.
+#include <cmath>
+
 #include "OffscreenGl.h"
 #include "render/Font.h"
 #include "render/Renderer.h"
@@ -67,6 +69,34 @@ TEST_F(TextTest, LinesStackAndMeasureGrowsWithThem) {
   EXPECT_GT(one.x, 50);
   EXPECT_GT(two.x, one.x);
   EXPECT_NEAR(two.y - one.y, style.size * style.lineSpacing, 0.01f);
+}
+
+TEST_F(TextTest, WrapsAtSpacesAndBetweenJapaneseCharacters) {
+  Font::Style style;
+  style.size = 100;
+  const float oneLine = s_font->Measure("A", style).y;
+  auto lines = [&](Vec2 size) { return int(std::lround((size.y - oneLine) / (style.size * style.lineSpacing))) + 1; };
+  struct Case {
+    const char* text;
+    float maxWidth;
+    int lines;
+    bool fits;  // every line within maxWidth
+  } cases[] = {
+      {"tap the ring to clean it", 400, 3, true},
+      {"tap the ring to clean it", 0, 1, false},  // no limit, no wrap
+      {"unbreakablewordthatistoolong", 300, 1, false},  // nowhere to break: it overflows
+      {"あいうえおかきく", 350, 3, true},
+      {"あいう。えお", 350, 3, true},  // "。" may not start a line, so "う" moves down with it
+      {"ab\ncd", 1000, 2, true},
+  };
+  for (const Case& c : cases) {
+    style.maxWidth = c.maxWidth;
+    Vec2 size = s_font->Measure(c.text, style);
+    EXPECT_EQ(lines(size), c.lines) << c.text;
+    if (c.fits) {
+      EXPECT_LE(size.x, c.maxWidth + 0.01f) << c.text;
+    }
+  }
 }
 
 TEST_F(TextTest, WarmedTextRasterisesNothingMore) {

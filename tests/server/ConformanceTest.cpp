@@ -41,7 +41,7 @@ protected:
   std::unique_ptr<ServerProcess> Start(const std::string& settings = ServerProcess::TestSettings()) {
     return std::make_unique<ServerProcess>(_db, settings);
   }
-  // Posts one score as `token`'s user for the server's today.
+  // Posts one score as `token`'s user.
   static Reply PostScore(ParseApi& api, const std::string& token, const std::string& name, std::int64_t score,
                          const std::string& date) {
     return api.Post("/parse/classes/Score", {{"score", score}, {"name", name}, {"date", date}}, token);
@@ -302,6 +302,10 @@ TEST_P(Conformance, SqlMetacharactersAreOnlyData) {
   }
   EXPECT_EQ(api.Get("/parse/classes/Score", {{"where", R"({"name; DROP TABLE scores":"x"})"}}).body["code"], 105);
   EXPECT_EQ(api.Get("/parse/classes/Score", {{"limit", "1; DROP TABLE scores"}}).body["code"], 102);
+  const std::string token = api.LogIn(names[0], "p'; DROP TABLE users; --");
+  EXPECT_EQ(PostScore(api, token, names[0], 7, "'; DROP TABLE scores; --").body["code"], 142);
+  EXPECT_EQ(api.Get("/parse/classes/Score';DROP%20TABLE%20scores;--").status, 404);
+  EXPECT_EQ(api.Get("/parse/users/x';--", {}, token).status, 404);
   EXPECT_EQ(Scores(api.Get("/parse/classes/Score")).size(), names.size());
   EXPECT_EQ(api.Today(), today);
 }
@@ -408,6 +412,29 @@ TEST_P(Conformance, TopHundredKeepsEqualScoresInArrivalOrder) {
   EXPECT_EQ(all.body["count"], 202);
 }
 
+TEST_P(Conformance, PeriodAnswersFollowNewScores) {
+  const CivilDate sunday{2026, 1, 4};
+  auto server = Start(ServerProcess::TestSettings(FakeTime(sunday, 0, 5) + "date_grace_seconds = 600\n"));
+  ParseApi api = server->Api();
+  const std::string token = api.SignUp("Fresh");
+  const std::string today = ServerDate::Format(sunday);
+  const std::string saturday = ServerDate::Format(AddDays(sunday, -1));
+  const json lastWeek = {{"date", {{"$gte", Short(AddDays(sunday, -7))}, {"$lt", Short(sunday)}}}};
+  const json thisWeek = {{"date", {{"$gte", Short(sunday)}, {"$lt", Short(AddDays(sunday, 7))}}}};
+  const auto top = [&](const json& where) {
+    return Scores(api.Get("/parse/classes/Score", {{"where", where.dump()}, {"order", "-score"}}));
+  };
+  EXPECT_EQ(top(thisWeek), std::vector<std::int64_t>{});
+  ASSERT_EQ(PostScore(api, token, "Fresh", 5, saturday).status, 201);
+  ASSERT_EQ(PostScore(api, token, "Fresh", 7, today).status, 201);
+  EXPECT_EQ(top(lastWeek), std::vector<std::int64_t>{5});
+  EXPECT_EQ(top(thisWeek), std::vector<std::int64_t>{7});
+  ASSERT_EQ(PostScore(api, token, "Fresh", 9, saturday).status, 201);
+  ASSERT_EQ(PostScore(api, token, "Fresh", 8, today).status, 201);
+  EXPECT_EQ(top(lastWeek), (std::vector<std::int64_t>{9, 5}));
+  EXPECT_EQ(top(thisWeek), (std::vector<std::int64_t>{8, 7}));
+}
+
 TEST_P(Conformance, ConcurrentSignUpsOfOneNameHaveOneWinner) {
   auto server = Start();
   constexpr int kRacers = 16;
@@ -447,6 +474,25 @@ TEST_P(Conformance, RateLimitsAnswer429) {
   const std::string today = api.Today();
   EXPECT_EQ(PostScore(api, token, "One", 5, today).status, 201);
   EXPECT_EQ(PostScore(api, token, "One", 6, today).status, 429);
+}
+
+TEST_P(Conformance, ForwardedAddressesCountOnlyBehindATrustedProxy) {
+  const std::string limits = "signup_per_ip = 1\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n";
+  const auto signUp = [](ParseApi& api, const char* name, const char* from) {
+    return api.Raw("POST", "/parse/users", {{"X-Parse-Application-Id", "ringwash"}, {"X-Forwarded-For", from}},
+                   json({{"username", name}, {"password", "abcdefghijkl"}}).dump()).status;
+  };
+  {
+    auto proxied = Start(ServerProcess::TestSettings("trust_forwarded_for = true\n", limits));
+    ParseApi api = proxied->Api();
+    EXPECT_EQ(signUp(api, "A1", "203.0.113.1"), 201);
+    EXPECT_EQ(signUp(api, "A2", "198.51.100.7, 203.0.113.2"), 201);
+    EXPECT_EQ(signUp(api, "A3", "10.9.9.9, 203.0.113.1"), 429);  // a client cannot pick its address
+  }
+  auto direct = Start(ServerProcess::TestSettings("", limits));
+  ParseApi api = direct->Api();
+  EXPECT_EQ(signUp(api, "B1", "203.0.113.1"), 201);
+  EXPECT_EQ(signUp(api, "B2", "203.0.113.2"), 429);
 }
 
 TEST_P(Conformance, SessionsExpire) {
@@ -503,10 +549,17 @@ TEST_P(Conformance, AcknowledgedScoresSurviveKill9) {
   EXPECT_GT(total, 50u);
 }
 
-TEST_P(Conformance, SigtermStopsCleanly) {
-  auto server = Start();
-  EXPECT_EQ(server->Api().Get("/parse/health").status, 200);
+TEST_P(Conformance, SigtermLetsRequestsInFlightFinish) {
+  // Full-cost hashing keeps the sign-up busy while the signal arrives.
+  auto server = Start("password_hash = \"interactive\"\n");
+  ParseApi api = server->Api();
+  ASSERT_EQ(api.Get("/parse/health").status, 200);  // the connection is now held by a worker
+  Reply signUp;
+  std::thread slow([&] { signUp = api.Post("/parse/users", {{"username", "Late"}, {"password", "abcdefghijkl"}}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(server->Terminate(), 0);
+  slow.join();
+  EXPECT_EQ(signUp.status, 201) << signUp.body;
 }
 
 // Answers are cached in memory against counters of this process, so a second process must not
@@ -520,6 +573,27 @@ TEST(SqliteFile, ServesOneProcessAtATime) {
   }
   EXPECT_NO_THROW(ServerProcess(db, ServerProcess::TestSettings()));
   std::filesystem::remove_all(dir);
+}
+
+// Behind a load balancer any instance answers any request, and each sees the others' writes.
+TEST(PostgresInstances, ShareOneDatabase) {
+  const std::string db = PostgresCluster::Shared().NewDatabase();
+  ServerProcess first(db, ServerProcess::TestSettings());
+  ServerProcess second(db, ServerProcess::TestSettings());
+  ParseApi a = first.Api();
+  ParseApi b = second.Api();
+  a.SignUp("Shared");
+  const std::string token = b.LogIn("Shared");
+  EXPECT_EQ(a.Get("/parse/users/me", {}, token).body["username"], "Shared");
+  EXPECT_EQ(a.Today(), b.Today());
+  EXPECT_EQ(a.Get("/parse/classes/Date").body["results"].size(), 1u);
+  const json mine = {{"name", "Shared"}};
+  EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 0u);
+  ASSERT_EQ(b.Post("/parse/classes/Score", {{"score", 3}, {"name", "Shared"}, {"date", b.Today()}}, token).status, 201);
+  EXPECT_EQ(b.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
+  // The other instance trusts an answer it holds for at most a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, Conformance, ::testing::Values(StoreKind::Sqlite));

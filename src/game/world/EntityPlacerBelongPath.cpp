@@ -1,11 +1,12 @@
-// Direction angle along a path.
+// Wall placement along the paths, and the direction angle of the path rule.
 #include "game/world/EntityPlacerBelongPath.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ContactWorld.h"
 #include "engine/MathUtil.h"
-#include "game/world/ScenePath.h"
+#include "game/world/OuterWallCell.h"
 
 namespace rw {
 
@@ -25,6 +26,51 @@ float EntityPlacerBelongPath::ToPathDeg2D(std::span<const Vec3> nodeControlPoint
     d = at(p + off) - at(p - off);
   }
   return std::atan2(d.y, d.x);
+}
+
+void EntityPlacerBelongPath::OnCreate() {
+  if (!CheckInstance()) return;
+  Object().KeepAcrossScenes();
+  Object().SetTag("WallPlacer");
+  _wallLayer = ContactWorld::RegisterLayer("Wall");
+}
+
+void EntityPlacerBelongPath::Init() {
+  if (!_hasFirstInited && _prefab) {
+    _hasFirstInited = true;
+    const float step = 1.f / static_cast<float>(_entityNums);
+    for (const ScenePath& path : _path) {
+      const std::span<const Vec3> nodes = path.Nodes();
+      for (int j = 0; j < _entityNums; ++j) {
+        OuterWallCell& cell = _prefab(GetWorld(), &GetTransform());
+        const float p = static_cast<float>(j) * step;
+        const Vec3 position = PathPoint(nodes, p);
+        const float off = _percentOffset;
+        Vec3 d;
+        if (j == 0) {
+          d = PathPoint(nodes, p + off) - position;
+        } else if (j == _entityNums - 1) {
+          d = position - PathPoint(nodes, p - off);
+        } else {
+          d = PathPoint(nodes, p + off) - PathPoint(nodes, p - off);
+        }
+        cell.GetTransform().SetPosition(position);
+        cell.GetTransform().SetRotationZ(std::atan2(d.y, d.x) * kRad2Deg);
+        _allWalls.push_back(&cell);
+      }
+    }
+  }
+  for (OuterWallCell* cell : _allWalls) cell->Init();
+}
+
+void EntityPlacerBelongPath::Reflesh() {
+  for (OuterWallCell* cell : _allWalls) cell->Reflesh();
+}
+
+OuterWallCell* EntityPlacerBelongPath::GetWall(const SceneObject& go) const {
+  for (OuterWallCell* cell : _allWalls)
+    if (&cell->Object() == &go) return cell;
+  return nullptr;
 }
 
 }  // namespace rw

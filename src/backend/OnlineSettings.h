@@ -1,0 +1,28 @@
+// The online settings of the game, from the [online] table of "settings.toml" in the save folder:
+// which ranking server to use (none: the embedded one), its application id, the request time-out and
+// the account password prefix. A file that cannot be read leaves the defaults and says why.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace rw {
+
+struct OnlineSettings {
+  static constexpr const char* kFileName = "settings.toml";
+  static constexpr const char* kDefaultAppId = "ringwash";
+  static constexpr int kDefaultTimeoutSeconds = 15;
+
+  std::string serverUrl;  // empty: start the embedded server
+  std::string appId = kDefaultAppId;
+  int timeoutSeconds = kDefaultTimeoutSeconds;
+  // Prefixed to every device's own account secret.
+  std::string registerPass = "RingwashPass";
+
+  // Reads the file (a missing file is not an error). On failure returns the defaults and puts the
+  // reason into *error.
+  static OnlineSettings Load(const std::filesystem::path& file, std::string* error = nullptr);
+};
+
+}  // namespace rw

@@ -1,0 +1,38 @@
+// Camera shake on a flush.
+#include "game/effects/GameCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "game/controller/SUniqueGameController.h"
+#include "render/MainCamera.h"
+
+namespace rw {
+
+void GameCamera::Apply(Vec2 offset) {
+  _offset = offset;
+  (_camera ? *_camera : MainCamera::Get()).SetShakeOffset(offset);
+}
+
+void GameCamera::OnUpdate() {
+  const SUniqueGameController* game = SUniqueGameController::Instance();
+  const bool flushing = game && game->_isFlushing;
+  if (!_isFlushingPrev && flushing) _isShakingCamera = true;
+  if (_isShakingCamera) {
+    _timer = std::min(_timer + Time::deltaTime, _shakeDuration);
+    const float w = std::sin(_timer * _shakeSpeed);
+    const float j = static_cast<float>(Random::Range(-1, 2));
+    const float f = std::min((_shakeDuration - _timer) / _timeToReduceShaking, 1.f);
+    Apply({0, (w * _shakeStrength + j * _shakeTRandomStrength) * f});
+    if (_timer == _shakeDuration) _isShakingCamera = false;
+  }
+  if (_isFlushingPrev && !flushing) {
+    Apply({});
+    _timer = 0;
+  }
+  _isFlushingPrev = flushing;
+}
+
+}  // namespace rw

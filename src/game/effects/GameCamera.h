@@ -1,0 +1,36 @@
+// The play camera: a vertical shake, fading at its end, each time the flush water starts.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Vector.h"
+
+namespace rw {
+
+class Camera2D;
+
+class GameCamera : public Component {
+ public:
+  float _shakeSpeed = 1;
+  float _shakeStrength = 1;
+  float _shakeTRandomStrength = 0.1f;
+  float _shakeDuration = 1;
+  float _timeToReduceShaking = 0.8f;
+  // The camera the offset goes to (the main camera when not set).
+  Camera2D* _camera = nullptr;
+
+  bool IsShaking() const { return _isShakingCamera; }
+  // The camera's offset from where it started.
+  Vec2 Offset() const { return _offset; }
+
+ protected:
+  void OnUpdate() override;
+
+ private:
+  void Apply(Vec2 offset);
+  bool _isFlushingPrev = false;
+  bool _isShakingCamera = false;
+  float _timer = 0;
+  Vec2 _offset;
+};
+
+}  // namespace rw

@@ -1,0 +1,25 @@
+// Stamina gauge.
+#include "game/player/StaminaGaugeUI.h"
+
+#include <algorithm>
+
+#include "engine/SceneObject.h"
+#include "render/SpriteRenderer.h"
+
+namespace rw {
+
+void StaminaGaugeUI::SetValue(float value) {
+  _value = std::clamp(value, 0.f, 1.f);
+  if (_fill) {
+    Vec3 s = _fill->GetTransform().LocalScale();
+    _fill->GetTransform().SetLocalScale({_value, s.y, s.z});
+  }
+}
+
+Color StaminaGaugeUI::FillColor() const { return _fill ? _fill->color : Color{}; }
+
+void StaminaGaugeUI::SetFillColor(Color color) {
+  if (_fill) _fill->color = color;
+}
+
+}  // namespace rw

@@ -1,0 +1,36 @@
+// Registering the player's ranking name, as the name dialog drives it: too long is refused at once;
+// otherwise the account is created, and a taken or forbidden name, a network failure or success
+// comes back on the main thread. Only success stores the name in the save data.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/controller/SaveSystem.h"
+#include "game/ranking/RankingAccount.h"
+
+namespace rw {
+
+class NameRegistration {
+ public:
+  enum class Outcome { TooLong, Connecting, UsedName, NetworkError, Registered };
+
+  NameRegistration(RankingAccount& account, SaveSystem& save);
+  NameRegistration(const NameRegistration&) = delete;
+  NameRegistration& operator=(const NameRegistration&) = delete;
+
+  // The register button is usable exactly while the input is not empty.
+  static bool CanSend(const std::string& input) { return !input.empty(); }
+  // TooLong (nothing sent) or Connecting; in the second case onAnswer gets the final outcome.
+  Outcome Register(const std::string& input, std::function<void(Outcome)> onAnswer);
+  // The text key of the notice that tells the player an outcome.
+  static const char* NoticeKey(Outcome outcome);
+
+ private:
+  RankingAccount& _account;
+  SaveSystem& _save;
+  std::shared_ptr<NameRegistration*> _alive = std::make_shared<NameRegistration*>(this);
+};
+
+}  // namespace rw

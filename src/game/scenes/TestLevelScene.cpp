@@ -1,0 +1,677 @@
+// Builds the play scene from its scene data: the wall ring and the runner's path, the templates of
+// every pooled thing (cells, viruses, bullets, items, effects, labels), the flush water, the score
+// displays and the direct start of play.
+#include "game/scenes/TestLevelScene.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/Collider2D.h"
+#include "engine/ContactWorld.h"
+#include "engine/Curve.h"
+#include "engine/Log.h"
+#include "engine/SceneData.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/GameAssets.h"
+#include "game/art/Palette.h"
+#include "game/controller/SUniqueGameController.h"
+#include "game/effects/GameCamera.h"
+#include "game/effects/StageBG.h"
+#include "game/enemies/FlushWater.h"
+#include "game/enemies/NicotineCleaner.h"
+#include "game/enemies/PathEnemyBlue.h"
+#include "game/enemies/PathEnemyBullet.h"
+#include "game/enemies/PathEnemyFactory.h"
+#include "game/enemies/PathEnemyRed.h"
+#include "game/enemies/PathEnemyYellow.h"
+#include "game/enemies/PathItemFlush.h"
+#include "game/player/PathPlayer.h"
+#include "game/player/PlayerDash.h"
+#include "game/player/STapEffectEmitter.h"
+#include "game/player/StaminaGaugeUI.h"
+#include "game/scenes/DirectPlayStarter.h"
+#include "game/scoring/ChallengeScoreUI.h"
+#include "game/scoring/ComboCntrUI.h"
+#include "game/scoring/ScoreCircleGaugeUI.h"
+#include "game/scoring/ScoreGaugeUI.h"
+#include "game/scoring/ScoreGetUI.h"
+#include "game/scoring/TextPopAnimation.h"
+#include "game/world/Bomb.h"
+#include "game/world/EnemyImpactWallEffect.h"
+#include "game/world/EntityPlacerBelongPath.h"
+#include "game/world/HitWallSplash.h"
+#include "game/world/OuterWallCell.h"
+#include "game/world/PlayFieldArt.h"
+#include "game/world/SpriteAnimationEffect.h"
+#include "game/world/SpriteFrameAnimator.h"
+#include "render/SpriteRenderer.h"
+#include "render/TextRenderer.h"
+
+namespace rw {
+
+namespace {
+
+// Sorting layers of the play field, back to front.
+enum SortLayer : int8_t { kGround = 0, kBombs = 1, kActors = 2, kWater = 3, kHud = 4 };
+
+// Tuning the scene data can set, with the components' own defaults and names.
+struct PlayerTuning {
+  float m_touchDownTime = 0.3f, _recoveringStaminaSpeed = 2, _recoveringInfectionSpeed = 1;
+  int _playerDashNums = 5;
+  float _playerDashInterval = 0.1f;
+};
+struct WallTuning {
+  Color _normalColor = Palette::kWallNormal, _warningColor = Palette::kWallWarning, _dangerColor = Palette::kWallDanger,
+        _deadlColor = Palette::kWallDead;
+  float _warningTimeRate = 0.5f, _dangerTimeRate = 0.8f, _addScaleSpeed = 0.1f;
+};
+struct BombTuning {
+  float _sinMotionSpeed = 540, _sinMotionScale = 1.12f, _bombLeadEndY = 0.4f, _bombFireEndY = 0.12f, _rateToMoveLead = 0.5f,
+        _shakeMagnitude = 2, _scaleBaseMax = 2;
+};
+struct FactoryTuning {
+  int _reservedEnemyNums = 30;
+  float _quickPathSpeedRate = 1.8f, _quickWaitTimeToCreate = 0.7f, _enemyRandomRadius = 0.8f, _speedToTime = 10;
+  Curve _enterPathCurve{{0, 0}, {1, 1}}, _branchPathCurve{{0, 0}, {1, 1}};
+};
+struct BlueTuning {
+  Color _wallImpactEffectColor{0.36f, 0.49f, 1, 0.8f};
+  float _effectInterval = 0.6f;
+};
+struct BulletTuning {
+  Color _blinkColor{1, 1, 1, 1};
+  float _blinkIntervalTime = 0.1f, _smokePosYOffset = 0.2f;
+};
+struct WaterTuning {
+  Curve _scaleCurve{{0, 0}, {1, 1}};
+  float _fromScale = 1, _toScale = 5, _scaleTimeDuration = 2, _alfaDownSpeed = 1, _alfaDownTime = 1, _addComboTime = 5;
+};
+struct CameraTuning {
+  float _shakeSpeed = 1, _shakeStrength = 1, _shakeTRandomStrength = 0.1f, _shakeDuration = 1, _timeToReduceShaking = 0.8f;
+};
+struct BackgroundTuning {
+  float _scaleSpeed = 1.1f, _scaleFactor = 0.5f;
+};
+
+struct LevelData {
+  std::vector<std::vector<Vec3>> wallPaths;
+  std::vector<Vec3> mainPath, enterPath, leftPath, rightPath;
+  SUniqueGameController::PlayerParam playerParam;
+  SUniqueGameController::EnemyParam enemyParam;
+  PlayerTuning player;
+  WallTuning wall;
+  BombTuning bomb;
+  FactoryTuning factory;
+  BlueTuning blue;
+  BulletTuning bullet;
+  WaterTuning water;
+  CameraTuning camera;
+  BackgroundTuning background;
+  std::vector<Color> bgColors{std::begin(Palette::kStageBackgrounds), std::end(Palette::kStageBackgrounds)};
+  Vec3 waterPosition{5.6f, -0.6f, 0};
+  float waterHeightScale = 3.2f;
+  float cleanerRadius = 0.72f;
+  int flipNums = 20;
+};
+
+std::filesystem::path DataFile() {
+  return std::filesystem::path(RINGWASH_SOURCE_ROOT) / "data" / "scenes" / "TestLevel.toml";
+}
+
+void ReadLevelData(LevelData& d) {
+  SceneData s(DataFile());
+  s.Read("arena", "wall_paths", d.wallPaths);
+  s.Read("arena", "main_path", d.mainPath);
+  s.Read("arena", "enter_path", d.enterPath);
+  s.Read("arena", "left_path", d.leftPath);
+  s.Read("arena", "right_path", d.rightPath);
+  auto& pp = d.playerParam;
+  s.Read("controller", "_newLoopSpeed", pp._newLoopSpeed);
+  s.Read("controller", "_newLoopSpeedFast", pp._newLoopSpeedFast);
+  s.Read("controller", "_loopSpeedInfection", pp._loopSpeedInfection);
+  s.Read("controller", "_staminaMax", pp._staminaMax);
+  auto& ep = d.enemyParam;
+  s.Read("controller", "_baseCreateSecond", ep._baseCreateSecond);
+  s.Read("controller", "_reserveBulletNums", ep._reserveBulletNums);
+  s.Read("controller", "_bulletSpeed", ep._bulletSpeed);
+  s.Read("controller", "_decayTime", ep._decayTime);
+  s.Read("controller", "_isBulletHitGameOver", ep._isBulletHitGameOver);
+  s.Read("controller", "_isValidToCallFellow", ep._isValidToCallFellow);
+  s.Read("player", "m_touchDownTime", d.player.m_touchDownTime);
+  s.Read("player", "_recoveringStaminaSpeed", d.player._recoveringStaminaSpeed);
+  s.Read("player", "_recoveringInfectionSpeed", d.player._recoveringInfectionSpeed);
+  s.Read("player", "_playerDashNums", d.player._playerDashNums);
+  s.Read("player", "_playerDashInterval", d.player._playerDashInterval);
+  s.Read("cleaner", "_preservedFlipNums", d.flipNums);
+  s.Read("cleaner", "radius", d.cleanerRadius);
+  s.Read("wall", "_normalColor", d.wall._normalColor);
+  s.Read("wall", "_warningColor", d.wall._warningColor);
+  s.Read("wall", "_dangerColor", d.wall._dangerColor);
+  s.Read("wall", "_deadlColor", d.wall._deadlColor);
+  s.Read("wall", "_warningTimeRate", d.wall._warningTimeRate);
+  s.Read("wall", "_dangerTimeRate", d.wall._dangerTimeRate);
+  s.Read("wall", "_addScaleSpeed", d.wall._addScaleSpeed);
+  s.Read("bomb", "_sinMotionSpeed", d.bomb._sinMotionSpeed);
+  s.Read("bomb", "_sinMotionScale", d.bomb._sinMotionScale);
+  s.Read("bomb", "_bombLeadEndY", d.bomb._bombLeadEndY);
+  s.Read("bomb", "_bombFireEndY", d.bomb._bombFireEndY);
+  s.Read("bomb", "_rateToMoveLead", d.bomb._rateToMoveLead);
+  s.Read("bomb", "_shakeMagnitude", d.bomb._shakeMagnitude);
+  s.Read("bomb", "_scaleBaseMax", d.bomb._scaleBaseMax);
+  s.Read("factory", "_reservedEnemyNums", d.factory._reservedEnemyNums);
+  s.Read("factory", "_quickPathSpeedRate", d.factory._quickPathSpeedRate);
+  s.Read("factory", "_quickWaitTimeToCreate", d.factory._quickWaitTimeToCreate);
+  s.Read("factory", "_enemyRandomRadius", d.factory._enemyRandomRadius);
+  s.Read("factory", "_speedToTime", d.factory._speedToTime);
+  s.Read("factory", "_enterPathCurve", d.factory._enterPathCurve);
+  s.Read("factory", "_branchPathCurve", d.factory._branchPathCurve);
+  s.Read("blue", "_wallImpactEffectColor", d.blue._wallImpactEffectColor);
+  s.Read("blue", "_effectInterval", d.blue._effectInterval);
+  s.Read("bullet", "_blinkColor", d.bullet._blinkColor);
+  s.Read("bullet", "_blinkIntervalTime", d.bullet._blinkIntervalTime);
+  s.Read("bullet", "_smokePosYOffset", d.bullet._smokePosYOffset);
+  s.Read("water", "position", d.waterPosition);
+  s.Read("water", "height_scale", d.waterHeightScale);
+  s.Read("water", "_fromScale", d.water._fromScale);
+  s.Read("water", "_toScale", d.water._toScale);
+  s.Read("water", "_scaleTimeDuration", d.water._scaleTimeDuration);
+  s.Read("water", "_alfaDownSpeed", d.water._alfaDownSpeed);
+  s.Read("water", "_alfaDownTime", d.water._alfaDownTime);
+  s.Read("water", "_addComboTime", d.water._addComboTime);
+  s.Read("water", "_scaleCurve", d.water._scaleCurve);
+  s.Read("camera", "_shakeSpeed", d.camera._shakeSpeed);
+  s.Read("camera", "_shakeStrength", d.camera._shakeStrength);
+  s.Read("camera", "_shakeTRandomStrength", d.camera._shakeTRandomStrength);
+  s.Read("camera", "_shakeDuration", d.camera._shakeDuration);
+  s.Read("camera", "_timeToReduceShaking", d.camera._timeToReduceShaking);
+  s.Read("background", "_bgColorType", d.bgColors);
+  s.Read("background", "_scaleSpeed", d.background._scaleSpeed);
+  s.Read("background", "_scaleFactor", d.background._scaleFactor);
+  for (const std::string& e : s.Errors()) Log::Error(e);
+}
+
+SpriteRenderer& AddPlaySprite(World& w, const char* name, Transform* parent, std::string_view region, Vec2 fallback, Color color,
+                       int8_t layer, int16_t order, Vec3 at = {}) {
+  SpriteRenderer& r = PlayFieldArt::AddSprite(w, name, parent, region, fallback, color, order, at);
+  r.sortingLayer = layer;
+  return r;
+}
+
+SpriteFrameAnimator& Animate(SpriteRenderer& r) {
+  auto& a = r.Object().AddComponent<SpriteFrameAnimator>();
+  a.renderer = &r;
+  return a;
+}
+
+Collider2D& Circle(SceneObject& o, float radius) {
+  auto& c = o.AddComponent<Collider2D>();
+  c.shape = Collider2D::Shape::Circle;
+  c.radius = radius;
+  return c;
+}
+
+// A pooled one-shot effect playing `clip`.
+SpriteAnimationEffect& Effect(World& w, Transform* parent, const char* clip, float frameSeconds, Vec2 fallback, Color fallbackColor,
+                              int8_t layer, int16_t order) {
+  World::CreationBatch batch(w);
+  const bool drawn = PlayFieldArt::Find(clip) != nullptr;
+  SpriteRenderer& r = AddPlaySprite(w, clip, parent, clip, fallback, drawn ? Color{1, 1, 1, 1} : fallbackColor, layer, order);
+  Animate(r);
+  auto& e = r.Object().AddComponent<SpriteAnimationEffect>();
+  e.clip = clip;
+  e.frameSeconds = frameSeconds;
+  return e;
+}
+
+TextRenderer& Text(World& w, const char* name, Transform* parent, Vec3 at, float size, Color color, Font::HAlign align) {
+  SceneObject& o = w.CreateObject(name, parent);
+  o.GetTransform().SetLocalPosition(at);
+  auto& t = o.AddComponent<TextRenderer>();
+  if (GameAssets::IsLoaded()) t.font = &GameAssets::MainFont();
+  t.style.size = size;
+  t.style.pixelsPerUnit = 100 * (GameAssets::IsLoaded() ? GameAssets::PixelScale() : 1.f);
+  t.style.color = color;
+  t.style.hAlign = align;
+  t.style.vAlign = Font::VAlign::Middle;
+  t.style.outlineWidth = size * 0.09f;
+  t.style.outlineColor = Palette::kWhite;
+  t.style.sortingLayer = kHud;
+  t.style.sortingOrder = 10;
+  return t;
+}
+
+// Shapes meet only where a rule needs their contact.
+void ConfigureLayers(ContactWorld& contacts) {
+  const char* names[] = {"Default", "Wall", "Player", "Cleaner", "Enemy", "Bullet", "Decay", "Water"};
+  int ids[8];
+  for (int i = 0; i < 8; ++i) ids[i] = ContactWorld::RegisterLayer(names[i]);
+  for (int a = 0; a < 8; ++a)
+    for (int b = a; b < 8; ++b) contacts.SetLayersCollide(ids[a], ids[b], false);
+  const auto meet = [&](const char* a, const char* b) {
+    contacts.SetLayersCollide(ContactWorld::NameToLayer(a), ContactWorld::NameToLayer(b), true);
+  };
+  meet("Enemy", "Wall");
+  meet("Enemy", "Cleaner");
+  meet("Enemy", "Water");
+  meet("Bullet", "Wall");
+  meet("Bullet", "Player");
+  meet("Bullet", "Water");
+  meet("Cleaner", "Wall");
+  meet("Decay", "Water");
+}
+
+OuterWallCell& MakeWallCell(World& w, Transform* parent, const LevelData& d) {
+  World::CreationBatch batch(w);
+  SceneObject& root = w.CreateObject("WallCell", parent);
+  root.SetLayer("Wall");
+  auto& box = root.AddComponent<Collider2D>();
+  box.shape = Collider2D::Shape::Box;
+  box.halfSize = {0.5f, 0.5f};
+  SpriteRenderer& tile = AddPlaySprite(w, "Sprite", &root.GetTransform(), "WallCell", {1.04f, 1.04f}, d.wall._normalColor, kGround, 0);
+  tile.size = {1.1f, 1.1f};
+  SpriteRenderer& mark = AddPlaySprite(w, "Decay", &root.GetTransform(), "Wall_Decay", {0.7f, 0.7f}, Palette::kDecay, kGround, 5);
+  if (PlayFieldArt::Find("Wall_Decay")) mark.color = {1, 1, 1, 1};
+  mark.Object().SetLayer("Decay");
+  Circle(mark.Object(), 0.35f);
+  Animate(mark).Play("Wall_Decay", 0.3f, true);
+  mark.Object().SetActive(false);
+
+  SceneObject& bombObject = w.CreateObject("Bomb", &mark.GetTransform());
+  bombObject.GetTransform().SetLocalPosition({0, 0.05f, 0});
+  bombObject.GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+  Transform* b = &bombObject.GetTransform();
+  SpriteRenderer& lead = AddPlaySprite(w, "Lead", b, "Bomb_Lead", {0.12f, 0.4f}, Palette::kFuse, kBombs, 0, {0, 0.26f, 0});
+  SpriteRenderer& body = AddPlaySprite(w, "Body", b, "Bomb_Body", {0.68f, 0.64f}, Palette::kBombBody, kBombs, 0);
+  body.GetTransform().SetLocalScale({0.7f, 0.7f, 1});
+  SpriteRenderer& fire = AddPlaySprite(w, "Fire", b, "Bomb_Fire", {0.3f, 0.3f}, Palette::kFire, kBombs, 0, {0, 0.62f, 0});
+  Animate(fire).Play("Bomb_Fire", 0.07f, true);
+  SpriteAnimationEffect& explosion = Effect(w, b, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kWater, 50);
+  explosion.SetRealTime(true);
+  Bomb& bomb = bombObject.AddComponent<Bomb>();
+  const BombTuning& tuning = d.bomb;
+  bomb._sinMotionSpeed = tuning._sinMotionSpeed;
+  bomb._sinMotionScale = tuning._sinMotionScale;
+  bomb._bombLeadEndY = tuning._bombLeadEndY;
+  bomb._bombFireEndY = tuning._bombFireEndY;
+  bomb._rateToMoveLead = tuning._rateToMoveLead;
+  bomb._shakeMagnitude = tuning._shakeMagnitude;
+  bomb._scaleBaseMax = tuning._scaleBaseMax;
+  bomb._bombLead = &lead.Object();
+  bomb._bombFire = &fire.Object();
+  bomb._bombBody = &body.Object();
+  bomb._bombExplosion = &explosion;
+
+  auto& cell = root.AddComponent<OuterWallCell>();
+  cell._normalColor = d.wall._normalColor;
+  cell._warningColor = d.wall._warningColor;
+  cell._dangerColor = d.wall._dangerColor;
+  cell._deadlColor = d.wall._deadlColor;
+  cell._warningTimeRate = d.wall._warningTimeRate;
+  cell._dangerTimeRate = d.wall._dangerTimeRate;
+  cell._addScaleSpeed = d.wall._addScaleSpeed;
+  cell._explosionSprite = &explosion.Object();
+  cell._decaySprite = &mark.Object();
+  cell._sprite = &tile.Object();
+  cell._spriteRenderer = &tile;
+  cell._bomb = &bomb;
+  return cell;
+}
+
+HitWallSplash& MakeSplash(World& w, Transform* parent) {
+  World::CreationBatch batch(w);
+  SpriteRenderer& r = AddPlaySprite(w, "WallSplash", parent, "Wall_Splash", {0.9f, 0.5f}, Palette::kWaterLight, kActors, 5);
+  Animate(r);
+  return r.Object().AddComponent<HitWallSplash>();
+}
+
+// The sprite, animator, shape and shared tuning of a virus.
+template <class T>
+T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, const char* wait, Color fallback) {
+  World::CreationBatch batch(w);
+  SceneObject& o = w.CreateObject(name, parent);
+  o.SetLayer("Enemy");
+  Circle(o, 0.4f);
+  const bool drawn = PlayFieldArt::Find(move) != nullptr;
+  auto& r = o.AddComponent<SpriteRenderer>();
+  PlayFieldArt::Apply(r, move, {0.8f, 0.8f});
+  if (!drawn && GameAssets::IsLoaded()) r.SetRegion(PlayFieldArt::Find("SoftCircle"));
+  r.color = drawn ? Color{1, 1, 1, 1} : fallback;
+  r.sortingLayer = kActors;
+  r.sortingOrder = 10;
+  auto& anim = o.AddComponent<SpriteFrameAnimator>();
+  anim.renderer = &r;
+  T& v = o.AddComponent<T>();
+  v._spriteAnimator = &anim;
+  v._moveClip = move;
+  v._waitClip = wait;
+  v._startParticlePrefab = [](World& world, Transform* p) -> SpriteAnimationEffect& {
+    return Effect(world, p, "Virus_Puff", 0.06f, {0.9f, 0.9f}, Palette::Alpha(Palette::kWhite, 0.6f), kActors, 8);
+  };
+  v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
+  return v;
+}
+
+PathEnemyBullet& MakeBullet(World& w, Transform* parent, const BulletTuning& t) {
+  World::CreationBatch batch(w);
+  SceneObject& o = w.CreateObject("Bullet", parent);
+  o.SetLayer("Bullet");
+  Circle(o, 0.14f);
+  const bool drawn = PlayFieldArt::Find("Bullet") != nullptr;
+  auto& r = o.AddComponent<SpriteRenderer>();
+  PlayFieldArt::Apply(r, "Bullet", {0.3f, 0.3f});
+  r.color = drawn ? Color{1, 1, 1, 1} : Palette::kBullet;
+  r.sortingLayer = kActors;
+  r.sortingOrder = 12;
+  auto& b = o.AddComponent<PathEnemyBullet>();
+  b._spriteRenderer = &r;
+  b._blinkColor = drawn ? Color{1, 0.85f, 0.6f, 1} : t._blinkColor;
+  b._blinkIntervalTime = t._blinkIntervalTime;
+  b._smokePosYOffset = t._smokePosYOffset;
+  b._smokeEffect = &Effect(w, &o.GetTransform(), "Bullet_Smoke", 0.06f, {0.5f, 0.5f}, Palette::kSmoke, kActors, 13);
+  return b;
+}
+
+IPathEnemy& MakeFlushItem(World& w, Transform* parent) {
+  World::CreationBatch batch(w);
+  SceneObject& o = w.CreateObject("FlushItem", parent);
+  o.SetLayer("Enemy");
+  Circle(o, 0.45f);
+  const bool drawn = PlayFieldArt::Find("FlushItem") != nullptr;
+  auto& r = o.AddComponent<SpriteRenderer>();
+  PlayFieldArt::Apply(r, "FlushItem", {0.9f, 0.9f});
+  r.color = drawn ? Color{1, 1, 1, 1} : Palette::kWater;
+  r.sortingLayer = kActors;
+  r.sortingOrder = 11;
+  Animate(r).Play("FlushItem", 0.3f, true);
+  return o.AddComponent<PathItemFlush>();
+}
+
+PathPlayer& MakePlayer(World& w, const LevelData& d) {
+  World::CreationBatch batch(w);
+  SceneObject& o = w.CreateObject("Player");
+  o.SetLayer("Player");
+  Circle(o, 0.3f);
+  auto& p = o.AddComponent<PathPlayer>();
+  const PlayerTuning& t = d.player;
+  p.m_touchDownTime = t.m_touchDownTime;
+  p._recoveringStaminaSpeed = t._recoveringStaminaSpeed;
+  p._recoveringInfectionSpeed = t._recoveringInfectionSpeed;
+  p._playerDashNums = t._playerDashNums;
+  p._playerDashInterval = t._playerDashInterval;
+  p._noJumpPath.SetNodes(d.mainPath);
+  for (int i = 0; i < 4; ++i) {
+    SpriteRenderer& trail = AddPlaySprite(w, "Trail", &o.GetTransform(), "Player_Move", {0.8f, 0.8f}, {0.8f, 0.8f, 1, 0}, kActors,
+                                   static_cast<int16_t>(16 + i));
+    p._trailSpriteRenderers.push_back(&trail);
+  }
+  const bool drawn = PlayFieldArt::Find("Player_Move") != nullptr;
+  SpriteRenderer& body = AddPlaySprite(w, "PlayerSprite", &o.GetTransform(), "Player_Move", {0.8f, 0.8f},
+                                drawn ? Color{1, 1, 1, 1} : Palette::kPlayerBand, kActors, 20);
+  if (!drawn && GameAssets::IsLoaded()) body.SetRegion(PlayFieldArt::Find("SoftCircle"));
+  p._playerSpriteRenderer = &body;
+  p._spriteAnimator = &Animate(body);
+  p._playerDashPrefab = [](World& world, Transform* parent) -> PlayerDash& {
+    World::CreationBatch inner(world);
+    SpriteRenderer& r = AddPlaySprite(world, "PlayerDash", parent, "Player_Dash", {0.8f, 0.8f},
+                               Palette::Alpha(Palette::kWaterLight, 0.6f), kActors, 15);
+    Animate(r);
+    return r.Object().AddComponent<PlayerDash>();
+  };
+  SceneObject& cleanerObject = w.CreateObject("Cleaner", &o.GetTransform());
+  cleanerObject.SetLayer("Cleaner");
+  Circle(cleanerObject, d.cleanerRadius);
+  auto& cleaner = cleanerObject.AddComponent<NicotineCleaner>();
+  cleaner._preservedFlipNums = d.flipNums;
+  cleaner._flipPrefab = [](World& world, Transform* parent) -> SpriteAnimationEffect& {
+    return Effect(world, parent, "Catch_Bubbles", 0.05f, {1.2f, 1.2f}, Palette::Alpha(Palette::kWaterLight, 0.7f), kActors, 30);
+  };
+  p._cleaner = &cleaner;
+  return p;
+}
+
+ScoreGetUI& MakeScoreLabel(World& w, Transform* parent) {
+  World::CreationBatch batch(w);
+  TextRenderer& t = Text(w, "ScoreLabel", parent, {}, 0.5f, Palette::kUiAccent, Font::HAlign::Center);
+  t.style.sortingOrder = 20;
+  auto& pop = t.Object().AddComponent<TextPopAnimation>();
+  pop._text = &t;
+  auto& label = t.Object().AddComponent<ScoreGetUI>();
+  label._text = &t;
+  label._textAnimator = &pop;
+  return label;
+}
+
+SceneObject& GameUI(World& w, const char* name, Vec3 at) {
+  SceneObject& o = w.CreateObject(name);
+  o.SetTag("GameUI");
+  o.GetTransform().SetLocalPosition(at);
+  return o;
+}
+
+void MakeHud(World& w) {
+  // Stamina gauge under the ring.
+  SceneObject& stamina = GameUI(w, "StaminaGauge", {0, -8.3f, 0});
+  AddPlaySprite(w, "Back", &stamina.GetTransform(), "Gauge_StaminaBack", {3.0f, 0.32f}, Palette::kGaugeBack, kHud, 0);
+  SpriteRenderer& fill = AddPlaySprite(w, "Fill", &stamina.GetTransform(), "Gauge_StaminaFill", {2.9f, 0.22f}, Palette::kStamina,
+                                kHud, 1, {-1.45f, 0, 0});
+  if (!PlayFieldArt::Find("Gauge_StaminaFill")) fill.GetTransform().SetLocalPosition({0, 0, 0});
+  AddPlaySprite(w, "Icon", &stamina.GetTransform(), "Gauge_StaminaIcon", {0.5f, 0.5f}, Palette::kStamina, kHud, 2, {-1.85f, 0, 0});
+  stamina.AddComponent<StaminaGaugeUI>()._fill = &fill;
+
+  // Combo counter, left of the top.
+  SceneObject& combo = GameUI(w, "ComboCounter", {-3.4f, 7.9f, 0});
+  SpriteRenderer& badge = AddPlaySprite(w, "Badge", &combo.GetTransform(), "UI_ComboBadge", {2.2f, 1.2f}, Palette::kUiPanel, kHud, 0);
+  TextRenderer& comboText = Text(w, "Count", &combo.GetTransform(), {0, -0.05f, 0}, 0.7f, Palette::kInk, Font::HAlign::Center);
+  auto& comboPop = comboText.Object().AddComponent<TextPopAnimation>();
+  comboPop._text = &comboText;
+  auto& comboUI = combo.AddComponent<ComboCntrUI>();
+  comboUI._text = &comboText;
+  comboUI._textAnimator = &comboPop;
+  comboUI._badge = &badge;
+
+  // Stage: circular gauge with its percentage, and the bar gauge.
+  SceneObject& circle = GameUI(w, "ScoreCircleGauge", {3.6f, 7.9f, 0});
+  auto& gauge = circle.AddComponent<ScoreCircleGaugeUI>();
+  constexpr int kBeads = 36;
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < kBeads; ++i) {
+      const float a = (90 - 360.f * static_cast<float>(i) / kBeads) * kDeg2Rad;
+      SpriteRenderer& bead = AddPlaySprite(w, "Bead", &circle.GetTransform(), "SoftCircle", {0.16f, 0.16f}, Palette::kGaugeBack,
+                                    kHud, static_cast<int16_t>(ring), {0.85f * std::cos(a), 0.85f * std::sin(a), 0});
+      bead.size = {0.2f, 0.2f};
+      (ring == 0 ? gauge._dstBeads : gauge._currentBeads).push_back(&bead);
+      if (ring == 1) bead.color = Palette::kGaugeFill;
+    }
+  gauge._dstColor = Palette::Tint(Palette::kGaugeFill, 0.55f);
+  gauge._blinkColor = Palette::kGaugeBlink;
+  gauge._blinkSpeed = 6;
+  TextRenderer& percent = Text(w, "Percent", &circle.GetTransform(), {}, 0.42f, Palette::kGaugeFill, Font::HAlign::Center);
+  auto& percentPop = percent.Object().AddComponent<TextPopAnimation>();
+  percentPop._text = &percent;
+  gauge._percentText = &percent;
+  gauge._textAnimator = &percentPop;
+
+  SceneObject& bar = GameUI(w, "ScoreGauge", {0, 6.75f, 0});
+  AddPlaySprite(w, "Back", &bar.GetTransform(), "Gauge_BarBack", {4.8f, 0.4f}, Palette::kGaugeBack, kHud, 0);
+  SpriteRenderer& barFill = AddPlaySprite(w, "Fill", &bar.GetTransform(), "Gauge_BarFill", {4.6f, 0.26f}, Palette::kGaugeFill, kHud, 1,
+                                   {-2.4f, 0, 0});
+  if (!PlayFieldArt::Find("Gauge_BarFill")) barFill.GetTransform().SetLocalPosition({});
+  bar.AddComponent<ScoreGaugeUI>()._fill = &barFill;
+
+  // Challenge: the running score.
+  SceneObject& challenge = GameUI(w, "ChallengeScore", {0.9f, 7.9f, 0});
+  AddPlaySprite(w, "Panel", &challenge.GetTransform(), "UI_ChallengeScore", {4.4f, 1.2f}, Palette::kUiPanel, kHud, 0);
+  TextRenderer& scoreText = Text(w, "Score", &challenge.GetTransform(), {0, -0.05f, 0}, 0.8f, Palette::kInk, Font::HAlign::Center);
+  auto& challengeUI = challenge.AddComponent<ChallengeScoreUI>();
+  challengeUI._scoreText = &scoreText;
+  challengeUI._blinkSpeed = 0.3f;
+
+  // Score labels.
+  SceneObject& labels = GameUI(w, "ScoreGetUIParent", {});
+  {
+    World::CreationBatch batch(w);
+    labels.AddComponent<ScoreGetUIParent>()._scoreGetUIPrefab = &MakeScoreLabel;
+  }
+}
+
+FlushWater& MakeWater(World& w, const LevelData& d) {
+  World::CreationBatch batch(w);
+  SceneObject& o = w.CreateObject("FlushWater");
+  o.GetTransform().SetLocalPosition(d.waterPosition);
+  o.GetTransform().SetLocalScale({d.water._fromScale, d.waterHeightScale, 1});
+  const bool drawn = PlayFieldArt::Find("FlushWater") != nullptr;
+  SpriteRenderer& body = AddPlaySprite(w, "Water", &o.GetTransform(), "FlushWater", {2.56f, 5.12f}, Palette::Alpha(Palette::kWater, 0.85f),
+                                kWater, 0, drawn ? Vec3{} : Vec3{-1.28f, 0, 0});
+  if (drawn) body.color = Palette::Alpha(Palette::kWhite, 0.92f);
+  SpriteRenderer& splash = AddPlaySprite(w, "Splash", &o.GetTransform(), "FlushWater_Splash", {0.8f, 5.12f}, Palette::kFoam, kWater, 1,
+                                  {-2.56f, 0, 0});
+  splash.GetTransform().SetLocalScale({1 / d.water._fromScale, 1, 1});
+  Animate(splash).Play("FlushWater_Splash", 0.08f, true);
+  splash.Object().SetLayer("Water");
+  auto& front = splash.Object().AddComponent<Collider2D>();
+  front.shape = Collider2D::Shape::Box;
+  front.halfSize = {0.3f, 2.56f * d.waterHeightScale};
+  auto& water = o.AddComponent<FlushWater>();
+  const WaterTuning& t = d.water;
+  water._scaleCurve = t._scaleCurve;
+  water._fromScale = t._fromScale;
+  water._toScale = t._toScale;
+  water._scaleTimeDuration = t._scaleTimeDuration;
+  water._alfaDownSpeed = t._alfaDownSpeed;
+  water._alfaDownTime = t._alfaDownTime;
+  water._addComboTime = t._addComboTime;
+  water._watereRenderer = &body;
+  water._splashRenderer = &splash;
+  water._splashSprite = &splash.GetTransform();
+  splash.Object().AddComponent<FlushWaterFront>()._water = &water;
+  return water;
+}
+
+}  // namespace
+
+void TestLevelScene::Build(World& world) {
+  auto data = std::make_unique<LevelData>();
+  LevelData& d = *data;
+  ReadLevelData(d);
+  ConfigureLayers(world.Contacts());
+
+  SceneObject& controllerObject = world.CreateObject("GameController");
+  controllerObject.AddComponent<SGameController>();
+  controllerObject.AddComponent<SUniqueGameController>();
+  if (SUniqueGameController* game = SUniqueGameController::Instance()) {
+    game->_playerParam = d.playerParam;
+    const auto& e = d.enemyParam;
+    auto& p = game->_enemyParam;
+    p._baseCreateSecond = e._baseCreateSecond;
+    p._reserveBulletNums = e._reserveBulletNums;
+    p._bulletSpeed = e._bulletSpeed;
+    p._decayTime = e._decayTime;
+    p._isBulletHitGameOver = e._isBulletHitGameOver;
+    p._isValidToCallFellow = e._isValidToCallFellow;
+    game->_isFlushing = false;
+  }
+  STapEffectEmitter::Create(world);
+
+  World::CreationBatch batch(world);
+  SceneObject& bg = world.CreateObject("StageBackground");
+  auto& bgSprite = bg.AddComponent<SpriteRenderer>();
+  PlayFieldArt::Apply(bgSprite, "StageBG_Tile", {1, 1});
+  bgSprite.size = {12, 21};
+  bgSprite.color = d.bgColors.empty() ? Color{1, 1, 1, 1} : d.bgColors.front();
+  bgSprite.sortingLayer = kGround;
+  bgSprite.sortingOrder = -100;
+  auto& breathing = bg.AddComponent<StageBG>();
+  breathing._scaleSpeed = d.background._scaleSpeed;
+  breathing._scaleFactor = d.background._scaleFactor;
+
+  auto& camera = world.CreateObject("GameCamera").AddComponent<GameCamera>();
+  camera._shakeSpeed = d.camera._shakeSpeed;
+  camera._shakeStrength = d.camera._shakeStrength;
+  camera._shakeTRandomStrength = d.camera._shakeTRandomStrength;
+  camera._shakeDuration = d.camera._shakeDuration;
+  camera._timeToReduceShaking = d.camera._timeToReduceShaking;
+
+  SceneObject& placerObject = world.CreateObject("WallPlacer");
+  auto& placer = placerObject.AddComponent<EntityPlacerBelongPath>();
+  for (const auto& nodes : d.wallPaths) placer._path.emplace_back(nodes);
+  placer._prefab = [shared = std::shared_ptr<LevelData>(std::move(data))](World& w, Transform* parent) -> OuterWallCell& {
+    return MakeWallCell(w, parent, *shared);
+  };
+
+  MakePlayer(world, d);
+  MakeHud(world);
+
+  SceneObject& factoryObject = world.CreateObject("EnemyFactory");
+  auto& factory = factoryObject.AddComponent<PathEnemyFactory>();
+  factory._reservedEnemyNums = d.factory._reservedEnemyNums;
+  factory._quickPathSpeedRate = d.factory._quickPathSpeedRate;
+  factory._quickWaitTimeToCreate = d.factory._quickWaitTimeToCreate;
+  factory._enemyRandomRadius = d.factory._enemyRandomRadius;
+  factory._speedToTime = d.factory._speedToTime;
+  factory._enterPathCurve = d.factory._enterPathCurve;
+  factory._branchPathCurve = d.factory._branchPathCurve;
+  factory._enterPath.SetNodes(d.enterPath);
+  factory._leftPath.SetNodes(d.leftPath);
+  factory._rightPath.SetNodes(d.rightPath);
+  factory._prefabs[0] = [](World& w, Transform* p) -> IPathEnemy& {
+    return MakeVirus<PathEnemyRed>(w, p, "RedVirus", "RedVirus_Move", "RedVirus_Wait", Palette::kRedVirus);
+  };
+  const Color blueRing = d.blue._wallImpactEffectColor;
+  const float blueInterval = d.blue._effectInterval;
+  factory._prefabs[1] = [bullet = d.bullet](World& w, Transform* p) -> IPathEnemy& {
+    auto& v = MakeVirus<PathEnemyYellow>(w, p, "YellowVirus", "YellowVirus_Move", "YellowVirus_Wait", Palette::kYellowVirus);
+    v._bulletPrefab = [bullet](World& world, Transform* parent) -> PathEnemyBullet& { return MakeBullet(world, parent, bullet); };
+    return v;
+  };
+  factory._prefabs[2] = [blueRing, blueInterval](World& w, Transform* p) -> IPathEnemy& {
+    auto& v = MakeVirus<PathEnemyBlue>(w, p, "BlueVirus", "BlueVirus_Move", "BlueVirus_Wait", Palette::kBlueVirus);
+    v._wallImpactEffectColor = blueRing;
+    v._effectInterval = blueInterval;
+    v._wallImpactEffectPrefab = [](World& world, Transform* parent) -> EnemyImpactWallEffect& {
+      World::CreationBatch inner(world);
+      SpriteRenderer& r = AddPlaySprite(world, "ImpactRing", parent, "Impact_Ring", {1.2f, 1.2f}, {1, 1, 1, 1}, kActors, 6);
+      return r.Object().AddComponent<EnemyImpactWallEffect>();
+    };
+    return v;
+  };
+  factory._prefabs[3] = [](World& w, Transform* p) -> IPathEnemy& { return MakeFlushItem(w, p); };
+
+  FlushWater& water = MakeWater(world, d);
+  auto& starter = world.CreateObject("DirectPlayStarter").AddComponent<DirectPlayStarter>();
+  starter._bgImage = &bgSprite;
+  starter._bgColorType = d.bgColors;
+  water._scene = &starter.Score();
+  if (PathPlayer* player = world.FindObjectOfType<PathPlayer>())
+    if (player->Cleaner()) player->Cleaner()->_score = &starter.Score();
+}
+
+void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
+  World& world = World::Current();
+  DirectPlayStarter* starter = world.FindObjectOfType<DirectPlayStarter>();
+  PathPlayer* player = world.FindObjectOfType<PathPlayer>();
+  if (!starter || !player) return;
+  probe["mode"] = IsChallenge() ? "challenge" : "stage";
+  probe["score"] = starter->Score().Score();
+  probe["combo"] = starter->Score().Combo();
+  probe["state"] = static_cast<int>(player->GetState());
+  probe["stamina"] = player->Stamina();
+  probe["isSpeedUp"] = player->IsSpeedUp();
+  probe["isReverse"] = player->IsReverse();
+  probe["isDead"] = player->IsDead();
+  if (const PathEnemyFactory* factory = world.FindObjectOfType<PathEnemyFactory>()) {
+    using Enemy = SUniqueGameController::Enemy;
+    probe["active"] = {{"red", factory->ActiveCount(Enemy::Red)},
+                       {"yellow", factory->ActiveCount(Enemy::Yellow)},
+                       {"blue", factory->ActiveCount(Enemy::Blue)},
+                       {"flush", factory->ActiveCount(Enemy::Item_Flush)}};
+  }
+  if (const EntityPlacerBelongPath* walls = world.FindObjectOfType<EntityPlacerBelongPath>()) {
+    nlohmann::ordered_json states = nlohmann::ordered_json::array();
+    for (const OuterWallCell* cell : walls->AllWalls()) states.push_back(static_cast<int>(cell->GetState()));
+    probe["walls"] = std::move(states);
+  }
+}
+
+}  // namespace rw

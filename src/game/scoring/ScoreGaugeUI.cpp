@@ -1,0 +1,18 @@
+// Bar gauge.
+#include "game/scoring/ScoreGaugeUI.h"
+
+#include <algorithm>
+
+#include "engine/SceneObject.h"
+#include "render/SpriteRenderer.h"
+
+namespace rw {
+
+void ScoreGaugeUI::Refresh() {
+  if (!_fill) return;
+  const float f = _max > 0 ? std::clamp(_value / _max, 0.f, 1.f) : 1.f;
+  Vec3 s = _fill->GetTransform().LocalScale();
+  _fill->GetTransform().SetLocalScale({f, s.y, s.z});
+}
+
+}  // namespace rw

@@ -1,0 +1,245 @@
+// The Parse client against a fake server: queries on the wire, error codes, users, time-outs, and
+// answers that only arrive through DeliverFinished on the calling thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "backend/FakeParseServer.h"
+#include "backend/OnlineSettings.h"
+#include "backend/ParseClient.h"
+
+namespace rw {
+namespace {
+
+using json = nlohmann::json;
+using test::FakeParseServer;
+
+class BackendClientTest : public ::testing::Test {
+ protected:
+  ParseClient MakeClient(std::string url, int timeout = 5, std::string appId = FakeParseServer::kAppId) {
+    return ParseClient(ParseClient::Config{std::move(url), std::move(appId), timeout});
+  }
+  // Delivers until the callback has run; fails instead of hanging.
+  static void DeliverUntil(ParseClient& client, const bool& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done && std::chrono::steady_clock::now() < end) {
+      client.DeliverFinished();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(done) << "no answer delivered";
+  }
+  std::optional<BackendError> SaveAndWait(ParseClient& client, const std::function<void(ParseClient::SaveCallback)>& call) {
+    bool done = false;
+    std::optional<BackendError> result;
+    call([&](const std::optional<BackendError>& error) {
+      result = error;
+      done = true;
+    });
+    DeliverUntil(client, done);
+    return result;
+  }
+
+  FakeParseServer server;
+};
+
+TEST_F(BackendClientTest, QueryIsSentAsWhereOrderLimitAndAnswersOnlyThroughDelivery) {
+  server.AddObject("Score", {{"score", 300}, {"name", "b"}, {"date", "26/12/22 Tue"}});
+  server.AddObject("Score", {{"score", 500}, {"name", "a"}, {"date", "26/12/21 Mon"}});
+  server.AddObject("Score", {{"score", 100}, {"name", "c"}, {"date", "26/11/30 Mon"}});
+  ParseClient client = MakeClient(server.Url());
+  ParseQuery query("Score");
+  query.WhereGreaterThanOrEqualTo("date", "26/12/01").WhereLessThan("date", "27/01/01").OrderByDescending("score").Limit(2);
+
+  bool done = false;
+  std::vector<std::string> names;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  client.FindAsync(query, [&](const std::optional<BackendError>& error, std::vector<ParseObject>& objects) {
+    EXPECT_FALSE(error);
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    for (const ParseObject& o : objects) names.push_back(o.GetString("name").value_or("?"));
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(done) << "a callback ran before DeliverFinished";
+  DeliverUntil(client, done);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+
+  const httplib::Params params = server.LastParams();
+  EXPECT_EQ(json::parse(params.find("where")->second), (json{{"date", {{"$gte", "26/12/01"}, {"$lt", "27/01/01"}}}}));
+  EXPECT_EQ(params.find("order")->second, "-score");
+  EXPECT_EQ(params.find("limit")->second, "2");
+  EXPECT_EQ(server.LastHeaders().find("X-Parse-Application-Id")->second, FakeParseServer::kAppId);
+}
+
+TEST_F(BackendClientTest, QueryParametersForEveryCondition) {
+  ParseQuery query("Score");
+  query.WhereEqualTo("name", "x").WhereGreaterThan("score", 1).WhereLessThanOrEqualTo("score", 9);
+  query.OrderByAscending("date").ThenByDescending("score");
+  const auto params = query.ToParameters();
+  ASSERT_EQ(params.size(), 2u);  // no limit set
+  EXPECT_EQ(json::parse(params[0].second), (json{{"name", "x"}, {"score", {{"$gt", 1}, {"$lte", 9}}}}));
+  EXPECT_EQ(params[1], (std::pair<std::string, std::string>{"order", "date,-score"}));
+  EXPECT_TRUE(ParseQuery("Date").ToParameters().empty());
+}
+
+TEST_F(BackendClientTest, FailuresCarryParseCodes) {
+  struct Case {
+    int status;
+    int code;
+    int expected;
+  };
+  for (const Case& c : {Case{400, 202, 202}, Case{400, 137, 137}, Case{404, 101, 101}, Case{429, 155, 155},
+                        Case{400, 209, 209}, Case{500, 1, 1}}) {
+    server.FailWith(c.status, c.code);
+    ParseClient client = MakeClient(server.Url());
+    bool done = false;
+    client.FindAsync(ParseQuery("Score"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>&) {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->code, c.expected) << "HTTP " << c.status;
+      EXPECT_EQ(error->message, "failing on purpose");
+      done = true;
+    });
+    DeliverUntil(client, done);
+  }
+  server.FailWith(0, 0);
+  ParseClient wrongApp = MakeClient(server.Url(), 5, "other-app");
+  bool done = false;
+  wrongApp.FindAsync(ParseQuery("Score"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>&) {
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, BackendError::kOtherCause);
+    EXPECT_EQ(error->message, "unauthorized");
+    done = true;
+  });
+  DeliverUntil(wrongApp, done);
+}
+
+TEST_F(BackendClientTest, DuplicateNameCodes) {
+  for (int code : {202, 137}) EXPECT_TRUE((BackendError{code, ""}.IsDuplicateName())) << code;
+  for (int code : {100, 101, 142, -1}) EXPECT_FALSE((BackendError{code, ""}.IsDuplicateName())) << code;
+}
+
+TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
+  struct Case {
+    const char* what;
+    std::string url;
+    int timeout;
+  };
+  server.StallFor(std::chrono::milliseconds(1600));
+  const int closedPort = [] {
+    httplib::Server probe;
+    return probe.bind_to_any_port("127.0.0.1");  // freed again when probe goes
+  }();
+  for (const Case& c : {Case{"stalled", server.Url(), 1},
+                        Case{"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort) + "/parse", 1},
+                        Case{"unusable url", "ftp://example", 1},
+                        Case{"https to a plain server", "https://127.0.0.1:" + std::to_string(server.Port()) + "/parse", 1}}) {
+    ParseClient client = MakeClient(c.url, c.timeout);
+    bool done = false;
+    const auto start = std::chrono::steady_clock::now();
+    client.FindAsync(ParseQuery("Date"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>&) {
+      ASSERT_TRUE(error) << c.what;
+      EXPECT_EQ(error->code, BackendError::kConnectionFailed) << c.what;
+      done = true;
+    });
+    DeliverUntil(client, done, std::chrono::seconds(8));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+  }
+  server.StallFor(std::chrono::milliseconds(0));
+}
+
+TEST_F(BackendClientTest, ShuttingDownWithARequestInFlightDoesNotWaitForIt) {
+  server.StallFor(std::chrono::milliseconds(2000));
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ParseClient client = MakeClient(server.Url(), 15);
+    client.FindAsync(ParseQuery("Date"), [](const std::optional<BackendError>&, std::vector<ParseObject>&) {
+      ADD_FAILURE() << "delivered after shutdown";
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  server.StallFor(std::chrono::milliseconds(0));
+}
+
+TEST_F(BackendClientTest, SignUpLogInAndSaveCurrentUserFields) {
+  ParseClient client = MakeClient(server.Url());
+  EXPECT_FALSE(SaveAndWait(client, [&](auto cb) { client.SignUpAsync("Mika", "pw-one", json::object(), cb); }));
+  ASSERT_NE(client.CurrentUser(), nullptr);
+  EXPECT_EQ(client.CurrentUser()->GetString("username"), "Mika");
+
+  const auto taken = SaveAndWait(client, [&](auto cb) { client.SignUpAsync("MIKA", "pw-two", json::object(), cb); });
+  ASSERT_TRUE(taken);
+  EXPECT_TRUE(taken->IsDuplicateName());
+
+  client.LogOut();
+  const auto wrong = SaveAndWait(client, [&](auto cb) { client.LogInAsync("Mika", "bad", cb); });
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->code, BackendError::kObjectNotFound);
+  EXPECT_EQ(client.CurrentUser(), nullptr);
+
+  EXPECT_FALSE(SaveAndWait(client, [&](auto cb) { client.LogInAsync("Mika", "pw-one", cb); }));
+  ASSERT_NE(client.CurrentUser(), nullptr);
+  EXPECT_FALSE(client.SessionToken().empty());
+  client.CurrentUser()->Set("LoginNums", "1");
+  EXPECT_FALSE(SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); }));
+  EXPECT_EQ(server.User("Mika")["LoginNums"], "1");
+  EXPECT_EQ(server.LastHeaders().find("X-Parse-Session-Token")->second, client.SessionToken());
+
+  server.FailWith(400, 209);  // the server forgot the session: it is dropped, later requests go without
+  EXPECT_EQ(SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); })->code, BackendError::kInvalidSessionToken);
+  EXPECT_EQ(client.CurrentUser(), nullptr);
+  server.FailWith(0, 0);
+  const auto noUser = SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); });
+  ASSERT_TRUE(noUser);
+  EXPECT_EQ(noUser->code, BackendError::kSessionMissing);
+}
+
+TEST_F(BackendClientTest, SavedObjectReachesTheClass) {
+  ParseClient client = MakeClient(server.Url());
+  ParseObject score("Score");
+  score.Set("score", 1200);
+  score.Set("name", "Mika");
+  score.Set("date", "26/12/23 Wed");
+  EXPECT_FALSE(SaveAndWait(client, [&](auto cb) { client.SaveAsync(score, cb); }));
+  const auto stored = server.Objects("Score");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["score"], 1200);
+  EXPECT_EQ(stored[0]["date"], "26/12/23 Wed");
+}
+
+TEST(BackendSettingsTest, FileValuesDefaultsAndRefusals) {
+  const auto dir = std::filesystem::temp_directory_path() / ("rw-online-settings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / OnlineSettings::kFileName;
+  struct Case {
+    const char* text;
+    const char* url;
+    int timeout;
+    bool refused;
+  };
+  for (const Case& c : {Case{"[online]\nserver_url = \"https://r.example/parse\"\napp_id = \"x\"\ntimeout_seconds = 7\n",
+                             "https://r.example/parse", 7, false},
+                        Case{"[audio]\nvolume = 1\n", "", 15, false},
+                        Case{"[online]\ntimeout_seconds = 0\n", "", 15, true},
+                        Case{"[online]\nserver_url = 3\n", "", 15, true},
+                        Case{"[online\n", "", 15, true}}) {
+    std::ofstream(file) << c.text;
+    std::string error;
+    const OnlineSettings settings = OnlineSettings::Load(file, &error);
+    EXPECT_EQ(settings.serverUrl, c.url) << c.text;
+    EXPECT_EQ(settings.timeoutSeconds, c.timeout) << c.text;
+    EXPECT_EQ(!error.empty(), c.refused) << c.text << error;
+  }
+  std::string error;
+  EXPECT_EQ(OnlineSettings::Load(dir / "missing.toml", &error).appId, OnlineSettings::kDefaultAppId);
+  EXPECT_TRUE(error.empty());
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rw

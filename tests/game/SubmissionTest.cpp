@@ -1,0 +1,209 @@
+// After a challenge: ranks in a list, the ten best on the device, whether the score is sent, the
+// places announced, the merged board lists, and the connecting step against a fake backend,
+// including a server that goes away and comes back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "backend/FakeParseServer.h"
+#include "game/BackendFrames.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/GameSetup.h"
+#include "game/frontend/Localize.h"
+#include "game/ranking/ChallengeScoreProcess.h"
+#include "game/ranking/ChallengeScoreSubmission.h"
+
+namespace rw {
+namespace {
+
+using Score = RankingTestObject::Score;
+using State = ChallengeScoreProcess::ChallengeScoreProcessState;
+using test::FakeParseServer;
+
+ServerData::Ranking RankingOf(std::initializer_list<int> scores) {
+  ServerData::Ranking ranking{};
+  size_t i = 0;
+  for (int s : scores) {
+    ranking[i] = Score("p" + std::to_string(i + 1), s, "26/12/23 Wed");
+    ++i;
+  }
+  return ranking;
+}
+
+TEST(SubmissionRankTest, CalcRankTable) {
+  ServerData::Ranking full{};
+  for (int i = 0; i < ServerData::kRanjingMaxNums; ++i) full[i] = Score("p", 1000 - i, "26/12/23 Wed");
+  struct Case {
+    const char* what;
+    ServerData::Ranking list;
+    int score;
+    int rank;
+    int idx;
+  };
+  const Case cases[] = {
+      {"empty list, positive score", RankingOf({}), 1, 0, 0},
+      {"empty list, zero score", RankingOf({}), 0, -1, -1},
+      {"shares the place of equal scores, listed after", RankingOf({500, 300, 300, 100}), 300, 1, 3},
+      {"above everything", RankingOf({500, 300}), 900, 0, 0},
+      {"ties the top", RankingOf({500, 500, 300}), 500, 0, 2},
+      {"below every stored score, list not full", RankingOf({500, 300}), 10, 2, 2},
+      {"after a group, before empty slots", RankingOf({500, 300, 300}), 300, 1, 3},
+      {"equal to the 100th of a full list", full, 901, -1, -1},
+      {"ties the 99th of a full list, pushing out the 100th", full, 902, 98, 99},
+  };
+  for (const Case& c : cases) {
+    int rank = 7, idx = 7;
+    ChallengeScoreProcess::CalcRank(rank, idx, c.list, c.score);
+    EXPECT_EQ(rank, c.rank) << c.what;
+    EXPECT_EQ(idx, c.idx) << c.what;
+  }
+}
+
+TEST(SubmissionRankTest, PrivateBestTenFiling) {
+  struct Case {
+    const char* what;
+    std::vector<int> stored;
+    int score;
+    bool filed;
+    std::vector<int> after;  // the first scores afterwards
+  };
+  const Case cases[] = {
+      {"zero goes in front of empty slots", {}, 0, true, {0, 0}},
+      {"before an equal score", {500, 300, 100}, 300, true, {500, 300, 300, 100}},
+      {"lower than a full list changes nothing", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 5, false, {9, 9}},
+      {"the last drops out of a full list", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 11, true, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    std::array<Score, 10> scores{};
+    for (size_t i = 0; i < c.stored.size(); ++i) scores[i] = Score("me", c.stored[i], "26/12/22 Tue");
+    const Score record("me", c.score, "26/12/23 Wed");
+    EXPECT_EQ(ChallengeScoreProcess::FilePrivateScore(scores, record), c.filed) << c.what;
+    for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(scores[i].score, c.after[i]) << c.what << " slot " << i;
+    if (c.filed) {
+      EXPECT_NE(std::find(scores.begin(), scores.end(), record), scores.end()) << c.what;
+    }
+  }
+}
+
+TEST(SubmissionRankTest, SendingDecisionPlaceTextAndMergedList) {
+  ASSERT_TRUE(GameSetup::LoadTables());
+  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [] { return 1; });
+  const auto empty = RankingOf({});
+  const auto month = RankingOf({900, 300, 300, 100});
+  struct Case {
+    const char* what;
+    ServerData::Ranking month, week, day;
+    int score;
+    bool sent;
+    std::string places;
+  };
+  const std::string monthly = Localize::GetText("Monthly"), weekly = Localize::GetText("Weekly"),
+                    today = Localize::GetText("Today"), place = Localize::GetText("Place");
+  const Case cases[] = {
+      {"zero is never sent", empty, empty, empty, 0, false, ""},
+      {"empty lists: first everywhere", empty, empty, empty, 50, true,
+       "\n" + monthly + " 1 " + place + "\n" + weekly + " 1 " + place + "\n" + today + " 1 " + place},
+      {"shared place", month, month, month, 300, true,
+       "\n" + monthly + " 2 " + place + "\n" + weekly + " 2 " + place + "\n" + today + " 2 " + place},
+  };
+  for (const Case& c : cases) {
+    const auto ranks = ChallengeScoreProcess::CalcRanks(c.month, c.week, c.day, c.score);
+    EXPECT_EQ(ChallengeScoreProcess::ShouldSubmit(c.score, ranks), c.sent) << c.what;
+    if (!c.places.empty()) {
+      EXPECT_EQ(ChallengeScoreProcess::PlaceText(ranks), c.places) << c.what;
+    }
+  }
+  // Entering only today's list: sent, and the other lists add nothing to the text.
+  ServerData::Ranking fullMonth{};
+  for (auto& s : fullMonth) s = Score("x", 1000, "26/12/23 Wed");
+  const auto onlyDay = ChallengeScoreProcess::CalcRanks(fullMonth, fullMonth, empty, 5);
+  EXPECT_TRUE(ChallengeScoreProcess::ShouldSubmit(5, onlyDay));
+  EXPECT_EQ(ChallengeScoreProcess::PlaceText(onlyDay), "\n" + today + " 1 " + place);
+  Localize::Bind(nullptr, {});
+
+  const Score mine("me", 300, "26/12/23 Wed");
+  const auto merged = ChallengeScoreProcess::MergedList(month, mine);
+  const auto rank = ChallengeScoreProcess::CalcRank(month, 300);
+  ASSERT_EQ(merged.size(), 101u);
+  EXPECT_EQ(merged[rank.idx], mine);
+  EXPECT_EQ(merged[rank.idx - 1].name, "p3");
+  EXPECT_EQ(merged[rank.idx + 1].score, 100);
+}
+
+class SubmissionNetworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Restart(0); }
+  void Restart(int port) {
+    server = std::make_unique<FakeParseServer>(port);
+    server->AddObject("Date", {{"today", "26/12/23 Wed"}});
+  }
+  State RunConnecting(ChallengeScoreSubmission& submission) {
+    frames.SetClient(client.get());
+    frames.Run(submission.ConnectingServer(frames.HostComponent()));
+    return submission.CurrentState();
+  }
+
+  std::unique_ptr<FakeParseServer> server;
+  std::unique_ptr<ParseClient> client =
+      std::make_unique<ParseClient>(ParseClient::Config{"http://unset", FakeParseServer::kAppId, 2});
+  test::BackendFrames frames{nullptr};
+};
+
+TEST_F(SubmissionNetworkTest, OutcomesOfTheConnectingStep) {
+  client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+  for (int i = 0; i < 100; ++i)
+    server->AddObject("Score", {{"score", 1000}, {"name", "x"}, {"date", "26/12/23 Wed"}});
+  struct Case {
+    const char* what;
+    int score;
+    State state;
+    int sent;
+  };
+  for (const Case& c : {Case{"zero", 0, State::Result_OutOfRank, 0},
+                        Case{"equal to the 100th everywhere", 1000, State::Result_OutOfRank, 0},
+                        Case{"above", 1001, State::Result_RankIn, 1}}) {
+    ServerData serverData(*client);
+    ChallengeScoreSubmission submission(serverData, "Mika", c.score);
+    const size_t before = server->Objects("Score").size();
+    EXPECT_EQ(RunConnecting(submission), c.state) << c.what;
+    EXPECT_EQ(submission.SubmittedCount(), c.sent) << c.what;
+    EXPECT_EQ(server->Objects("Score").size(), before + c.sent) << c.what;
+  }
+  const auto stored = server->Objects("Score").back();
+  EXPECT_EQ(stored["name"], "Mika");
+  EXPECT_EQ(stored["score"], 1001);
+  EXPECT_EQ(stored["date"], "26/12/23 Wed");
+}
+
+TEST_F(SubmissionNetworkTest, ServerGoneThenBackSubmitsOnce) {
+  const int port = server->Port();
+  client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+  ServerData serverData(*client);
+  ChallengeScoreSubmission submission(serverData, "Mika", 700);
+  server.reset();
+  EXPECT_EQ(RunConnecting(submission), State::NetWorkError);
+  EXPECT_EQ(submission.SubmittedCount(), 0);
+
+  Restart(port);
+  EXPECT_EQ(RunConnecting(submission), State::Result_RankIn);
+  EXPECT_EQ(submission.SubmittedCount(), 1);
+  EXPECT_EQ(server->Objects("Score").size(), 1u);
+  EXPECT_EQ(submission.Ranks().day.rank, 0);
+}
+
+TEST_F(SubmissionNetworkTest, EachFailingRequestEndsInNetWorkError) {
+  client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+  // A refused save (the server checks names and dates) is a network error to the player too.
+  server->FailWith(400, 142);
+  ServerData serverData(*client);
+  ChallengeScoreSubmission submission(serverData, "Mika", 700);
+  EXPECT_EQ(RunConnecting(submission), State::NetWorkError);
+  server->FailWith(0, 0);
+  EXPECT_EQ(RunConnecting(submission), State::Result_RankIn);
+}
+
+}  // namespace
+}  // namespace rw
