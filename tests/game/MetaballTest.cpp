@@ -111,6 +111,16 @@ TEST_F(MetaballTest, TintedLayersMergeBetweenBackgroundAndPicture) {
   const size_t pooled = ScreenEffects::Targets().Size();
   Frame();
   EXPECT_EQ(ScreenEffects::Targets().Size(), pooled);
+
+  // Disabling drops the shared blur material; enabled again, the next frame makes a new one.
+  EXPECT_TRUE(MetaballCameraEffect::HasBlurMaterial());
+  effect.SetEnabled(false);
+  EXPECT_FALSE(MetaballCameraEffect::HasBlurMaterial());
+  EXPECT_FALSE(ScreenEffects::HasWorldEffect());
+  effect.SetEnabled(true);
+  px = Frame();
+  EXPECT_TRUE(MetaballCameraEffect::HasBlurMaterial());
+  EXPECT_TRUE(Is(px, kGap, effect.metaballColor[0], 40));
 }
 
 TEST_F(MetaballTest, SingleLayerKeepsTheSpriteColours) {
