@@ -2,9 +2,11 @@
 // texture, blend and view changes allow.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ class SpriteBatch {
 
   // Queues a copy; the region it points to must live until Flush.
   void Draw(const Sprite& sprite);
+  size_t Queued() const { return _queue.size(); }
+  // The sprites queued since Queued() returned mark, to adjust before the flush (placement, tint).
+  std::span<Sprite> QueuedSince(size_t mark) { return std::span<Sprite>(_queue).subspan(std::min(mark, _queue.size())); }
 
   // Sorting layers as a set, for drawing some layers apart (into their own target).
   using LayerMask = std::bitset<256>;
