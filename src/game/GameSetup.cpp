@@ -13,6 +13,8 @@
 #include "game/controller/SUniqueGameController.h"
 #include "platform/PrefPath.h"
 #include "engine/World.h"
+#include "game/scenes/EndingScene.h"
+#include "game/scenes/NextLevelScene.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
 
@@ -27,6 +29,8 @@ CuePlayer s_uiCueSource;
 void GameSetup::RegisterScenes() {
   World::RegisterScene("Title02", &Title02Scene::Build);
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
+  World::RegisterScene("NextLevel", &NextLevelScene::Build);
+  World::RegisterScene("Ending", &EndingScene::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
