@@ -13,21 +13,21 @@ namespace {
 
 using Op = ClassQuery::Constraint::Op;
 
-const FieldSpec& KnownField(const ClassSchema& schema, const std::string& name) {
-  const FieldSpec* field = schema.Field(name);
+const ClassField& KnownField(const ClassSchema& schema, const std::string& name) {
+  const ClassField* field = schema.Field(name);
   if (!field) throw ParseError(ParseError::kInvalidKeyName, "Invalid key name: " + name);
   return *field;
 }
 
-FieldValue ToValue(const FieldSpec& field, const nlohmann::json& value) {
+FieldValue ToValue(const ClassField& field, const nlohmann::json& value) {
   switch (field.type) {
-    case FieldSpec::Type::Integer:
+    case ClassField::Type::Integer:
       if (value.is_number_integer()) return value.get<std::int64_t>();
       break;
-    case FieldSpec::Type::String:
+    case ClassField::Type::String:
       if (value.is_string()) return value.get<std::string>();
       break;
-    case FieldSpec::Type::Timestamp:
+    case ClassField::Type::Timestamp:
       throw ParseError(ParseError::kInvalidQuery, "Filtering on " + field.name + " is not supported");
   }
   throw ParseError(ParseError::kInvalidQuery, "Invalid value for key " + field.name);
@@ -53,7 +53,7 @@ ClassQuery ClassQuery::Parse(const ClassSchema& schema, const std::string& where
     const auto where = nlohmann::json::parse(whereJson, nullptr, false);
     if (where.is_discarded() || !where.is_object()) throw ParseError(ParseError::kInvalidJson, "invalid JSON in where");
     for (const auto& [name, condition] : where.items()) {
-      const FieldSpec& field = KnownField(schema, name);
+      const ClassField& field = KnownField(schema, name);
       if (!condition.is_object()) {
         query.where.push_back({&field, Op::Eq, ToValue(field, condition)});
         continue;

@@ -17,12 +17,12 @@ class ClassQuery {
 public:
   struct Constraint {
     enum class Op { Eq, Ne, Gt, Gte, Lt, Lte };
-    const FieldSpec* field = nullptr;
+    const ClassField* field = nullptr;
     Op op = Op::Eq;
     FieldValue value;
   };
   struct OrderKey {
-    const FieldSpec* field = nullptr;
+    const ClassField* field = nullptr;
     bool descending = false;
   };
 

@@ -5,29 +5,29 @@ namespace rw {
 
 namespace {
 
-ClassSchema Make(std::string className, std::string table, bool clientCreates, std::vector<FieldSpec> data) {
+ClassSchema Make(std::string className, std::string table, bool clientCreates, std::vector<ClassField> data) {
   ClassSchema schema;
   schema.className = std::move(className);
   schema.table = std::move(table);
   schema.clientCreates = clientCreates;
-  schema.fields = {{"objectId", "object_id", FieldSpec::Type::String, false},
-                   {"createdAt", "created_at", FieldSpec::Type::Timestamp, false},
-                   {"updatedAt", "updated_at", FieldSpec::Type::Timestamp, false}};
+  schema.fields = {{"objectId", "object_id", ClassField::Type::String, false},
+                   {"createdAt", "created_at", ClassField::Type::Timestamp, false},
+                   {"updatedAt", "updated_at", ClassField::Type::Timestamp, false}};
   for (auto& field : data) schema.fields.push_back(std::move(field));
   return schema;
 }
 
 }  // namespace
 
-const FieldSpec* ClassSchema::Field(std::string_view name) const {
+const ClassField* ClassSchema::Field(std::string_view name) const {
   for (const auto& field : fields) {
     if (field.name == name) return &field;
   }
   return nullptr;
 }
 
-std::vector<const FieldSpec*> ClassSchema::DataFields() const {
-  std::vector<const FieldSpec*> data;
+std::vector<const ClassField*> ClassSchema::DataFields() const {
+  std::vector<const ClassField*> data;
   for (const auto& field : fields) {
     if (field.isDataField) data.push_back(&field);
   }
@@ -36,14 +36,14 @@ std::vector<const FieldSpec*> ClassSchema::DataFields() const {
 
 const ClassSchema& ClassSchema::Score() {
   static const ClassSchema s_score = Make("Score", "scores", true,
-                                          {{"score", "score", FieldSpec::Type::Integer, true},
-                                           {"name", "name", FieldSpec::Type::String, true},
-                                           {"date", "date", FieldSpec::Type::String, true}});
+                                          {{"score", "score", ClassField::Type::Integer, true},
+                                           {"name", "name", ClassField::Type::String, true},
+                                           {"date", "date", ClassField::Type::String, true}});
   return s_score;
 }
 
 const ClassSchema& ClassSchema::Date() {
-  static const ClassSchema s_date = Make("Date", "dates", false, {{"today", "today", FieldSpec::Type::String, true}});
+  static const ClassSchema s_date = Make("Date", "dates", false, {{"today", "today", ClassField::Type::String, true}});
   return s_date;
 }
 

@@ -7,7 +7,7 @@
 
 namespace rw {
 
-struct FieldSpec {
+struct ClassField {
   enum class Type { Integer, String, Timestamp };
   std::string name;    // as on the wire
   std::string column;  // as in the database
@@ -20,11 +20,11 @@ public:
   std::string className;
   std::string table;
   bool clientCreates = false;
-  std::vector<FieldSpec> fields;  // objectId, createdAt, updatedAt first, then the data fields
+  std::vector<ClassField> fields;  // objectId, createdAt, updatedAt first, then the data fields
 
-  const FieldSpec* Field(std::string_view name) const;
+  const ClassField* Field(std::string_view name) const;
   // The data fields in column order, as every store returns them.
-  std::vector<const FieldSpec*> DataFields() const;
+  std::vector<const ClassField*> DataFields() const;
 
   static const ClassSchema* Find(std::string_view className);
   static const ClassSchema& Score();

@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <ctime>
 #include <mutex>
 #include <semaphore>
 #include <stdexcept>
@@ -73,9 +74,20 @@ std::string Credentials::HashToken(std::string_view token) {
 }
 
 std::string Credentials::NewObjectId() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string id(10, '0');
-  for (char& c : id) c = kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
+  static constexpr char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static constexpr int kTimeChars = 6;
+  static constexpr int kRandomChars = 8;
+  // Six characters of the time in seconds (in alphabet order, so new ids sort last) keep index
+  // inserts on the newest pages; eight random ones keep ids unique and unguessable.
+  std::string id(kTimeChars + kRandomChars, '0');
+  auto seconds = static_cast<std::uint64_t>(std::time(nullptr));
+  for (int i = kTimeChars - 1; i >= 0; --i) {
+    id[static_cast<size_t>(i)] = kAlphabet[seconds % 62];
+    seconds /= 62;
+  }
+  for (int i = kTimeChars; i < kTimeChars + kRandomChars; ++i) {
+    id[static_cast<size_t>(i)] = kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
+  }
   return id;
 }
 

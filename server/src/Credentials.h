@@ -20,7 +20,7 @@ public:
 
   static std::string NewSessionToken();                   // "r:" and 128 random bits in hex
   static std::string HashToken(std::string_view token);  // SHA-256 in hex; only this is stored
-  static std::string NewObjectId();                       // 10 random letters and digits
+  static std::string NewObjectId();                       // 14 letters and digits, newest last
 
   static bool SameText(std::string_view a, std::string_view b);  // constant time for equal lengths
 };

@@ -173,7 +173,7 @@ std::vector<StoredRow> PostgresStore::Select(const SqlStatement& statement, cons
     row.values.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
       const int column = static_cast<int>(i) + 4;
-      if (fields[i]->type == FieldSpec::Type::Integer) {
+      if (fields[i]->type == ClassField::Type::Integer) {
         row.values.emplace_back(result.Int(r, column));
       } else {
         row.values.emplace_back(result.Text(r, column));

@@ -512,7 +512,7 @@ void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Res
   Limit("score-user", caller.user.objectId, _config.rateLimits.scorePerUser);
   const json body = ParseBody(req);
   for (const auto& [key, value] : body.items()) {
-    const FieldSpec* field = schema->Field(key);
+    const ClassField* field = schema->Field(key);
     if (key != kAclKey && (!field || !field->isDataField)) {
       throw ParseError(ParseError::kOperationForbidden, "Permission denied for writing field " + key + " of Score.");
     }

@@ -48,7 +48,7 @@ std::vector<StoredRow> RankingStore::Find(const ClassQuery& query) {
 
   const ClassSchema& schema = *query.schema;
   std::string columns = "seq, object_id, created_at, updated_at";
-  for (const FieldSpec* field : schema.DataFields()) columns += ", " + field->column;
+  for (const ClassField* field : schema.DataFields()) columns += ", " + field->column;
   Filter filter = WhereClause(query, 1);
   SqlStatement statement{"SELECT " + columns + " FROM " + schema.table + filter.text + " ORDER BY ",
                          std::move(filter.params)};

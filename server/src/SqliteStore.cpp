@@ -221,7 +221,7 @@ std::vector<StoredRow> SqliteStore::Select(const SqlStatement& statement, const 
     row.values.reserve(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
       const int column = static_cast<int>(i) + 4;
-      if (fields[i]->type == FieldSpec::Type::Integer) {
+      if (fields[i]->type == ClassField::Type::Integer) {
         row.values.emplace_back(cursor.Int(column));
       } else {
         row.values.emplace_back(cursor.Text(column));
@@ -248,7 +248,7 @@ std::int64_t SqliteStore::SelectCount(const SqlStatement& statement) {
 
 struct SqliteStore::PendingScore {
   StoredRow row;
-  bool done = false;  // written and read only under _writeLock
+  bool done = false;  // under _queueLock
   std::exception_ptr error;
 };
 
@@ -258,22 +258,29 @@ StoredRow SqliteStore::CreateScore(const std::string& name, std::int64_t score, 
   pending.row.objectId = Credentials::NewObjectId();
   pending.row.createdAt = pending.row.updatedAt = nowMs;
   pending.row.values = {score, name, date};
-  {
-    std::lock_guard lock(_queueLock);
-    _pendingScores.push_back(&pending);
+  std::unique_lock lock(_queueLock);
+  _pendingScores.push_back(&pending);
+  while (!pending.done) {
+    if (_committing) {
+      _scoresDone.wait(lock);
+      continue;
+    }
+    _committing = true;
+    std::vector<PendingScore*> batch;
+    batch.swap(_pendingScores);
+    lock.unlock();
+    CommitScores(batch);
+    lock.lock();
+    for (PendingScore* each : batch) each->done = true;
+    _committing = false;
+    _scoresDone.notify_all();
   }
-  std::lock_guard lock(_writeLock);
-  if (!pending.done) CommitPendingScores();
   if (pending.error) std::rethrow_exception(pending.error);
   return pending.row;
 }
 
-void SqliteStore::CommitPendingScores() {
-  std::vector<PendingScore*> batch;
-  {
-    std::lock_guard lock(_queueLock);
-    batch.swap(_pendingScores);
-  }
+void SqliteStore::CommitScores(const std::vector<PendingScore*>& batch) {
+  std::lock_guard lock(_writeLock);
   std::exception_ptr error;
   try {
     _writer->Exec("BEGIN IMMEDIATE");
@@ -293,10 +300,7 @@ void SqliteStore::CommitPendingScores() {
   } catch (...) {
     error = std::current_exception();
   }
-  for (PendingScore* pending : batch) {
-    pending->error = error;
-    pending->done = true;
-  }
+  for (PendingScore* pending : batch) pending->error = error;
 }
 
 void SqliteStore::EnsureDate(const std::string& today, std::int64_t nowMs) {

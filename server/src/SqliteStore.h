@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,16 +51,19 @@ private:
   ReaderLease Reader();
   std::optional<UserRecord> FindUser(const char* column, const std::string& value);
 
-  // Scores waiting for the writer; whoever holds it next commits them all in one transaction.
+  // Scores waiting for the writer. One waiting thread at a time becomes the committer and writes
+  // all of them in one transaction; the others sleep until their own score is done.
   struct PendingScore;
-  void CommitPendingScores();
+  void CommitScores(const std::vector<PendingScore*>& batch);
 
   std::string _path;
   int _lockFile = -1;
   std::atomic<std::int64_t> _scoreMark{1};
   std::atomic<std::int64_t> _dateMark{1};
   std::mutex _queueLock;
+  std::condition_variable _scoresDone;
   std::vector<PendingScore*> _pendingScores;
+  bool _committing = false;
   std::mutex _writeLock;
   std::unique_ptr<Connection> _writer;
   std::mutex _poolLock;

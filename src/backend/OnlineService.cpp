@@ -3,18 +3,8 @@
 
 #include <stdexcept>
 
-#include "engine/Log.h"
-
-#if __has_include("RankingServer.h")
 #include "RankingServer.h"
-#define RW_HAS_RANKING_SERVER 1
-#else
-// Until the server core is part of the build, only configured servers can be used.
-namespace rw {
-class RankingServer {};
-}  // namespace rw
-#define RW_HAS_RANKING_SERVER 0
-#endif
+#include "engine/Log.h"
 
 namespace rw {
 
@@ -48,14 +38,11 @@ void OnlineService::DeliverFinished() {
 
 void OnlineService::Shutdown() {
   _client.reset();
-#if RW_HAS_RANKING_SERVER
   if (_embedded) _embedded->Stop();
-#endif
   _embedded.reset();
 }
 
 std::string OnlineService::StartEmbedded() {
-#if RW_HAS_RANKING_SERVER
   ServerConfig config;
   config.host = "127.0.0.1";
   config.port = 0;
@@ -71,9 +58,6 @@ std::string OnlineService::StartEmbedded() {
   } catch (const std::exception& e) {
     Log::Error(std::string("Embedded ranking server did not start: ") + e.what());
   }
-#else
-  Log::Error("Embedded ranking server is not part of this build; set online.server_url");
-#endif
   return "embedded-server-unavailable";
 }
 

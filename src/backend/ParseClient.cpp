@@ -19,28 +19,31 @@ ParseClient::~ParseClient() = default;
 void ParseClient::Send(HttpWorker::Request request, Answer answer) {
   if (!_worker) {
     _refused.push_back([this, answer = std::move(answer)] {
-      answer(ParseError{ParseError::kConnectionFailed, _badUrlReason}, nlohmann::json());
+      answer(BackendError{BackendError::kConnectionFailed, _badUrlReason}, nlohmann::json());
     });
     return;
   }
   request.headers.emplace_back("X-Parse-Application-Id", _config.appId);
   if (!_sessionToken.empty()) request.headers.emplace_back("X-Parse-Session-Token", _sessionToken);
-  _worker->Submit(std::move(request), [answer = std::move(answer)](const HttpWorker::Response& response) {
+  _worker->Submit(std::move(request), [this, answer = std::move(answer)](const HttpWorker::Response& response) {
     nlohmann::json body;
-    const std::optional<ParseError> error = ToError(response, body);
+    const std::optional<BackendError> error = ToError(response, body);
+    // A session the server no longer knows would fail every later request too; the next log-in
+    // makes a new one.
+    if (error && error->code == BackendError::kInvalidSessionToken) LogOut();
     answer(error, body);
   });
 }
 
-std::optional<ParseError> ParseClient::ToError(const HttpWorker::Response& response, nlohmann::json& body) {
-  if (response.status == 0) return ParseError{ParseError::kConnectionFailed, response.transportError};
+std::optional<BackendError> ParseClient::ToError(const HttpWorker::Response& response, nlohmann::json& body) {
+  if (response.status == 0) return BackendError{BackendError::kConnectionFailed, response.transportError};
   body = nlohmann::json::parse(response.body, nullptr, false);
   const bool isObject = body.is_object();
   if (response.status >= 200 && response.status < 300) {
     if (isObject) return std::nullopt;
-    return ParseError{ParseError::kOtherCause, "the server's answer is not a JSON object"};
+    return BackendError{BackendError::kOtherCause, "the server's answer is not a JSON object"};
   }
-  ParseError error{ParseError::kOtherCause, "HTTP " + std::to_string(response.status)};
+  BackendError error{BackendError::kOtherCause, "HTTP " + std::to_string(response.status)};
   if (isObject) {
     const auto code = body.find("code");
     if (code != body.end() && code->is_number_integer()) error.code = code->get<int>();
@@ -55,7 +58,7 @@ void ParseClient::FindAsync(const ParseQuery& query, FindCallback callback) {
   request.path = "/classes/" + HttpWorker::PercentEncode(query.ClassName());
   request.query = query.ToParameters();
   Send(std::move(request), [className = query.ClassName(), callback = std::move(callback)](
-                               const std::optional<ParseError>& error, const nlohmann::json& body) {
+                               const std::optional<BackendError>& error, const nlohmann::json& body) {
     std::vector<ParseObject> objects;
     if (error) {
       callback(error, objects);
@@ -63,7 +66,7 @@ void ParseClient::FindAsync(const ParseQuery& query, FindCallback callback) {
     }
     const auto results = body.find("results");
     if (results == body.end() || !results->is_array()) {
-      callback(ParseError{ParseError::kOtherCause, "the answer has no results"}, objects);
+      callback(BackendError{BackendError::kOtherCause, "the answer has no results"}, objects);
       return;
     }
     objects.reserve(results->size());
@@ -84,7 +87,7 @@ void ParseClient::SaveAsync(const ParseObject& object, SaveCallback callback) {
     request.path = classPath + "/" + HttpWorker::PercentEncode(object.ObjectId());
     request.body = object.DirtyFields().dump();
   }
-  Send(std::move(request), [callback = std::move(callback)](const std::optional<ParseError>& error,
+  Send(std::move(request), [callback = std::move(callback)](const std::optional<BackendError>& error,
                                                             const nlohmann::json&) { callback(error); });
 }
 
@@ -99,7 +102,7 @@ void ParseClient::SignUpAsync(const std::string& username, const std::string& pa
   request.body = body.dump();
   nlohmann::json kept = fields.is_object() ? fields : nlohmann::json::object();
   Send(std::move(request), [this, username, kept = std::move(kept), callback = std::move(callback)](
-                               const std::optional<ParseError>& error, const nlohmann::json& answer) {
+                               const std::optional<BackendError>& error, const nlohmann::json& answer) {
     if (!error) BecomeCurrentUser(username, answer, kept);
     callback(error);
   });
@@ -112,7 +115,7 @@ void ParseClient::LogInAsync(const std::string& username, const std::string& pas
   request.body = nlohmann::json{{kUserFields[0], username}, {kUserFields[1], password}}.dump();
   // The old session must not travel with a log-in as someone else.
   _sessionToken.clear();
-  Send(std::move(request), [this, username, callback = std::move(callback)](const std::optional<ParseError>& error,
+  Send(std::move(request), [this, username, callback = std::move(callback)](const std::optional<BackendError>& error,
                                                                              const nlohmann::json& answer) {
     if (!error) BecomeCurrentUser(username, answer, nlohmann::json::object());
     callback(error);
@@ -122,7 +125,7 @@ void ParseClient::LogInAsync(const std::string& username, const std::string& pas
 void ParseClient::SaveCurrentUserAsync(SaveCallback callback) {
   if (!_currentUser || _sessionToken.empty()) {
     _refused.push_back([callback = std::move(callback)] {
-      callback(ParseError{ParseError::kSessionMissing, "no user is logged in"});
+      callback(BackendError{BackendError::kSessionMissing, "no user is logged in"});
     });
     return;
   }
@@ -133,7 +136,7 @@ void ParseClient::SaveCurrentUserAsync(SaveCallback callback) {
   changes.erase(kUserFields[0]);
   request.body = changes.dump();
   _currentUser->MarkSaved();
-  Send(std::move(request), [callback = std::move(callback)](const std::optional<ParseError>& error,
+  Send(std::move(request), [callback = std::move(callback)](const std::optional<BackendError>& error,
                                                             const nlohmann::json&) { callback(error); });
 }
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/HttpWorker.h"
-#include "backend/ParseError.h"
+#include "backend/BackendError.h"
 #include "backend/ParseObject.h"
 #include "backend/ParseQuery.h"
 
@@ -32,8 +32,8 @@ class ParseClient {
   ParseClient(const ParseClient&) = delete;
   ParseClient& operator=(const ParseClient&) = delete;
 
-  using FindCallback = std::function<void(const std::optional<ParseError>&, std::vector<ParseObject>&)>;
-  using SaveCallback = std::function<void(const std::optional<ParseError>&)>;
+  using FindCallback = std::function<void(const std::optional<BackendError>&, std::vector<ParseObject>&)>;
+  using SaveCallback = std::function<void(const std::optional<BackendError>&)>;
 
   void FindAsync(const ParseQuery& query, FindCallback callback);
   // Creates the object, or updates its changed fields when it has an id.
@@ -56,11 +56,11 @@ class ParseClient {
   const Config& Settings() const { return _config; }
 
  private:
-  using Answer = std::function<void(const std::optional<ParseError>&, const nlohmann::json&)>;
+  using Answer = std::function<void(const std::optional<BackendError>&, const nlohmann::json&)>;
   void Send(HttpWorker::Request request, Answer answer);
   void BecomeCurrentUser(const std::string& username, const nlohmann::json& user, const nlohmann::json& fields);
   // The error an answer carries, or nullopt for a 2xx answer whose body is a JSON object.
-  static std::optional<ParseError> ToError(const HttpWorker::Response& response, nlohmann::json& body);
+  static std::optional<BackendError> ToError(const HttpWorker::Response& response, nlohmann::json& body);
 
   Config _config;
   std::unique_ptr<HttpWorker> _worker;

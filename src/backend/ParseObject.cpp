@@ -1,6 +1,8 @@
 // Field access and the save bookkeeping of ParseObject.
 #include "backend/ParseObject.h"
 
+#include <cmath>
+
 namespace rw {
 
 namespace {
@@ -37,8 +39,12 @@ std::optional<std::string> ParseObject::GetString(const std::string& key) const 
 
 std::optional<long long> ParseObject::GetInteger(const std::string& key) const {
   const nlohmann::json* value = Find(key);
-  if (!value || !value->is_number_integer()) return std::nullopt;
-  return value->get<long long>();
+  if (!value || !value->is_number()) return std::nullopt;
+  if (value->is_number_integer()) return value->get<long long>();
+  // Some servers write every number as a double; only whole values in range count.
+  const double number = value->get<double>();
+  if (!(number >= -9.0e18 && number <= 9.0e18) || number != std::floor(number)) return std::nullopt;
+  return static_cast<long long>(number);
 }
 
 nlohmann::json ParseObject::DirtyFields() const {

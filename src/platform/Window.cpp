@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-#include "platform/DriverAllocations.h"
-
 namespace rw {
 
 Window::~Window() { Close(); }
@@ -36,9 +34,8 @@ void Window::SetContextAttributes(Api api) {
 bool Window::Open(const Config& config) {
   Close();
   _lastError.clear();
-  DriverAllocations driverAllocations;
-  // Video stays up for the rest of the process once started: unloading the GL driver between
-  // windows is slow and strands the driver's own allocations.
+  // Video stays up for the rest of the process once started: reloading the GL driver for every
+  // window is slow.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
   _headless = config.headless;
   int width = _headless ? kHeadlessWidth : config.width;
@@ -98,6 +95,8 @@ void Window::SwapBuffers() {
   if (_window) SDL_GL_SwapWindow(_window);
 }
 
+bool Window::HasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 bool Window::MakeCurrent() { return _context && SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0; }
 
 void Window::SetFullscreen(bool fullscreen) {
@@ -116,8 +115,6 @@ void Window::WindowSize(int& width, int& height) const {
   width = height = 0;
   if (_window) SDL_GetWindowSize(_window, &width, &height);
 }
-
-const char* Window::ShaderPrelude() const { return ShaderPrelude(_api); }
 
 const char* Window::ShaderPrelude(Api api) {
   return api == Api::Gl33Core ? "#version 330 core\n"

@@ -3,12 +3,12 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/DriverAllocations.h"
+#include "platform/Window.h"
 
 namespace rw {
 
 FullscreenPass::~FullscreenPass() {
-  if (_vao) glDeleteVertexArrays(1, &_vao);
+  if (_vao && Window::HasCurrentContext()) glDeleteVertexArrays(1, &_vao);
 }
 
 bool FullscreenPass::Load(std::string_view fragmentFile, const std::string& directory) {
@@ -30,6 +30,18 @@ void FullscreenPass::SetColor(const char* name, Color value) {
   glUniform4f(_shader.Uniform(name), value.r, value.g, value.b, value.a);
 }
 
+void FullscreenPass::SetVec2(const char* name, Vec2 value) {
+  _shader.Use();
+  glUniform2f(_shader.Uniform(name), value.x, value.y);
+}
+
+void FullscreenPass::SetTexture(const char* name, int unit, unsigned texture) {
+  if (unit < 1 || unit > kExtraTextures) return;
+  _shader.Use();
+  glUniform1i(_shader.Uniform(name), unit);
+  _extraTextures[unit - 1] = texture;
+}
+
 void FullscreenPass::Draw(unsigned texture, bool replace) {
   if (!IsReady()) return;
   _shader.Use();
@@ -39,12 +51,16 @@ void FullscreenPass::Draw(unsigned texture, bool replace) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
+  for (int i = 0; i < kExtraTextures; ++i) {
+    if (!_extraTextures[i]) continue;
+    glActiveTexture(GLenum(GL_TEXTURE1 + i));
+    glBindTexture(GL_TEXTURE_2D, _extraTextures[i]);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(_vao);
   {
-    DriverAllocations driverAllocations;
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   glBindVertexArray(0);
   glEnable(GL_BLEND);

@@ -24,6 +24,10 @@ class FullscreenPass {
   // Uniforms set here stay until changed; the pass must be loaded.
   void SetFloat(const char* name, float value);
   void SetColor(const char* name, Color value);
+  void SetVec2(const char* name, Vec2 value);
+  // Extra textures (units 1 to kExtraTextures) bound at every Draw.
+  static constexpr int kExtraTextures = 2;
+  void SetTexture(const char* name, int unit, unsigned texture);
 
   // Samples texture as uTexture (premultiplied over what is there; blend off when replace is true).
   void Draw(unsigned texture, bool replace = true);
@@ -31,6 +35,7 @@ class FullscreenPass {
  private:
   ShaderProgram _shader;
   unsigned _vao = 0;
+  unsigned _extraTextures[kExtraTextures] = {};
 };
 
 }  // namespace rw

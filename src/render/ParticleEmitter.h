@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "render/Particles.h"
+#include "render/ParticleSystem.h"
 #include "render/RenderScene.h"
 
 namespace rw {

@@ -21,11 +21,15 @@ void Renderer::BeginFrame(int width, int height, Color clear) {
   _batch.ResetCounters();
 }
 
-void Renderer::EndFrame() {
+void Renderer::ApplyViews() {
   // Views are read at flush time, so camera moves made during the frame count.
   _batch.SetView(kWorldView, _camera.View());
   _batch.SetView(kCanvasView, _canvas.View());
   _batch.SetView(kScreenView, ViewTransform::Pixels(float(_width), float(_height)));
+}
+
+void Renderer::EndFrame() {
+  ApplyViews();
   _batch.Flush();
   _lastDrawCalls = _batch.DrawCalls();
 }

@@ -23,6 +23,8 @@ class Renderer {
 
   // Binds the window's framebuffer, sizes the views to it and clears it.
   void BeginFrame(int width, int height, Color clear);
+  // Hands the views to the batch; call before drawing part of the queue early (screen effects).
+  void ApplyViews();
   // Draws everything queued this frame.
   void EndFrame();
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/DriverAllocations.h"
+#include "platform/Window.h"
 
 namespace rw {
 
@@ -21,6 +21,7 @@ uint32_t PackPremultiplied(Color c) {
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
+  if (!Window::HasCurrentContext()) return;
   if (_vao) glDeleteVertexArrays(1, &_vao);
   if (_vbo) glDeleteBuffers(1, &_vbo);
   if (_ibo) glDeleteBuffers(1, &_ibo);
@@ -55,6 +56,7 @@ bool SpriteBatch::Init(const std::string& shaderDirectory, int reserveSprites) {
   size_t reserve = size_t(std::max(reserveSprites, 64));
   _queue.reserve(reserve);
   _keys.reserve(reserve);
+  _selectedKeys.reserve(reserve);
   _vertices.reserve(reserve * 4);
   _batches.reserve(256);
   EnsureGpuCapacity(reserve);
@@ -123,15 +125,42 @@ void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
   }
 }
 
+SpriteBatch::LayerMask SpriteBatch::LayerRange(int first, int last) {
+  LayerMask mask;
+  for (int layer = std::max(first, -128); layer <= std::min(last, 127); ++layer) mask.set(size_t(layer + 128));
+  return mask;
+}
+
 void SpriteBatch::Flush() {
-  if (_queue.empty()) return;
   std::sort(_keys.begin(), _keys.end());
-  size_t count = _queue.size();
+  DrawKeys(_keys);
+  _queue.clear();
+  _keys.clear();
+}
+
+void SpriteBatch::Flush(const LayerMask& layers) {
+  std::sort(_keys.begin(), _keys.end());
+  _selectedKeys.clear();
+  size_t kept = 0;
+  for (uint64_t key : _keys) {
+    if (layers.test(size_t(key >> 48))) {
+      _selectedKeys.push_back(key);
+    } else {
+      _keys[kept++] = key;
+    }
+  }
+  _keys.resize(kept);
+  DrawKeys(_selectedKeys);
+}
+
+void SpriteBatch::DrawKeys(const std::vector<uint64_t>& keys) {
+  if (keys.empty()) return;
+  size_t count = keys.size();
   EnsureGpuCapacity(count);
   _vertices.resize(count * 4);
   _batches.clear();
   for (size_t i = 0; i < count; ++i) {
-    Sprite& s = _queue[_keys[i] & 0xffffffffu];
+    Sprite& s = _queue[keys[i] & 0xffffffffu];
     if (!s.region) s.region = &_white;
     WriteQuad(s, &_vertices[i * 4]);
     uint8_t view = s.view < kMaxViews ? s.view : 0;
@@ -153,7 +182,6 @@ void SpriteBatch::Flush() {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   int boundView = -1;
-  DriverAllocations driverAllocations;
   for (const Batch& b : _batches) {
     if (b.view != boundView) {
       const ViewTransform& v = _views[b.view];
@@ -171,8 +199,6 @@ void SpriteBatch::Flush() {
     ++_drawCalls;
   }
   glBindVertexArray(0);
-  _queue.clear();
-  _keys.clear();
 }
 
 }  // namespace rw

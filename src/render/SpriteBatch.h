@@ -2,8 +2,11 @@
 // texture, blend and view changes allow.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,17 +28,25 @@ class SpriteBatch {
 
   // Needs a current GL context. Logs one error line and returns false when the shaders fail.
   bool Init(const std::string& shaderDirectory = ShaderProgram::DefaultDirectory(), int reserveSprites = 8192);
-  bool IsReady() const { return _shader.IsValid(); }
 
   void SetView(int view, const ViewTransform& transform);
-  const ViewTransform& View(int view) const { return _views[view]; }
 
   // Queues a copy; the region it points to must live until Flush.
   void Draw(const Sprite& sprite);
   size_t Queued() const { return _queue.size(); }
+  // The sprites queued since Queued() returned mark, to adjust before the flush (placement, tint).
+  std::span<Sprite> QueuedSince(size_t mark) {
+    return std::span<Sprite>(_queue).subspan(std::min(mark, _queue.size()));
+  }
+
+  // Sorting layers as a set, for drawing some layers apart (into their own target).
+  using LayerMask = std::bitset<256>;
+  static LayerMask LayerRange(int first, int last);
 
   // Sorts by layer, then order, then submission; uploads once; draws; empties the queue.
   void Flush();
+  // Draws only the queued sprites of those layers, in the same order; the others stay queued.
+  void Flush(const LayerMask& layers);
 
   // Draw calls issued since the last ResetCounters().
   int DrawCalls() const { return _drawCalls; }
@@ -57,6 +68,7 @@ class SpriteBatch {
   };
 
   void EnsureGpuCapacity(size_t sprites);
+  void DrawKeys(const std::vector<uint64_t>& keys);
   static void WriteQuad(const Sprite& sprite, Vertex* out);
 
   ShaderProgram _shader;
@@ -68,6 +80,7 @@ class SpriteBatch {
   std::array<ViewTransform, kMaxViews> _views{};
   std::vector<Sprite> _queue;
   std::vector<uint64_t> _keys;
+  std::vector<uint64_t> _selectedKeys;
   std::vector<Vertex> _vertices;
   std::vector<Batch> _batches;
   std::vector<uint32_t> _indexScratch;

@@ -18,7 +18,7 @@ class UiButton : public Component, public UiPointerHandler {
   UiEvent<> onClick;
   bool interactable = true;
   // Tints over the graphic's own colour.
-  Color disabledTint{0.72f, 0.75f, 0.8f, 0.85f};
+  Color disabledTint{0.78f, 0.8f, 0.86f, 0.6f};
   float pressedDarken = 0.18f;
   float hoverLighten = 0.12f;
   float pressedScale = 0.94f;

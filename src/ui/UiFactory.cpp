@@ -184,7 +184,7 @@ UiInputField& UiFactory::InputField(SceneObject& parent, std::string name, std::
   UiText& hint = Text(object, "Placeholder", placeholder, textSize, theme.disabled, Anchor::Stretch, {0, 0}, {-64, 0});
   hint.hAlign = Font::HAlign::Left;
   hint.wrap = false;
-  UiRect& caretRect = Group(object, "Caret", Anchor::Left, {32, 0}, {6, textSize * 1.15f});
+  UiRect& caretRect = Group(object, "Caret", Anchor::Left, {32, 0}, {5, textSize * 1.1f});
   caretRect.pivot = {0, 0.5f};
   auto& caret = caretRect.Object().AddComponent<UiImage>();
   caret.color = theme.primary;

@@ -1,6 +1,11 @@
 // Touch routing: press, drag hand-over, release and click, and the per-frame consumed flag.
 #include "ui/UiInput.h"
 
+#include <vector>
+
+#include "ui/RichText.h"
+#include "ui/UiText.h"
+
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -74,6 +79,31 @@ void RaycastTree(SceneObject& object, Vec2 p, UiGraphic*& hit) {
       hit = g;
   if (auto* list = object.GetComponent<UiScrollList>(); list && !list->ViewportContains(p)) return;
   for (Transform* child : object.GetTransform().Children()) RaycastTree(child->Object(), p, hit);
+}
+
+bool Matches(Component& control, std::string_view textOrName) {
+  if (control.Object().Name() == textOrName) return true;
+  std::vector<UiText*> labels;
+  control.Object().GetComponentsInChildren<UiText>(labels);
+  for (UiText* label : labels)
+    if (RichText::Plain(label->Text()) == textOrName) return true;
+  return false;
+}
+
+// Depth first in drawing order; visible means active with some alpha left.
+Component* FindControl(SceneObject& object, std::string_view textOrName, float alpha) {
+  if (!object.ActiveSelf()) return nullptr;
+  if (auto* group = object.GetComponent<UiCanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
+  if (alpha <= 0) return nullptr;
+  for (const auto& c : object.Components())
+    if (auto* h = dynamic_cast<UiPointerHandler*>(c.get()); h && c->Enabled() && h->IsInteractable() &&
+                                                            UiCanvasGroup::AllowsInteraction(object) &&
+                                                            UiCanvasGroup::AllowsRaycasts(object) &&
+                                                            Matches(*c, textOrName))
+      return c.get();
+  for (Transform* child : object.GetTransform().Children())
+    if (Component* found = FindControl(child->Object(), textOrName, alpha)) return found;
+  return nullptr;
 }
 
 void Release(State& s, Vec2 position, bool click) {
@@ -190,6 +220,16 @@ void UiInput::SetFocus(UiInputField* field) {
 }
 
 UiInputField* UiInput::Focused() { return S().focus.Get(); }
+
+bool UiInput::FindTapTarget(std::string_view textOrName, Vec2& screenPosition) {
+  for (UiCanvas* canvas : UiCanvas::Active())
+    if (Component* c = FindControl(canvas->Object(), textOrName, 1))
+      if (auto* rect = c->Object().GetComponent<UiRect>()) {
+        screenPosition = UiCanvas::Screen().CanvasToScreen(rect->CanvasRect().Center());
+        return true;
+      }
+  return false;
+}
 
 void UiInput::Reset() {
   UiInputField* old = S().focus.Get();

@@ -36,6 +36,10 @@ class UiInput {
   static void SetFocus(UiInputField* field);
   static UiInputField* Focused();
 
+  // Scripted taps: the centre, in screen pixels (y up), of the first visible, interactable control
+  // whose object name or shown label text (tags removed) equals textOrName. False when none does.
+  static bool FindTapTarget(std::string_view textOrName, Vec2& screenPosition);
+
   // Forgets the touch and the focus (scene changes, tests).
   static void Reset();
 };

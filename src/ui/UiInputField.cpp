@@ -96,7 +96,12 @@ void UiInputField::OnLateUpdate() {
     }
   }
   if (placeholder) placeholder->Object().SetActive(_text.empty() && _composition.empty());
-  const float committedWidth = _committedWidth, compositionWidth = _compositionWidth;
+  // Widths count from the text box's left edge inside the field.
+  float inset = 0;
+  if (textComponent)
+    if (UiRect* own = Object().GetComponent<UiRect>(); own && textComponent->GetRect())
+      inset = textComponent->GetRect()->LocalRect().x - own->LocalRect().x;
+  const float committedWidth = inset + _committedWidth, compositionWidth = _compositionWidth;
   _blink += Time::unscaledDeltaTime;
   if (caret) {
     caret->Object().SetActive(_focused && std::fmod(_blink, 1.0f) < 0.55f);

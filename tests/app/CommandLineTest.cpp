@@ -37,7 +37,7 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"}, {"--screenshot", "60"},
       {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
-      {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"},
+      {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"}, {"--server", "ftp://x"},
   };
   for (const auto& args : cases) {
     CommandLine c;
@@ -65,6 +65,9 @@ y = 0.5
 frame = 30
 [[probe]]
 frame = 5
+[[tap]]
+frame = 40
+target = "PlayNormal"
 )",
                                     "s.toml", s, error))
       << error;
@@ -73,6 +76,9 @@ frame = 5
   EXPECT_EQ(s.touches[0].phase, HeadlessScript::Touch::Phase::Began);
   EXPECT_FLOAT_EQ(s.touches[1].x, 0.75f);
   EXPECT_EQ(s.probes, (std::vector<long>{5, 30}));
+  ASSERT_EQ(s.taps.size(), 1u);
+  EXPECT_EQ(s.taps[0].frame, 40);
+  EXPECT_EQ(s.taps[0].target, "PlayNormal");
 }
 
 TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
@@ -86,6 +92,7 @@ TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
       {"[[probe]]\nframe = -1\n", "s.toml:1"},
       {"touch = 3\n", "s.toml:1"},
       {"[[touch]\n", "s.toml:1"},
+      {"\n\n[[tap]]\nframe = 3\n", "s.toml:3"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

@@ -33,10 +33,10 @@ class BackendClientTest : public ::testing::Test {
     }
     ASSERT_TRUE(done) << "no answer delivered";
   }
-  std::optional<ParseError> SaveAndWait(ParseClient& client, const std::function<void(ParseClient::SaveCallback)>& call) {
+  std::optional<BackendError> SaveAndWait(ParseClient& client, const std::function<void(ParseClient::SaveCallback)>& call) {
     bool done = false;
-    std::optional<ParseError> result;
-    call([&](const std::optional<ParseError>& error) {
+    std::optional<BackendError> result;
+    call([&](const std::optional<BackendError>& error) {
       result = error;
       done = true;
     });
@@ -58,7 +58,7 @@ TEST_F(BackendClientTest, QueryIsSentAsWhereOrderLimitAndAnswersOnlyThroughDeliv
   bool done = false;
   std::vector<std::string> names;
   const std::thread::id mainThread = std::this_thread::get_id();
-  client.FindAsync(query, [&](const std::optional<ParseError>& error, std::vector<ParseObject>& objects) {
+  client.FindAsync(query, [&](const std::optional<BackendError>& error, std::vector<ParseObject>& objects) {
     EXPECT_FALSE(error);
     EXPECT_EQ(std::this_thread::get_id(), mainThread);
     for (const ParseObject& o : objects) names.push_back(o.GetString("name").value_or("?"));
@@ -98,7 +98,7 @@ TEST_F(BackendClientTest, FailuresCarryParseCodes) {
     server.FailWith(c.status, c.code);
     ParseClient client = MakeClient(server.Url());
     bool done = false;
-    client.FindAsync(ParseQuery("Score"), [&](const std::optional<ParseError>& error, std::vector<ParseObject>&) {
+    client.FindAsync(ParseQuery("Score"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>&) {
       ASSERT_TRUE(error);
       EXPECT_EQ(error->code, c.expected) << "HTTP " << c.status;
       EXPECT_EQ(error->message, "failing on purpose");
@@ -109,9 +109,9 @@ TEST_F(BackendClientTest, FailuresCarryParseCodes) {
   server.FailWith(0, 0);
   ParseClient wrongApp = MakeClient(server.Url(), 5, "other-app");
   bool done = false;
-  wrongApp.FindAsync(ParseQuery("Score"), [&](const std::optional<ParseError>& error, std::vector<ParseObject>&) {
+  wrongApp.FindAsync(ParseQuery("Score"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>&) {
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, ParseError::kOtherCause);
+    EXPECT_EQ(error->code, BackendError::kOtherCause);
     EXPECT_EQ(error->message, "unauthorized");
     done = true;
   });
@@ -119,8 +119,8 @@ TEST_F(BackendClientTest, FailuresCarryParseCodes) {
 }
 
 TEST_F(BackendClientTest, DuplicateNameCodes) {
-  for (int code : {202, 137}) EXPECT_TRUE((ParseError{code, ""}.IsDuplicateName())) << code;
-  for (int code : {100, 101, 142, -1}) EXPECT_FALSE((ParseError{code, ""}.IsDuplicateName())) << code;
+  for (int code : {202, 137}) EXPECT_TRUE((BackendError{code, ""}.IsDuplicateName())) << code;
+  for (int code : {100, 101, 142, -1}) EXPECT_FALSE((BackendError{code, ""}.IsDuplicateName())) << code;
 }
 
 TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
@@ -129,7 +129,7 @@ TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
     std::string url;
     int timeout;
   };
-  server.StallFor(std::chrono::milliseconds(2500));
+  server.StallFor(std::chrono::milliseconds(1600));
   const int closedPort = [] {
     httplib::Server probe;
     return probe.bind_to_any_port("127.0.0.1");  // freed again when probe goes
@@ -141,9 +141,9 @@ TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
     ParseClient client = MakeClient(c.url, c.timeout);
     bool done = false;
     const auto start = std::chrono::steady_clock::now();
-    client.FindAsync(ParseQuery("Date"), [&](const std::optional<ParseError>& error, std::vector<ParseObject>&) {
+    client.FindAsync(ParseQuery("Date"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>&) {
       ASSERT_TRUE(error) << c.what;
-      EXPECT_EQ(error->code, ParseError::kConnectionFailed) << c.what;
+      EXPECT_EQ(error->code, BackendError::kConnectionFailed) << c.what;
       done = true;
     });
     DeliverUntil(client, done, std::chrono::seconds(8));
@@ -153,16 +153,16 @@ TEST_F(BackendClientTest, DeadNetworkAndStalledServerEndAsConnectionFailed) {
 }
 
 TEST_F(BackendClientTest, ShuttingDownWithARequestInFlightDoesNotWaitForIt) {
-  server.StallFor(std::chrono::milliseconds(3000));
+  server.StallFor(std::chrono::milliseconds(2000));
   const auto start = std::chrono::steady_clock::now();
   {
     ParseClient client = MakeClient(server.Url(), 15);
-    client.FindAsync(ParseQuery("Date"), [](const std::optional<ParseError>&, std::vector<ParseObject>&) {
+    client.FindAsync(ParseQuery("Date"), [](const std::optional<BackendError>&, std::vector<ParseObject>&) {
       ADD_FAILURE() << "delivered after shutdown";
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   server.StallFor(std::chrono::milliseconds(0));
 }
 
@@ -179,7 +179,7 @@ TEST_F(BackendClientTest, SignUpLogInAndSaveCurrentUserFields) {
   client.LogOut();
   const auto wrong = SaveAndWait(client, [&](auto cb) { client.LogInAsync("Mika", "bad", cb); });
   ASSERT_TRUE(wrong);
-  EXPECT_EQ(wrong->code, ParseError::kObjectNotFound);
+  EXPECT_EQ(wrong->code, BackendError::kObjectNotFound);
   EXPECT_EQ(client.CurrentUser(), nullptr);
 
   EXPECT_FALSE(SaveAndWait(client, [&](auto cb) { client.LogInAsync("Mika", "pw-one", cb); }));
@@ -190,10 +190,13 @@ TEST_F(BackendClientTest, SignUpLogInAndSaveCurrentUserFields) {
   EXPECT_EQ(server.User("Mika")["LoginNums"], "1");
   EXPECT_EQ(server.LastHeaders().find("X-Parse-Session-Token")->second, client.SessionToken());
 
-  client.LogOut();
+  server.FailWith(400, 209);  // the server forgot the session: it is dropped, later requests go without
+  EXPECT_EQ(SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); })->code, BackendError::kInvalidSessionToken);
+  EXPECT_EQ(client.CurrentUser(), nullptr);
+  server.FailWith(0, 0);
   const auto noUser = SaveAndWait(client, [&](auto cb) { client.SaveCurrentUserAsync(cb); });
   ASSERT_TRUE(noUser);
-  EXPECT_EQ(noUser->code, ParseError::kSessionMissing);
+  EXPECT_EQ(noUser->code, BackendError::kSessionMissing);
 }
 
 TEST_F(BackendClientTest, SavedObjectReachesTheClass) {

@@ -1,10 +1,15 @@
-// The board's rows and texts: shared places, blank rows up to 10, own and new score marks, the date
-// with or without the year, the period dates and the period switch.
+// The board: its rows and texts (shared places, blank rows up to 10, own and new score marks, the
+// date with or without the year, the period dates, the period switch) and its behaviour against a
+// fake backend (states, fetching only missing lists, ignored presses, errors and reconnecting).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "backend/FakeParseServer.h"
+#include "engine/Log.h"
+#include "game/BackendFrames.h"
+#include "game/ranking/RankingBoard.h"
 #include "game/ranking/RankingRows.h"
 
 namespace rw {
@@ -86,6 +91,123 @@ TEST(RankingBoardClientTest, PeriodDatesTitlesAndSwitch) {
     EXPECT_EQ(RankingRows::OtherPeriod(c.kind), c.other) << c.today;
     EXPECT_STREQ(RankingRows::TitleKey(c.kind), c.title);
   }
+}
+
+class RankingBoardBehaviourClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.AddObject("Date", {{"today", "26/12/23 Wed"}});
+    for (const auto& [name, score, date] : {std::tuple{"me", 700, "26/12/23 Wed"}, std::tuple{"b", 500, "26/12/22 Tue"},
+                                            std::tuple{"c", 300, "26/12/19 Sat"}})
+      server.AddObject("Score", {{"name", name}, {"score", score}, {"date", date}});
+    save._userName = "me";
+    save._privateScores[0] = Score("me", 700, "26/12/23 Wed");
+    serverData.ClearGotData();
+    board.SetupAsSelfServerAccess(&serverData);
+  }
+  void Settle() {
+    frames.FramesUntil([&] { return !board.IsUpdating(); });
+  }
+
+  test::FakeParseServer server;
+  ParseClient client{ParseClient::Config{server.Url(), test::FakeParseServer::kAppId, 3}};
+  test::BackendFrames frames{&client};
+  ServerData serverData{client};
+  SaveData save;
+  RankingBoard board{frames.HostComponent(), [this]() -> const SaveData& { return save; }};
+};
+
+TEST_F(RankingBoardBehaviourClientTest, FetchesMissingListsOnceAndIgnoresPressesMeanwhile) {
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Wait);
+  board.Show(Kind::Dayly);
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Connecting);
+  EXPECT_TRUE(board.GetLook().connectingMessage);
+  EXPECT_FALSE(board.ShowWeekly()) << "a press during a fetch counts";
+  Settle();
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Show);
+  EXPECT_EQ(board.CurrentRanking(), Kind::Dayly);
+  EXPECT_EQ(board.GetLook().titleKey, "TodayTop100");
+  EXPECT_EQ(board.GetLook().selectedTab, RankingBoard::Tab::Day);
+  EXPECT_TRUE(board.GetLook().period);
+  EXPECT_EQ(board.Rows()[0].name, "me");
+  EXPECT_EQ(board.Rows()[0].bgType, RankingRows::BGType::YourScore);
+  EXPECT_TRUE(board.Rows()[1].blank);
+
+  struct Case {
+    bool (RankingBoard::*press)();
+    Kind shown;
+    bool fetches;
+    const char* first;
+  };
+  for (const Case& c : {Case{&RankingBoard::ChangeRankingDuration, Kind::PrevDayly, true, "b"},
+                        Case{&RankingBoard::ChangeRankingDuration, Kind::Dayly, false, "me"},
+                        Case{&RankingBoard::ShowWeekly, Kind::Weekly, true, "me"},
+                        Case{&RankingBoard::ChangeRankingDuration, Kind::PrevWeekly, true, "c"},
+                        Case{&RankingBoard::ShowWeekly, Kind::Weekly, false, "me"},
+                        Case{&RankingBoard::ShowPlayer, Kind::Player, false, "me"}}) {
+    const int before = server.RequestCount();
+    EXPECT_TRUE((board.*c.press)());
+    Settle();
+    EXPECT_EQ(board.CurrentRanking(), c.shown);
+    EXPECT_EQ(server.RequestCount() > before, c.fetches) << static_cast<int>(c.shown);
+    EXPECT_EQ(board.Rows()[0].name, c.first) << static_cast<int>(c.shown);
+  }
+  EXPECT_EQ(board.Rows()[0].date, "DATE\n26/12/23");
+  EXPECT_FALSE(board.Rows()[10].visible);
+}
+
+TEST_F(RankingBoardBehaviourClientTest, FailedFetchShowsTheErrorAndReconnectRepeatsIt) {
+  server.FailWith(503, 1);
+  board.Show(Kind::Monthly);
+  Settle();
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Error);
+  EXPECT_EQ(board.CurrentRanking(), Kind::Monthly);
+  EXPECT_TRUE(board.GetLook().errorMessage);
+  EXPECT_FALSE(board.GetLook().connectingMessage);
+  server.FailWith(0, 0);
+  board.OnPressReConnectButton();
+  Settle();
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Show);
+  EXPECT_EQ(board.Rows()[2].name, "c");
+
+  board.ShowError();
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Error);
+  EXPECT_EQ(board.GetLook().selectedTab, RankingBoard::Tab::Day);
+}
+
+TEST_F(RankingBoardBehaviourClientTest, AfterAChallengeTheGivenListsNeedNoFetch) {
+  const std::vector<Score> month = {Score("x", 900, "26/12/01 Tue"), Score("me", 800, "26/12/23 Wed")};
+  const std::vector<Score> day = {Score("me", 800, "26/12/23 Wed")};
+  serverData.StartGettingTodayDate(frames.HostComponent(), {});
+  frames.FramesUntil([&] { return serverData.Today().has_value(); });
+  board.SetNewScoreIdx(1, -1, 0);
+  const int before = server.RequestCount();
+  board.Show(Kind::Dayly, month, {}, day);
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Show);
+  EXPECT_EQ(board.Rows()[0].bgType, RankingRows::BGType::NewScore);
+  EXPECT_EQ(board.GetLook().periodText.substr(board.GetLook().periodText.size() - 5), "12/23");
+  board.ShowMonthly();
+  Settle();
+  EXPECT_EQ(server.RequestCount(), before);
+  EXPECT_EQ(board.Rows()[1].bgType, RankingRows::BGType::NewScore);
+  EXPECT_EQ(board.Rows()[0].name, "x");
+  board.ShowWeekly();
+  Settle();
+  EXPECT_EQ(server.RequestCount(), before);
+  EXPECT_TRUE(board.Rows()[0].blank);
+}
+
+TEST_F(RankingBoardBehaviourClientTest, WithoutAClientPressesShowTheBoardsOwnLists) {
+  std::vector<std::string> warnings;
+  Log::SetListener([&](Log::Level level, std::string_view text) {
+    if (level == Log::Level::Warning) warnings.emplace_back(text);
+  });
+  board.SetupAsSelfServerAccess(nullptr);
+  EXPECT_TRUE(board.ShowMonthly());
+  EXPECT_EQ(board.State(), RankingBoard::RankingState::Show);
+  EXPECT_TRUE(board.Rows()[0].blank);
+  EXPECT_EQ(warnings, std::vector<std::string>{"UnExpected Process"});
+  Log::SetListener({});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "backend/FakeParseServer.h"
+#include "game/BackendFrames.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -22,41 +23,27 @@ using json = nlohmann::json;
 using Period = RankingTestObject::Period;
 using test::FakeParseServer;
 
-class Host : public Component {};
-
 class RankingClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Log::SetListener([this](Log::Level level, std::string_view text) {
       logs.push_back(std::string(Log::LevelName(level)) + ":" + std::string(text));
     });
   }
   void TearDown() override { Log::SetListener({}); }
 
-  // Frames (with answers delivered first) until the condition holds; fails instead of hanging.
   template <class Pred>
-  void FramesUntil(Pred pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred() && std::chrono::steady_clock::now() < end) {
-      client.DeliverFinished();
-      world.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(pred()) << "timed out";
-  }
-  void Run(Sequence sequence) {
-    const SequenceId id = host.StartSequence(std::move(sequence));
-    FramesUntil([&] { return !host.IsSequenceRunning(id); });
-  }
+  void FramesUntil(Pred pred) { frames.FramesUntil(pred); }
+  void Run(Sequence sequence) { frames.Run(std::move(sequence)); }
+  std::optional<BackendError> Wait(const std::function<void(ParseClient::SaveCallback)>& call) { return frames.Wait(call); }
   void AddScore(int score, const std::string& name, const std::string& date) {
     server.AddObject("Score", {{"score", score}, {"name", name}, {"date", date}});
   }
 
   FakeParseServer server;
   ParseClient client{ParseClient::Config{server.Url(), FakeParseServer::kAppId, 5}};
-  World world;
-  Host& host = world.CreateObject("host").AddComponent<Host>();
+  test::BackendFrames frames{&client};
+  Component& host = frames.HostComponent();
   ServerData serverData{client};
   std::vector<std::string> logs;
 };
@@ -96,11 +83,9 @@ TEST_F(RankingClientTest, DateRequestFailsOnErrorsAndOnAnswersWithoutAUsableDate
     logs.clear();
     std::optional<ServerData::NetworkResult> result;
     data.StartGettingTodayDate(host, [&](ServerData&, ServerData::NetworkResult r) { result = r; });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!result && std::chrono::steady_clock::now() < end) {
-      other.DeliverFinished();
-      world.Step();
-    }
+    frames.SetClient(&other);
+    FramesUntil([&] { return result.has_value(); });
+    frames.SetClient(&client);
     EXPECT_EQ(result, ServerData::NetworkResult::Error) << c.what;
     EXPECT_FALSE(data.Today()) << c.what;
     EXPECT_NE(std::find(logs.begin(), logs.end(), "info:" + c.log), logs.end()) << c.what;
@@ -211,10 +196,14 @@ TEST_F(RankingClientTest, RecordsFromAnswersToleratePartsOfTheWrongType) {
   RankingTestObject::Score noDate;
   noDate.name = "Mika";
   noDate.score = 5;
+  RankingTestObject::Score noScore = noDate;
+  noScore.score = 0;
   RankingTestObject::Score badDate = noDate;
   badDate.registerDate = "soon";
   for (const Case& c : {Case{{{"name", "Mika"}, {"score", 1200}, {"date", "26/12/23 Wed"}}, full},
                         Case{{{"name", "Mika"}, {"score", 5}}, noDate},
+                        Case{{{"name", "Mika"}, {"score", 5.0}}, noDate},
+                        Case{{{"name", "Mika"}, {"score", 5.5}}, noScore},
                         Case{{{"name", "Mika"}, {"score", 5}, {"date", "soon"}}, badDate},
                         Case{{{"name", 7}, {"score", "5"}}, RankingTestObject::Score{}}}) {
     EXPECT_EQ(ServerData::ToScoreDate(ParseObject::FromJson("Score", c.fields)), c.expected) << c.fields.dump();
@@ -223,16 +212,6 @@ TEST_F(RankingClientTest, RecordsFromAnswersToleratePartsOfTheWrongType) {
 
 class RankingAccountClientTest : public RankingClientTest {
  protected:
-  std::optional<ParseError> Wait(const std::function<void(ParseClient::SaveCallback)>& call) {
-    bool done = false;
-    std::optional<ParseError> result;
-    call([&](const std::optional<ParseError>& error) {
-      result = error;
-      done = true;
-    });
-    FramesUntil([&] { return done; });
-    return result;
-  }
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                  ("rw-account-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   void TearDown() override {
@@ -262,7 +241,7 @@ TEST_F(RankingAccountClientTest, SecretIsMadeOnceKeptAndNeverLogged) {
   RankingAccount stranger(client, otherDevice, "RingwashPass");
   const auto refused = Wait([&](auto cb) { stranger.LogInAsync("Mika", cb); });
   ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->code, ParseError::kObjectNotFound);
+  EXPECT_EQ(refused->code, BackendError::kObjectNotFound);
 }
 
 TEST_F(RankingAccountClientTest, LoginsAreCountedOnTheAccount) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backend/FakeParseServer.h"
+#include "game/BackendFrames.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameSetup.h"
@@ -132,35 +133,23 @@ TEST(SubmissionRankTest, SendingDecisionPlaceTextAndMergedList) {
   EXPECT_EQ(merged[rank.idx + 1].score, 100);
 }
 
-class Host : public Component {};
-
 class SubmissionNetworkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    Restart(0);
-  }
+  void SetUp() override { Restart(0); }
   void Restart(int port) {
     server = std::make_unique<FakeParseServer>(port);
     server->AddObject("Date", {{"today", "26/12/23 Wed"}});
   }
   State RunConnecting(ChallengeScoreSubmission& submission) {
-    const SequenceId id = host.StartSequence(submission.ConnectingServer(host));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (host.IsSequenceRunning(id) && std::chrono::steady_clock::now() < end) {
-      client->DeliverFinished();
-      world.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_FALSE(host.IsSequenceRunning(id)) << "the connecting step never ended";
+    frames.SetClient(client.get());
+    frames.Run(submission.ConnectingServer(frames.HostComponent()));
     return submission.CurrentState();
   }
 
   std::unique_ptr<FakeParseServer> server;
   std::unique_ptr<ParseClient> client =
       std::make_unique<ParseClient>(ParseClient::Config{"http://unset", FakeParseServer::kAppId, 2});
-  World world;
-  Host& host = world.CreateObject("host").AddComponent<Host>();
+  test::BackendFrames frames{nullptr};
 };
 
 TEST_F(SubmissionNetworkTest, OutcomesOfTheConnectingStep) {

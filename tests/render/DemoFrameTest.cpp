@@ -7,7 +7,7 @@
 
 #include "OffscreenGl.h"
 #include "render/Font.h"
-#include "render/Particles.h"
+#include "render/ParticleSystem.h"
 #include "render/Renderer.h"
 #include "render/TextureAtlas.h"
 

@@ -9,7 +9,7 @@
 
 #include "OffscreenGl.h"
 #include "render/Font.h"
-#include "render/Particles.h"
+#include "render/ParticleSystem.h"
 #include "render/Renderer.h"
 
 namespace {

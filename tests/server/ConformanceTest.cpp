@@ -41,7 +41,7 @@ protected:
   std::unique_ptr<ServerProcess> Start(const std::string& settings = ServerProcess::TestSettings()) {
     return std::make_unique<ServerProcess>(_db, settings);
   }
-  // Posts one score as `token`'s user for the server's today.
+  // Posts one score as `token`'s user.
   static Reply PostScore(ParseApi& api, const std::string& token, const std::string& name, std::int64_t score,
                          const std::string& date) {
     return api.Post("/parse/classes/Score", {{"score", score}, {"name", name}, {"date", date}}, token);

@@ -203,17 +203,18 @@ std::string PostgresCluster::NewDatabase() {
       if (chown(_dir.c_str(), postgres->pw_uid, postgres->pw_gid) != 0) throw std::runtime_error("chown failed");
       asUser = "runuser -u postgres -- ";
     }
-    _port = FreePort();
     const std::string data = _dir + "/data";
     if (Run(asUser + bin + "/initdb -D " + data + " -A trust -U rw -E UTF8 --no-sync >" + _dir + "/initdb.log 2>&1") != 0) {
       throw std::runtime_error("initdb failed; see " + _dir + "/initdb.log");
     }
-    const std::string options = "-p " + std::to_string(_port) + " -k " + _dir + " -c listen_addresses=127.0.0.1";
-    if (Run(asUser + bin + "/pg_ctl -D " + data + " -o '" + options + "' -l " + _dir + "/server.log -w start >/dev/null") !=
-        0) {
-      throw std::runtime_error("pg_ctl start failed; see " + _dir + "/server.log");
+    // Another program may take the free port before PostgreSQL binds it; then try another.
+    for (int attempt = 0; attempt < 3 && !_running; ++attempt) {
+      _port = FreePort();
+      const std::string options = "-p " + std::to_string(_port) + " -k " + _dir + " -c listen_addresses=127.0.0.1";
+      _running = Run(asUser + bin + "/pg_ctl -D " + data + " -o '" + options + "' -l " + _dir +
+                     "/server.log -w start >/dev/null") == 0;
     }
-    _running = true;
+    if (!_running) throw std::runtime_error("pg_ctl start failed; see " + _dir + "/server.log");
   }
   const std::string base = "postgresql://rw@127.0.0.1:" + std::to_string(_port) + "/";
   const std::string name = "t" + std::to_string(++_databases);

@@ -29,6 +29,7 @@ Vec2 MeanOfCorners(const SpriteQuad* quads, int n) {
 }
 
 struct FillCase {
+  const char* name;
   bool radial;
   Origin origin;
   bool clockwise;
@@ -65,18 +66,19 @@ TEST_P(FillGeometryTest, CoversTheRightShareInTheRightPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillGeometryTest,
-    ::testing::Values(FillCase{false, Origin::Left, false, 0, 0, {0, 0}},
-                      FillCase{false, Origin::Left, false, 0.25f, 0.25f, {-1, 0}},
-                      FillCase{false, Origin::Right, false, 0.25f, 0.25f, {1, 0}},
-                      FillCase{false, Origin::Left, false, 1, 1, {0, 0}},
-                      FillCase{true, Origin::Top, true, 0, 0, {0, 0}},
-                      FillCase{true, Origin::Top, true, 0.25f, 0.25f, {1, 1}},
-                      FillCase{true, Origin::Top, false, 0.25f, 0.25f, {-1, 1}},
-                      FillCase{true, Origin::Bottom, true, 0.25f, 0.25f, {-1, -1}},
-                      FillCase{true, Origin::Right, false, 0.125f, 0.125f, {1, 1}},
-                      FillCase{true, Origin::Top, true, 0.625f, 0.625f, {0, 0}},
-                      FillCase{true, Origin::Left, true, 1, 1, {0, 0}},
-                      FillCase{true, Origin::Top, true, 1.5f, 1, {0, 0}}));
+    ::testing::Values(FillCase{"HorizontalEmpty", false, Origin::Left, false, 0, 0, {0, 0}},
+                      FillCase{"HorizontalQuarterFromLeft", false, Origin::Left, false, 0.25f, 0.25f, {-1, 0}},
+                      FillCase{"HorizontalQuarterFromRight", false, Origin::Right, false, 0.25f, 0.25f, {1, 0}},
+                      FillCase{"HorizontalFull", false, Origin::Left, false, 1, 1, {0, 0}},
+                      FillCase{"RadialEmpty", true, Origin::Top, true, 0, 0, {0, 0}},
+                      FillCase{"RadialQuarterClockwiseFromTop", true, Origin::Top, true, 0.25f, 0.25f, {1, 1}},
+                      FillCase{"RadialQuarterCounterClockwiseFromTop", true, Origin::Top, false, 0.25f, 0.25f, {-1, 1}},
+                      FillCase{"RadialQuarterClockwiseFromBottom", true, Origin::Bottom, true, 0.25f, 0.25f, {-1, -1}},
+                      FillCase{"RadialEighthFromRight", true, Origin::Right, false, 0.125f, 0.125f, {1, 1}},
+                      FillCase{"RadialFiveEighths", true, Origin::Top, true, 0.625f, 0.625f, {0, 0}},
+                      FillCase{"RadialFullFromLeft", true, Origin::Left, true, 1, 1, {0, 0}},
+                      FillCase{"RadialOverfullClamps", true, Origin::Top, true, 1.5f, 1, {0, 0}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST(FillGeometryShape, RadialFillOfAWideRectangleSweepsByAngleNotArea) {
   // A quarter turn from the top of a 2:1 rectangle covers its top-right quarter exactly.

@@ -11,10 +11,10 @@ Sequence ChallengeLogin::Run(std::string userName) {
   _loggedIn = false;
   struct Answer {
     bool answered = false;
-    std::optional<ParseError> error;
+    std::optional<BackendError> error;
   };
   auto login = std::make_shared<Answer>();
-  _account.LogInAsync(userName, [login](const std::optional<ParseError>& error) {
+  _account.LogInAsync(userName, [login](const std::optional<BackendError>& error) {
     login->error = error;
     login->answered = true;
   });
@@ -27,7 +27,7 @@ Sequence ChallengeLogin::Run(std::string userName) {
   _loggedIn = true;
 
   auto count = std::make_shared<Answer>();
-  if (!_account.CountLoginAsync([count](const std::optional<ParseError>&) { count->answered = true; })) co_return;
+  if (!_account.CountLoginAsync([count](const std::optional<BackendError>&) { count->answered = true; })) co_return;
   while (!count->answered) co_await NextFrame{};
 }
 

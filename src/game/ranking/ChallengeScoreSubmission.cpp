@@ -55,7 +55,7 @@ Sequence ChallengeScoreSubmission::ConnectingServer(Component& owner) {
   score.Set("date", _serverData.Today().value_or(""));
   auto save = std::make_shared<Answer>();
   std::weak_ptr<ChallengeScoreSubmission*> alive = _alive;
-  _serverData.Client().SaveAsync(score, [save, alive](const std::optional<ParseError>& error) {
+  _serverData.Client().SaveAsync(score, [save, alive](const std::optional<BackendError>& error) {
     save->answered = true;
     if (!error) {
       if (const auto self = alive.lock()) ++(*self)->_submittedCount;

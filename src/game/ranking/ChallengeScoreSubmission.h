@@ -19,6 +19,8 @@ class ChallengeScoreSubmission {
   using State = ChallengeScoreProcess::ChallengeScoreProcessState;
 
   ChallengeScoreSubmission(ServerData& serverData, std::string userName, int finalScore);
+  ChallengeScoreSubmission(const ChallengeScoreSubmission&) = delete;
+  ChallengeScoreSubmission& operator=(const ChallengeScoreSubmission&) = delete;
 
   Sequence ConnectingServer(Component& owner);
 

@@ -11,7 +11,7 @@ NameRegistration::NameRegistration(RankingAccount& account, SaveSystem& save) : 
 NameRegistration::Outcome NameRegistration::Register(const std::string& input, std::function<void(Outcome)> onAnswer) {
   if (NameCheck::IsTooLong(input)) return Outcome::TooLong;
   std::weak_ptr<NameRegistration*> alive = _alive;
-  _account.SignUpAsync(input, [alive, input, onAnswer = std::move(onAnswer)](const std::optional<ParseError>& error) {
+  _account.SignUpAsync(input, [alive, input, onAnswer = std::move(onAnswer)](const std::optional<BackendError>& error) {
     const auto self = alive.lock();
     if (!self) return;
     Outcome outcome = Outcome::Registered;

@@ -17,6 +17,8 @@ class NameRegistration {
   enum class Outcome { TooLong, Connecting, UsedName, NetworkError, Registered };
 
   NameRegistration(RankingAccount& account, SaveSystem& save);
+  NameRegistration(const NameRegistration&) = delete;
+  NameRegistration& operator=(const NameRegistration&) = delete;
 
   // The register button is usable exactly while the input is not empty.
   static bool CanSend(const std::string& input) { return !input.empty(); }

@@ -36,7 +36,7 @@ Sequence ServerData::GettingTodayDate() {
   ParseQuery query(kDateClass);
   query.OrderByDescending("today").Limit(1);
   std::weak_ptr<ServerData*> alive = _alive;
-  _client.FindAsync(query, [alive](const std::optional<ParseError>& error, std::vector<ParseObject>& objects) {
+  _client.FindAsync(query, [alive](const std::optional<BackendError>& error, std::vector<ParseObject>& objects) {
     if (const auto self = alive.lock()) (*self)->OnTodayAnswer(error, objects);
   });
   while (!_hasGetToday && !_isErrorGettingToday) co_await NextFrame{};
@@ -44,7 +44,7 @@ Sequence ServerData::GettingTodayDate() {
     _onCompleteGettingToday(*this, _isErrorGettingToday ? NetworkResult::Error : NetworkResult::Success);
 }
 
-void ServerData::OnTodayAnswer(const std::optional<ParseError>& error, const std::vector<ParseObject>& objects) {
+void ServerData::OnTodayAnswer(const std::optional<BackendError>& error, const std::vector<ParseObject>& objects) {
   if (error) {
     LogFindFailure(error->code);
     _isErrorGettingToday = true;
@@ -53,7 +53,7 @@ void ServerData::OnTodayAnswer(const std::optional<ParseError>& error, const std
   // No date object, or one the date rules cannot read, is a failed request: the periods need it.
   const std::optional<std::string> today = objects.empty() ? std::nullopt : objects.front().GetString("today");
   if (!today || !RankingTestObject::ParseDate(*today)) {
-    LogFindFailure(ParseError::kObjectNotFound);
+    LogFindFailure(BackendError::kObjectNotFound);
     _isErrorGettingToday = true;
     return;
   }
@@ -98,7 +98,7 @@ Sequence ServerData::GetRankingData(Period period, Component* owner) {
   }
   auto state = std::make_shared<QueryState>();
   std::weak_ptr<ServerData*> alive = _alive;
-  _client.FindAsync(PeriodQuery(period, *_today), [alive, state, period](const std::optional<ParseError>& error,
+  _client.FindAsync(PeriodQuery(period, *_today), [alive, state, period](const std::optional<BackendError>& error,
                                                                         std::vector<ParseObject>& objects) {
     const auto self = alive.lock();
     if (!self) return;

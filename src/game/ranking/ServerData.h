@@ -62,7 +62,7 @@ class ServerData {
  private:
   Sequence GettingTodayDate();
   Sequence GetRankingData(RankingTestObject::Period period, Component* owner);
-  void OnTodayAnswer(const std::optional<ParseError>& error, const std::vector<ParseObject>& objects);
+  void OnTodayAnswer(const std::optional<BackendError>& error, const std::vector<ParseObject>& objects);
   static void LogFindFailure(int code);
 
   ParseClient& _client;

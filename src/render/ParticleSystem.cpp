@@ -1,5 +1,5 @@
 // The pooled particle system.
-#include "render/Particles.h"
+#include "render/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

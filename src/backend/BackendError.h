@@ -6,7 +6,7 @@
 
 namespace rw {
 
-struct ParseError {
+struct BackendError {
   static constexpr int kOtherCause = -1;
   static constexpr int kConnectionFailed = 100;
   static constexpr int kObjectNotFound = 101;

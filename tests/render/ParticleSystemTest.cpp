@@ -1,7 +1,7 @@
 // Particle pool: bursts and rates, lifetimes, the pool cap, play/stop, local space and gravity.
 #include <gtest/gtest.h>
 
-#include "render/Particles.h"
+#include "render/ParticleSystem.h"
 
 namespace rw::test {
 
