@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
+#include "game/scenes/TopMenuScene.h"
 
 namespace rw {
 namespace {
@@ -20,6 +21,7 @@ std::unique_ptr<GameTables> s_tables;
 void GameSetup::RegisterScenes() {
   World::RegisterScene("Title02", &Title02Scene::Build);
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
+  World::RegisterScene("TopMenu", &TopMenuScene::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }

@@ -48,6 +48,7 @@ class TopMenu : public Component {
 
  private:
   Sequence EntryFade();
+  Sequence FadeOutAndLogin();
 
   bool _isFading = false;
   bool _isLeaving = false;
