@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
+#include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopMenuScene.h"
 
 namespace rw {
@@ -22,6 +23,7 @@ void GameSetup::RegisterScenes() {
   World::RegisterScene("Title02", &Title02Scene::Build);
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
   World::RegisterScene("TopMenu", &TopMenuScene::Build);
+  World::RegisterScene("StageSelect", &StageSelectScene::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
