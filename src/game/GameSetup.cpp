@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
+#include "game/scenes/RankingSceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopMenuScene.h"
 
@@ -24,6 +25,7 @@ void GameSetup::RegisterScenes() {
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
   World::RegisterScene("TopMenu", &TopMenuScene::Build);
   World::RegisterScene("StageSelect", &StageSelectScene::Build);
+  World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }

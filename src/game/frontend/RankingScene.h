@@ -6,6 +6,7 @@
 
 #include "audio/CuePlayer.h"
 #include "engine/Component.h"
+#include "engine/Sequence.h"
 
 namespace rw {
 
@@ -34,6 +35,7 @@ class RankingScene : public Component {
   void OnUpdate() override;
 
  private:
+  Sequence EntryFade();
   void StartDateRequest();
 
   CuePlayer _cueSource;
