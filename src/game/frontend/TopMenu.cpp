@@ -30,6 +30,8 @@ Sequence TopMenu::EntryFade() {
   if (FadeImage* image = SFadeCanvas::FindFadeImage()) {
     image->SetRange(1);
     co_await image->PlayFade(SceneFlow::kFadeSeconds, 1, 0, false, nullptr);
+  } else {
+    co_await NextFrame{};  // the scene's other components are created by then
   }
   _isFading = false;
   if (_buttonGroupUI)

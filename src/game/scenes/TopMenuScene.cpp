@@ -7,6 +7,7 @@
 #include "game/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/frontend/FrontendKit.h"
+#include "game/frontend/LanguageSetting.h"
 #include "game/frontend/LocalizedText.h"
 #include "game/frontend/NameInputUI.h"
 #include "game/frontend/OptionUI.h"
@@ -73,7 +74,8 @@ void TopMenuScene::Build(World& world) {
 
   // Overlays above the menu; the message box last so it covers the dialogs that use it.
   SceneObject& overlays = FrontendKit::Canvas(world, "TopMenuOverlays", 1).Object();
-  OptionUI::Create(overlays, &topMenu);
+  OptionUI& option = OptionUI::Create(overlays, &topMenu);
+  option.Object().GetComponent<LanguageSetting>()->_labelRoots.push_back(&canvas);
   NameInputUI::Create(overlays);
   NoticeMessageUI::Create(overlays);
 }
