@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/frontend/FrontendProbe.h"
 #include "platform/PrefPath.h"
 #include "engine/World.h"
 #include "game/scenes/TestLevelScene.h"
@@ -54,6 +55,7 @@ void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
   probe["timeScale"] = Time::timeScale;
   if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
   TestLevelScene::FillProbe(probe);
+  FrontendProbe::Fill(probe);
 }
 
 }  // namespace rw
