@@ -1,5 +1,6 @@
 // 5000 moving, rotated, tinted sprites of one atlas, offscreen: our batch against SDL2's own batched
-// renderer (SDL_RenderCopyEx on its GL backend), in alternating rounds so machine load hits both alike.
+// renderer (SDL_RenderCopyEx on its GL backend), in alternating rounds so machine load hits both alike;
+// before that, ours alone on the GLES context the game uses.
 // A frame is: place the sprites, submit them, and wait for the GPU (glFinish); neither side presents,
 // since presenting an offscreen surface measures the driver, not the renderer.
 #include <SDL.h>
@@ -64,10 +65,10 @@ class Ours {
  public:
   // GL objects are freed on their own context, which the peer may have replaced.
   ~Ours() { _window.MakeCurrent(); }
-  bool Open() {
+  bool Open(bool desktopGl) {
     rw::Window::Config config;
     config.headless = true;
-    config.preferDesktopGl = true;  // one EGL API in the process: SDL's GL backend uses desktop GL
+    config.preferDesktopGl = desktopGl;
     if (!_window.Open(config)) {
       std::fprintf(stderr, "ours: %s\n", _window.LastError().c_str());
       return false;
@@ -194,14 +195,29 @@ int main() {
   }
   std::vector<Placement> placements(kSprites);
   int status = 1;
+  std::printf("sprites: %d of one atlas, moving, rotated, tinted; %dx%d offscreen; median of %d frames each\n",
+              kSprites, kWidth, kHeight, kRounds * kFramesPerRound);
   {
+    // The game's own context first, alone: two EGL APIs cannot be current in one process by turns.
+    Ours gles;
+    if (gles.Open(false)) {
+      std::vector<double> times;
+      int frame = 0;
+      Round(gles, placements, frame, kWarmupFrames, nullptr);
+      Round(gles, placements, frame, kRounds * kFramesPerRound, &times);
+      std::printf("ringwash SpriteBatch (%s, alone): %8.3f ms/frame, %d draw calls\n", gles.Api(), Median(times),
+                  gles.DrawCalls());
+    }
+  }
+  {
+    // Against the peer on the same desktop GL, in alternating rounds.
     Ours ours;
     auto peer = std::make_unique<Peer>();
     if (!peer->Open("opengl")) {
       peer = std::make_unique<Peer>();
       if (!peer->Open("opengles2")) peer.reset();
     }
-    if (ours.Open() && peer) {
+    if (ours.Open(true) && peer) {
       std::vector<double> oursTimes, peerTimes;
       int oursFrame = 0, peerFrame = 0;
       Round(ours, placements, oursFrame, kWarmupFrames, nullptr);
@@ -211,8 +227,6 @@ int main() {
         Round(*peer, placements, peerFrame, kFramesPerRound, &peerTimes);
       }
       double oursMs = Median(oursTimes), peerMs = Median(peerTimes);
-      std::printf("sprites: %d of one atlas, moving, rotated, tinted; %dx%d offscreen; median of %d frames each\n",
-                  kSprites, kWidth, kHeight, kRounds * kFramesPerRound);
       std::printf("ringwash SpriteBatch (%s): %8.3f ms/frame, %d draw calls\n", ours.Api(), oursMs, ours.DrawCalls());
       std::printf("SDL_RenderCopyEx (%s):        %8.3f ms/frame\n", peer->Driver(), peerMs);
       std::printf("ratio SDL / ringwash:             %8.2fx\n", peerMs / oursMs);

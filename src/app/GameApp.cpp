@@ -15,8 +15,11 @@
 #include "game/GameAssets.h"
 #include "game/GameSetup.h"
 #include "platform/Clock.h"
+#include "platform/TextInput.h"
 #include "render/MainCamera.h"
 #include "render/RenderScene.h"
+#include "ui/UiCanvas.h"
+#include "ui/UiInput.h"
 #include "render/ScreenEffects.h"
 
 namespace rw {
@@ -49,6 +52,9 @@ bool GameApp::Init() {
     const float scale = std::clamp(static_cast<float>(h) / 1920.f, 0.5f, 2.f);
     if (!GameAssets::Load(scale)) return false;
   }
+  GameSetup::ConfigureUi();
+  // SDL opens text input by itself on desktop; the IME should appear only for a focused field.
+  TextInput::Stop();
   _pump = std::make_unique<EventPump>(&_window);
 
   // Headless runs stay silent and deterministic; a missing sound card only means no output.
@@ -71,7 +77,10 @@ bool GameApp::Init() {
   GameSetup::RegisterScenes();
 
   _world = std::make_unique<World>();
-  if (_events) _world->AddSceneLoadedListener([this](const std::string& name) { _events->Scene(name); });
+  _world->AddSceneLoadedListener([this](const std::string& name) {
+    UiInput::Reset();  // a touch or a focused field does not carry into the next scene
+    if (_events) _events->Scene(name);
+  });
   if (!World::HasScene(_options.scene)) {
     Log::Error("Scene not found: " + _options.scene);
     return false;
@@ -122,6 +131,9 @@ void GameApp::InjectScriptedTouches() {
 }
 
 namespace {
+// Scripted taps use a finger of their own, apart from the script's touches.
+constexpr int64_t kScriptedTapFinger = 1000;
+
 std::optional<Input::Key> ToInputKey(PlatformEvent::Key key) {
   switch (key) {
     case PlatformEvent::Key::Left: return Input::Key::Left;
@@ -144,6 +156,36 @@ int ToInputButton(uint8_t sdlButton) {
 }
 }  // namespace
 
+void GameApp::InjectScriptedTaps() {
+  int w = 0, h = 0;
+  _window.DrawableSize(w, h);
+  PlatformEvent e;
+  e.fingerId = kScriptedTapFinger;
+  if (_tapReleaseFrame == Time::frameCount) {
+    e.type = PlatformEvent::Type::FingerUp;
+    e.x = _tapPoint.x;
+    e.y = _tapPoint.y;
+    _pump->Inject(e);
+    _tapReleaseFrame = -1;
+  }
+  while (_nextTap < _script.taps.size() && _script.taps[_nextTap].frame <= Time::frameCount) {
+    const HeadlessScript::Tap& tap = _script.taps[_nextTap++];
+    if (tap.frame < Time::frameCount) continue;
+    Vec2 at;
+    if (!UiInput::FindTapTarget(tap.target, at)) {
+      Log::Warning("Tap target not found: " + tap.target);
+      continue;
+    }
+    // The UI answers in engine screen pixels (y up); fingers arrive top-down.
+    _tapPoint = {at.x, static_cast<float>(h) - at.y};
+    e.type = PlatformEvent::Type::FingerDown;
+    e.x = _tapPoint.x;
+    e.y = _tapPoint.y;
+    _pump->Inject(e);
+    _tapReleaseFrame = Time::frameCount + 2;
+  }
+}
+
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   Input& input = _world->GetInput();
   for (const PlatformEvent& e : events) {
@@ -158,6 +200,9 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
         break;
       case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
       case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
+      case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.text); break;
+      case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.text, e.editCursor); break;
+      case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
       case PlatformEvent::Type::KeyUp:
         if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);
         break;
@@ -186,11 +231,17 @@ void GameApp::Frame() {
   Time::BeginFrame();
   Time::realtimeSinceStartup = Clock::Now();
   std::span<const PlatformEvent> events = _pump->Pump();
-  if (!_script.touches.empty()) {
+  if (!_script.touches.empty() || !_script.taps.empty()) {
     InjectScriptedTouches();
+    InjectScriptedTaps();
     events = _pump->Events();
   }
   World& world = *_world;
+  {
+    int w = 0, h = 0;
+    _window.DrawableSize(w, h);
+    UiCanvas::SetScreenSize(w, h);
+  }
   // Answers from the ranking server reach their callbacks here, on the main thread.
   OnlineService::Instance().DeliverFinished();
   world.GetInput().BeginFrame();

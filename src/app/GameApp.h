@@ -26,11 +26,15 @@ class GameApp {
   void Frame();
   void HandleEvents(std::span<const PlatformEvent> events);
   void InjectScriptedTouches();
+  void InjectScriptedTaps();
   void Render();
 
   const CommandLine& _options;
   HeadlessScript _script;
   size_t _nextTouch = 0;
+  size_t _nextTap = 0;
+  long _tapReleaseFrame = -1;  // a scripted tap lifts its finger two frames after it lands
+  Vec2 _tapPoint;
   size_t _nextProbe = 0;
   std::unique_ptr<EventStream> _events;
   Window _window;

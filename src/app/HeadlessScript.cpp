@@ -69,6 +69,18 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   } else if (root.contains("touch")) {
     return fail(*root.get("touch"), "touch must be an array of tables ([[touch]])");
   }
+  if (const toml::array* taps = root["tap"].as_array()) {
+    for (const toml::node& n : *taps) {
+      const toml::table* t = n.as_table();
+      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
+      const auto target = t ? (*t)["target"].value<std::string>() : std::nullopt;
+      if (!frame || *frame < 0) return fail(n, "tap needs a frame of 0 or more");
+      if (!target || target->empty()) return fail(n, "tap needs a target (a control's name or label)");
+      out.taps.push_back({static_cast<long>(*frame), *target});
+    }
+  } else if (root.contains("tap")) {
+    return fail(*root.get("tap"), "tap must be an array of tables ([[tap]])");
+  }
   if (const toml::array* probes = root["probe"].as_array()) {
     for (const toml::node& n : *probes) {
       const toml::table* t = n.as_table();
@@ -81,6 +93,7 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   }
   std::stable_sort(out.touches.begin(), out.touches.end(),
                    [](const Touch& a, const Touch& b) { return a.frame < b.frame; });
+  std::stable_sort(out.taps.begin(), out.taps.end(), [](const Tap& a, const Tap& b) { return a.frame < b.frame; });
   std::sort(out.probes.begin(), out.probes.end());
   return true;
 }

@@ -13,7 +13,13 @@ struct HeadlessScript {
     float x = 0, y = 0;  // 0..1 of the window, y down
     int finger = 0;
   };
+  // A tap on a UI control found by its object name or label text when its frame comes.
+  struct Tap {
+    long frame = 0;
+    std::string target;
+  };
   std::vector<Touch> touches;  // in frame order
+  std::vector<Tap> taps;       // in frame order
   std::vector<long> probes;    // sorted
 
   // False with `error` naming the file, the line and the reason.

@@ -3,7 +3,12 @@
 
 #include <memory>
 
+#include "audio/CueSheet_0.h"
+#include "audio/CuePlayer.h"
 #include "engine/Log.h"
+#include "game/GameAssets.h"
+#include "ui/UiButton.h"
+#include "ui/UiTheme.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/FrontendProbe.h"
@@ -19,6 +24,8 @@ namespace rw {
 namespace {
 GameSettings s_settings;
 std::unique_ptr<GameTables> s_tables;
+// Buttons without a sound of their own share this player.
+CuePlayer s_uiCueSource;
 }  // namespace
 
 void GameSetup::RegisterScenes() {
@@ -48,6 +55,14 @@ bool GameSetup::LoadTables() {
 const GameTables& GameSetup::Tables() {
   if (!s_tables && !LoadTables()) throw TableLoadError("tables", 0, "the shipped tables do not load");
   return *s_tables;
+}
+
+void GameSetup::ConfigureUi() {
+  UiTheme& theme = UiTheme::Default();
+  theme.font = &GameAssets::MainFont();
+  theme.roundRect = GameAssets::Region("UI_RoundRect");
+  theme.ring = GameAssets::Region("Gauge_CircleFill");
+  UiButton::s_defaultPressSound = [] { s_uiCueSource.Play(CueSheet_0::SE_UI_PUSH); };
 }
 
 void GameSetup::FillProbe(nlohmann::ordered_json& probe) {

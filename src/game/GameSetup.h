@@ -28,6 +28,8 @@ class GameSetup {
   static bool LoadTables();
   // The loaded tables; loads them on first use (a logic-only world in a test).
   static const GameTables& Tables();
+  // The UI's look and press sound, once the art and font are loaded.
+  static void ConfigureUi();
   // The state snapshot of a headless probe.
   static void FillProbe(nlohmann::ordered_json& probe);
 };

@@ -95,6 +95,8 @@ void Window::SwapBuffers() {
   if (_window) SDL_GL_SwapWindow(_window);
 }
 
+bool Window::HasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 bool Window::MakeCurrent() { return _context && SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0; }
 
 void Window::SetFullscreen(bool fullscreen) {
@@ -113,8 +115,6 @@ void Window::WindowSize(int& width, int& height) const {
   width = height = 0;
   if (_window) SDL_GetWindowSize(_window, &width, &height);
 }
-
-const char* Window::ShaderPrelude() const { return ShaderPrelude(_api); }
 
 const char* Window::ShaderPrelude(Api api) {
   return api == Api::Gl33Core ? "#version 330 core\n"

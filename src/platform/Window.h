@@ -41,6 +41,9 @@ class Window {
   void SwapBuffers();
   // Makes this window's context current again (after another context was used on this thread).
   bool MakeCurrent();
+  // False once the window that owned the context is closed: GL objects then died with it, and
+  // deleting them would call into a missing context.
+  static bool HasCurrentContext();
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
   bool IsFullscreen() const { return _fullscreen; }
@@ -52,8 +55,7 @@ class Window {
   void WindowSize(int& width, int& height) const;
 
   Api GetApi() const { return _api; }
-  // "#version ..." line and precision that shader sources need on the current context.
-  const char* ShaderPrelude() const;
+  // "#version ..." line and precision that shader sources need on a context of that API.
   static const char* ShaderPrelude(Api api);
   SDL_Window* Handle() const { return _window; }
 

@@ -10,8 +10,8 @@ void Camera2D::SetViewport(int width, int height) {
 
 Vec2 Camera2D::VisibleHalfExtents() const {
   float windowAspect = float(_width) / float(_height);
-  if (windowAspect >= _designAspect) return {_halfHeight * windowAspect, _halfHeight};
-  float halfWidth = _halfHeight * _designAspect;
+  if (windowAspect >= kDesignAspect) return {_halfHeight * windowAspect, _halfHeight};
+  float halfWidth = _halfHeight * kDesignAspect;
   return {halfWidth, halfWidth / windowAspect};
 }
 
@@ -19,7 +19,7 @@ float Camera2D::PixelsPerUnit() const { return float(_height) / (2 * VisibleHalf
 
 Rect Camera2D::PlayArea() const {
   float ppu = PixelsPerUnit();
-  float w = 2 * _halfHeight * _designAspect * ppu, h = 2 * _halfHeight * ppu;
+  float w = 2 * _halfHeight * kDesignAspect * ppu, h = 2 * _halfHeight * ppu;
   return {(float(_width) - w) * 0.5f, (float(_height) - h) * 0.5f, w, h};
 }
 

@@ -17,7 +17,6 @@ class Camera2D {
   void SetCenter(Vec2 center) { _center = center; }
   void SetOrthographicSize(float halfHeight) { _halfHeight = halfHeight; }
   void SetShakeOffset(Vec2 offset) { _shake = offset; }
-  void SetDesignAspect(float aspect) { _designAspect = aspect; }
 
   Vec2 Center() const { return _center; }
   float OrthographicSize() const { return _halfHeight; }
@@ -39,7 +38,6 @@ class Camera2D {
   Vec2 _center{0, 0};
   Vec2 _shake{0, 0};
   float _halfHeight = kDesignHalfHeight;
-  float _designAspect = kDesignAspect;
   int _width = 1080, _height = 1920;
 };
 

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
 #include <hb-ft.h>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "render/SpriteBatch.h"
@@ -33,43 +36,54 @@ bool SameFamily(FcPattern* match, const char* family) {
 }  // namespace
 
 struct Font::Impl {
+  struct Face {
+    FT_Face face = nullptr;
+    float unitsPerEm = 1000;
+    int pixelSize = 0;  // the size last set on the face
+  };
+
   FT_Library library = nullptr;
-  FT_Face face = nullptr;
   FT_Stroker stroker = nullptr;
+  std::vector<Face> faces;  // the first shapes text; the others fill in characters it lacks
   hb_font_t* hbFont = nullptr;
   hb_buffer_t* buffer = nullptr;
-  float unitsPerEm = 1000;
-  float ascender = 0.8f, descender = 0.2f;  // ems
-  int currentPixelSize = 0;
+  float ascender = 0.8f, descender = 0.2f;  // ems of the first face
 
   ~Impl() { Close(); }
   void Close() {
     if (hbFont) hb_font_destroy(hbFont);
     if (buffer) hb_buffer_destroy(buffer);
     if (stroker) FT_Stroker_Done(stroker);
-    if (face) FT_Done_Face(face);
+    for (Face& f : faces) FT_Done_Face(f.face);
     if (library) FT_Done_FreeType(library);
     hbFont = nullptr;
     buffer = nullptr;
     stroker = nullptr;
-    face = nullptr;
+    faces.clear();
     library = nullptr;
-    currentPixelSize = 0;
+  }
+  bool OpenFace(const std::string& path, int index) {
+    Face f;
+    if (!library || FT_New_Face(library, path.c_str(), index, &f.face) != 0) return false;
+    f.unitsPerEm = f.face->units_per_EM > 0 ? float(f.face->units_per_EM) : 1000.f;
+    faces.push_back(f);
+    return true;
   }
 };
 
 Font::Font() : _impl(std::make_unique<Impl>()) { _glyphs.reserve(1024); }
 Font::~Font() = default;
 
-bool Font::IsLoaded() const { return _impl->face != nullptr; }
+bool Font::IsLoaded() const { return !_impl->faces.empty(); }
 
 bool Font::Load(std::initializer_list<const char*> families, bool bold) {
   // A private configuration, released here, so no fontconfig state outlives the lookup.
   FcConfig* config = FcInitLoadConfigAndFonts();
-  std::string path, tried;
-  int index = 0;
+  std::vector<std::pair<std::string, int>> found;  // every installed family, in order of preference
+  std::string tried;
   for (const char* family : families) {
-    if (!config) break;
+    tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
+    if (!config) continue;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -79,19 +93,21 @@ bool Font::Load(std::initializer_list<const char*> families, bool bold) {
     FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     FcChar8* file = nullptr;
+    int index = 0;
     // fontconfig always offers something; only the family asked for counts.
     if (match && SameFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      path = reinterpret_cast<const char*>(file);
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      found.emplace_back(reinterpret_cast<const char*>(file), index);
     }
     if (match) FcPatternDestroy(match);
-    if (!path.empty()) break;
-    tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
   }
   if (config) FcConfigDestroy(config);
-  if (!path.empty()) return LoadFile(path, index);
-  Log::Error("No font installed for the families " + tried + " (install fonts-mplus)");
-  return false;
+  if (found.empty() || !LoadFile(found[0].first, found[0].second)) {
+    Log::Error("No font installed for the families " + tried + " (install fonts-mplus)");
+    return false;
+  }
+  for (size_t i = 1; i < found.size(); ++i) AddFallbackFile(found[i].first, found[i].second);
+  return true;
 }
 
 bool Font::LoadFile(const std::string& path, int faceIndex) {
@@ -99,25 +115,30 @@ bool Font::LoadFile(const std::string& path, int faceIndex) {
   _glyphs.clear();
   _pages.clear();
   _shelfX = _shelfY = _shelfHeight = 0;
-  if (FT_Init_FreeType(&_impl->library) != 0 || FT_New_Face(_impl->library, path.c_str(), faceIndex, &_impl->face) != 0) {
+  if (FT_Init_FreeType(&_impl->library) != 0 || !_impl->OpenFace(path, faceIndex)) {
     Log::Error("Font file cannot be opened: " + path);
     _impl->Close();
     return false;
   }
-  FT_Face face = _impl->face;
-  _path = path;
-  _impl->unitsPerEm = face->units_per_EM > 0 ? float(face->units_per_EM) : 1000.f;
-  _impl->ascender = float(face->ascender) / _impl->unitsPerEm;
-  _impl->descender = -float(face->descender) / _impl->unitsPerEm;
+  const Impl::Face& main = _impl->faces[0];
+  _impl->ascender = float(main.face->ascender) / main.unitsPerEm;
+  _impl->descender = -float(main.face->descender) / main.unitsPerEm;
   FT_Stroker_New(_impl->library, &_impl->stroker);
   // Shaping at the em size keeps positions independent of the raster size.
-  hb_face_t* hbFace = hb_ft_face_create_referenced(face);
+  hb_face_t* hbFace = hb_ft_face_create_referenced(main.face);
   _impl->hbFont = hb_font_create(hbFace);
   hb_face_destroy(hbFace);
-  hb_font_set_scale(_impl->hbFont, int(_impl->unitsPerEm), int(_impl->unitsPerEm));
+  hb_font_set_scale(_impl->hbFont, int(main.unitsPerEm), int(main.unitsPerEm));
   _impl->buffer = hb_buffer_create();
   hb_buffer_pre_allocate(_impl->buffer, 256);
   return true;
+}
+
+bool Font::AddFallbackFile(const std::string& path, int faceIndex) {
+  if (!IsLoaded() || _impl->faces.size() >= kMaxFaces) return false;
+  if (_impl->OpenFace(path, faceIndex)) return true;
+  Log::Warning("Fallback font file cannot be opened: " + path);
+  return false;
 }
 
 namespace {
@@ -172,20 +193,26 @@ Font::Layout Font::Shape(std::string_view text, const Style& style) {
     size_t breakAt = 0;  // index in _placed where a wrapped line may begin; 0 = none yet
     float breakPen = 0, breakWidth = 0;
     uint32_t previous = 0;
+    float previousAdvance = 0;
+    const float mainUnits = _impl->faces[0].unitsPerEm;
     for (unsigned i = 0; i < count; ++i) {
       uint32_t c = DecodeUtf8(paragraph, info[i].cluster);
+      uint32_t glyphIndex = info[i].codepoint;
+      uint8_t face = 0;
+      float advance = float(pos[i].x_advance) / mainUnits;
+      if (glyphIndex == 0) FindFallback(c, glyphIndex, face, advance);
       if (limit > 0 && i > 0 && _placed.size() > lineStart &&
           (previous == ' ' || ((IsWide(c) || IsWide(previous)) && !NoBreakBefore(c) && c != ' '))) {
         breakAt = _placed.size();
         breakPen = pen;
-        breakWidth = previous == ' ' ? pen - float(pos[i - 1].x_advance) / _impl->unitsPerEm : pen;
+        breakWidth = previous == ' ' ? pen - previousAdvance : pen;
       }
       float baseline = -float(layout.lines) * lineAdvance;
-      _placed.push_back({info[i].codepoint, uint32_t(layout.lines),
-                         pen - lineStartPen + float(pos[i].x_offset) / _impl->unitsPerEm,
-                         baseline + float(pos[i].y_offset) / _impl->unitsPerEm});
-      pen += float(pos[i].x_advance) / _impl->unitsPerEm;
+      _placed.push_back({glyphIndex, uint32_t(layout.lines), face, pen - lineStartPen + float(pos[i].x_offset) / mainUnits,
+                         baseline + float(pos[i].y_offset) / mainUnits});
+      pen += advance;
       previous = c;
+      previousAdvance = advance;
       if (limit > 0 && pen - lineStartPen > limit && breakAt > lineStart) {
         // Move everything from the last break opportunity down to a new line.
         finishLine(breakWidth - lineStartPen);
@@ -231,16 +258,30 @@ bool Font::Pack(int width, int height, int& x, int& y) {
   return true;
 }
 
-const Font::Glyph* Font::GetGlyph(uint32_t index, int pixelSize, int outlinePixels) {
-  uint64_t key = uint64_t(index) | uint64_t(pixelSize) << 32 | uint64_t(outlinePixels) << 48;
+void Font::FindFallback(uint32_t character, uint32_t& glyphIndex, uint8_t& face, float& advance) const {
+  for (size_t f = 1; f < _impl->faces.size(); ++f) {
+    const Impl::Face& fallback = _impl->faces[f];
+    FT_UInt index = FT_Get_Char_Index(fallback.face, character);
+    FT_Fixed units = 0;
+    if (index == 0 || FT_Get_Advance(fallback.face, index, FT_LOAD_NO_SCALE, &units) != 0) continue;
+    glyphIndex = index;
+    face = uint8_t(f);
+    advance = float(units) / fallback.unitsPerEm;
+    return;
+  }
+}
+
+const Font::Glyph* Font::GetGlyph(uint8_t faceIndex, uint32_t index, int pixelSize, int outlinePixels) {
+  uint64_t key = uint64_t(index) | uint64_t(pixelSize) << 32 | uint64_t(outlinePixels) << 48 | uint64_t(faceIndex) << 56;
   auto found = _glyphs.find(key);
   if (found != _glyphs.end()) return &found->second;
 
   Glyph& glyph = _glyphs[key];
-  FT_Face face = _impl->face;
-  if (_impl->currentPixelSize != pixelSize) {
+  Impl::Face& entry = _impl->faces[faceIndex];
+  FT_Face face = entry.face;
+  if (entry.pixelSize != pixelSize) {
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
-    _impl->currentPixelSize = pixelSize;
+    entry.pixelSize = pixelSize;
   }
   FT_Glyph ftGlyph = nullptr;
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Get_Glyph(face->glyph, &ftGlyph) != 0) return &glyph;
@@ -286,8 +327,8 @@ void Font::Warm(std::string_view text, const Style& style) {
   Shape(text, style);
   int px = RasterSize(style), outline = OutlinePixels(style);
   for (const PlacedGlyph& g : _placed) {
-    GetGlyph(g.index, px, 0);
-    if (outline > 0) GetGlyph(g.index, px, outline);
+    GetGlyph(g.face, g.index, px, 0);
+    if (outline > 0) GetGlyph(g.face, g.index, px, outline);
   }
 }
 
@@ -307,7 +348,7 @@ void Font::DrawPass(SpriteBatch& batch, const Style& style, Vec2 origin, Color c
       float width = _lineWidths[line] * style.size;
       lineStartX = style.hAlign == HAlign::Left ? 0 : style.hAlign == HAlign::Center ? -width * 0.5f : -width;
     }
-    const Glyph* glyph = GetGlyph(placed.index, px, outlinePixels);
+    const Glyph* glyph = GetGlyph(placed.face, placed.index, px, outlinePixels);
     if (glyph->width <= 0) continue;
     Sprite s;
     s.region = &glyph->region;

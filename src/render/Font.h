@@ -50,11 +50,12 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The first installed family wins. None found: one error line, false.
+  // The first installed family draws the text; the other installed ones supply characters it lacks
+  // (symbols such as stars and notes). None installed: one error line, false.
   bool Load(std::initializer_list<const char*> families = kDefaultFamilies, bool bold = true);
   bool LoadFile(const std::string& path, int faceIndex = 0);
+  bool AddFallbackFile(const std::string& path, int faceIndex = 0);
   bool IsLoaded() const;
-  const std::string& Path() const { return _path; }
 
   // Rasterises every glyph of text at this style's size, so later frames only look glyphs up.
   void Warm(std::string_view text, const Style& style);
@@ -65,7 +66,6 @@ class Font {
 
   // How many glyph bitmaps were made so far (a warmed screen adds none while it plays).
   int RasterisedGlyphs() const { return _rasterised; }
-  size_t AtlasPages() const { return _pages.size(); }
 
  private:
   struct Glyph {
@@ -73,9 +73,12 @@ class Font {
     float left = 0, top = 0;  // bitmap offset from the pen, raster pixels (top is up)
     float width = 0, height = 0;
   };
+  static constexpr size_t kMaxFaces = 8;
+
   struct PlacedGlyph {
     uint32_t index;
     uint32_t line;
+    uint8_t face;
     float x, y;  // pen position in ems from the block's first baseline origin
   };
   struct Layout {
@@ -84,13 +87,13 @@ class Font {
   };
 
   Layout Shape(std::string_view text, const Style& style);
-  const Glyph* GetGlyph(uint32_t index, int pixelSize, int outlinePixels);
+  const Glyph* GetGlyph(uint8_t face, uint32_t index, int pixelSize, int outlinePixels);
+  void FindFallback(uint32_t character, uint32_t& glyphIndex, uint8_t& face, float& advance) const;
   bool Pack(int width, int height, int& x, int& y);
   void DrawPass(SpriteBatch& batch, const Style& style, Vec2 origin, Color color, int outlinePixels, Vec2 offset);
 
   struct Impl;
   std::unique_ptr<Impl> _impl;
-  std::string _path;
   std::vector<Texture> _pages;
   int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
   std::unordered_map<uint64_t, Glyph> _glyphs;

@@ -3,10 +3,12 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/Window.h"
+
 namespace rw {
 
 FullscreenPass::~FullscreenPass() {
-  if (_vao) glDeleteVertexArrays(1, &_vao);
+  if (_vao && Window::HasCurrentContext()) glDeleteVertexArrays(1, &_vao);
 }
 
 bool FullscreenPass::Load(std::string_view fragmentFile, const std::string& directory) {

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "platform/Window.h"
 
 namespace rw {
 
 RenderTarget::~RenderTarget() {
-  if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+  if (_framebuffer && Window::HasCurrentContext()) glDeleteFramebuffers(1, &_framebuffer);
 }
 
 bool RenderTarget::Resize(int width, int height) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/FullscreenPass.h"
 #include "render/Renderer.h"
 
 namespace rw {
@@ -36,7 +35,11 @@ void ScreenEffects::Add(ScreenEffect* effect) {
   if (std::find(effects.begin(), effects.end(), effect) == effects.end()) effects.push_back(effect);
 }
 
-void ScreenEffects::Remove(ScreenEffect* effect) { std::erase(Effects(), effect); }
+void ScreenEffects::Remove(ScreenEffect* effect) {
+  std::erase(Effects(), effect);
+  // Free the targets while the GL context that made them is still there.
+  if (!HasWorldEffect()) Targets().Clear();
+}
 
 bool ScreenEffects::HasWorldEffect() { return FirstWorldEffect() != nullptr; }
 
@@ -51,6 +54,13 @@ void ScreenEffects::RenderWorld(Renderer& renderer) {
   ScreenEffect* effect = FirstWorldEffect();
   if (!effect) return;
   renderer.ApplyViews();
+  // A resized window leaves the old sizes idle: start the pool over.
+  static int s_width = 0, s_height = 0;
+  if (renderer.Width() != s_width || renderer.Height() != s_height) {
+    Targets().Clear();
+    s_width = renderer.Width();
+    s_height = renderer.Height();
+  }
   RenderTarget* picture = Targets().Get(renderer.Width(), renderer.Height());
   if (!picture) return;  // the layers then draw plainly with the rest
   DrawLayers(renderer, effect->PictureLayers(), *picture);
@@ -78,16 +88,6 @@ void ScreenEffects::Clear(const RenderTarget& target) {
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-}
-
-void ScreenEffects::Blit(unsigned sourceTexture, const RenderTarget* dest, FullscreenPass& pass, bool replace,
-                         const Renderer& renderer) {
-  if (dest) {
-    dest->Bind();
-  } else {
-    RenderTarget::BindWindow(renderer.Width(), renderer.Height());
-  }
-  pass.Draw(sourceTexture, replace);
 }
 
 void ScreenEffects::DrawLayers(Renderer& renderer, const SpriteBatch::LayerMask& layers, const RenderTarget& target) {

@@ -9,7 +9,6 @@
 
 namespace rw {
 
-class FullscreenPass;
 class Renderer;
 
 class ScreenEffect {
@@ -38,14 +37,11 @@ class ScreenEffects {
   // After EndFrame: every overlay, in registration order.
   static void RenderOverlays(Renderer& renderer);
 
-  // The pool effects take their per-frame targets from.
+  // The pool effects take their per-frame targets from; emptied when the last world effect goes.
   static RenderTargetPool& Targets();
 
   // Clears to transparent black, then rebinds what was bound (framebuffer and viewport).
   static void Clear(const RenderTarget& target);
-  // Draws source into dest (null: the window) through pass; over what is there unless replace.
-  static void Blit(unsigned sourceTexture, const RenderTarget* dest, FullscreenPass& pass, bool replace,
-                   const Renderer& renderer);
   // Queued sprites of those layers drawn into target (cleared first).
   static void DrawLayers(Renderer& renderer, const SpriteBatch::LayerMask& layers, const RenderTarget& target);
 };

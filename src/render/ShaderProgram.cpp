@@ -46,7 +46,7 @@ unsigned CompileStage(GLenum stage, std::string_view source, std::string_view la
 ShaderProgram::~ShaderProgram() { Release(); }
 
 void ShaderProgram::Release() {
-  if (_program) glDeleteProgram(_program);
+  if (_program && Window::HasCurrentContext()) glDeleteProgram(_program);
   _program = 0;
 }
 

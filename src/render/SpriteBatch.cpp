@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Window.h"
+
 namespace rw {
 
 namespace {
@@ -19,6 +21,7 @@ uint32_t PackPremultiplied(Color c) {
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
+  if (!Window::HasCurrentContext()) return;
   if (_vao) glDeleteVertexArrays(1, &_vao);
   if (_vbo) glDeleteBuffers(1, &_vbo);
   if (_ibo) glDeleteBuffers(1, &_ibo);

@@ -2,9 +2,11 @@
 // texture, blend and view changes allow.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,14 +28,16 @@ class SpriteBatch {
 
   // Needs a current GL context. Logs one error line and returns false when the shaders fail.
   bool Init(const std::string& shaderDirectory = ShaderProgram::DefaultDirectory(), int reserveSprites = 8192);
-  bool IsReady() const { return _shader.IsValid(); }
 
   void SetView(int view, const ViewTransform& transform);
-  const ViewTransform& View(int view) const { return _views[view]; }
 
   // Queues a copy; the region it points to must live until Flush.
   void Draw(const Sprite& sprite);
   size_t Queued() const { return _queue.size(); }
+  // The sprites queued since Queued() returned mark, to adjust before the flush (placement, tint).
+  std::span<Sprite> QueuedSince(size_t mark) {
+    return std::span<Sprite>(_queue).subspan(std::min(mark, _queue.size()));
+  }
 
   // Sorting layers as a set, for drawing some layers apart (into their own target).
   using LayerMask = std::bitset<256>;

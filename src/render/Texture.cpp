@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/Window.h"
+
 namespace rw {
 
 Texture::~Texture() { Release(); }
@@ -23,7 +25,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 void Texture::Release() {
-  if (_id) glDeleteTextures(1, &_id);
+  if (_id && Window::HasCurrentContext()) glDeleteTextures(1, &_id);
   _id = 0;
   _width = _height = 0;
 }

@@ -21,7 +21,6 @@ class TextureAtlas {
   const AtlasRegion* Find(std::string_view name, int frame = 0) const;
   int FrameCount(std::string_view name) const;
   size_t PageCount() const { return _pages.size(); }
-  const Texture& Page(size_t index) const { return _pages[index]; }
 
  private:
   friend class TextureAtlasBuilder;

@@ -23,7 +23,6 @@ SceneObject* FindDescendant(SceneObject& root, const std::string& name) {
 }  // namespace
 
 UiAnimator::State& UiAnimator::AddState(std::string name, float length, bool loop) {
-  _state = nullptr;  // the list may move
   _states.push_back({std::move(name), length, loop, {}, {}});
   return _states.back();
 }
@@ -95,7 +94,7 @@ void UiAnimator::Play(const std::string& name) { CrossFade(name, 0); }
 void UiAnimator::CrossFade(const std::string& name, float fadeSeconds) {
   State* state = FindState(name);
   if (!state) return;
-  _state = state;
+  _stateIndex = int(state - _states.data());
   ++_playId;
   _current = name;
   _time = 0;
@@ -112,13 +111,17 @@ void UiAnimator::CrossFade(const std::string& name, float fadeSeconds) {
     if (e.time <= 0 && e.handler) e.handler();
 }
 
-float UiAnimator::NormalizedTime() const { return _state && _state->length > 0 ? _time / _state->length : 1.f; }
+float UiAnimator::NormalizedTime() const {
+  const State* state = Current();
+  return state && state->length > 0 ? _time / state->length : 1.f;
+}
 
 void UiAnimator::ApplyAt(float time) {
-  if (!_state) return;
+  const State* state = Current();
+  if (!state) return;
   float w = _fade > 0 ? std::clamp(_fadeTime / _fade, 0.f, 1.f) : 1.f;
-  for (size_t i = 0; i < _state->tracks.size(); ++i) {
-    const Track& track = _state->tracks[i];
+  for (size_t i = 0; i < state->tracks.size() && i < _bindings.size(); ++i) {
+    const Track& track = state->tracks[i];
     SceneObject* object = _bindings[i].object;
     if (!object) continue;
     Value v = Sample(track, time);
@@ -129,8 +132,8 @@ void UiAnimator::ApplyAt(float time) {
 }
 
 void UiAnimator::Step(float dt) {
-  if (!_state || !_playing) return;
-  State* state = _state;
+  State* state = Current();
+  if (!state || !_playing) return;
   float before = _time;
   _time += dt * speed;
   _fadeTime += dt;

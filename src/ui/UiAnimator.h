@@ -47,6 +47,7 @@ class UiAnimator : public Component {
   // Called with the state's name when a state that does not loop reaches its end.
   UiEvent<const std::string&> onStateEnd;
 
+  // Add every state before playing; event handlers must not add states.
   State& AddState(std::string name, float length, bool loop = false);
   State* FindState(const std::string& name);
   // Starts the state from its beginning at once.
@@ -73,10 +74,12 @@ class UiAnimator : public Component {
   static Value Read(SceneObject& object, Property property);
   static void Write(SceneObject& object, Property property, const Value& value);
   void ApplyAt(float time);
+  State* Current() { return _stateIndex >= 0 ? &_states[size_t(_stateIndex)] : nullptr; }
+  const State* Current() const { return _stateIndex >= 0 ? &_states[size_t(_stateIndex)] : nullptr; }
 
   std::vector<State> _states;
   std::string _current;
-  State* _state = nullptr;
+  int _stateIndex = -1;  // an index: adding states may move them
   std::vector<Binding> _bindings;
   float _time = 0;
   float _fade = 0, _fadeTime = 0;

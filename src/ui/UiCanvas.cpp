@@ -51,14 +51,19 @@ const CanvasView& UiCanvas::Screen() {
 
 Rect UiCanvas::RootRect() const { return useSafeArea ? Screen().SafeRect() : Screen().VisibleRect(); }
 
-const std::vector<UiCanvas*>& UiCanvas::Active() { return Canvases(); }
+const std::vector<UiCanvas*>& UiCanvas::Active() {
+  // sortOrder may change after a canvas is enabled; an insertion sort keeps it cheap and allocation-free.
+  auto& list = Canvases();
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t k = i; k > 0 && list[k]->sortOrder > list[k - 1]->sortOrder; --k) std::swap(list[k], list[k - 1]);
+  return list;
+}
 
 void UiCanvas::OnUpdate() { UiInput::Update(GetWorld()); }
 
 void UiCanvas::OnEnable() {
   auto& list = Canvases();
   list.push_back(this);
-  std::stable_sort(list.begin(), list.end(), [](UiCanvas* a, UiCanvas* b) { return a->sortOrder > b->sortOrder; });
   RenderScene::Add(static_cast<Drawable*>(this));
 }
 

@@ -65,6 +65,9 @@ y = 0.5
 frame = 30
 [[probe]]
 frame = 5
+[[tap]]
+frame = 40
+target = "PlayNormal"
 )",
                                     "s.toml", s, error))
       << error;
@@ -73,6 +76,9 @@ frame = 5
   EXPECT_EQ(s.touches[0].phase, HeadlessScript::Touch::Phase::Began);
   EXPECT_FLOAT_EQ(s.touches[1].x, 0.75f);
   EXPECT_EQ(s.probes, (std::vector<long>{5, 30}));
+  ASSERT_EQ(s.taps.size(), 1u);
+  EXPECT_EQ(s.taps[0].frame, 40);
+  EXPECT_EQ(s.taps[0].target, "PlayNormal");
 }
 
 TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
@@ -86,6 +92,7 @@ TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
       {"[[probe]]\nframe = -1\n", "s.toml:1"},
       {"touch = 3\n", "s.toml:1"},
       {"[[touch]\n", "s.toml:1"},
+      {"\n\n[[tap]]\nframe = 3\n", "s.toml:3"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

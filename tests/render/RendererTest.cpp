@@ -84,3 +84,51 @@ TEST_F(RendererTest, ScreenshotWritesPngOrReportsBadPath) {
 }
 
 }  // namespace rw::test
+
+namespace rw::test {
+
+// The same shader files build on desktop GL; the suite's GLES window is closed by then.
+TEST(DesktopGl, ShadersBuildAndDrawOnGl33Core) {
+  Window window;
+  Window::Config config;
+  config.headless = true;
+  config.preferDesktopGl = true;
+  ASSERT_TRUE(window.Open(config)) << window.LastError();
+  ASSERT_EQ(window.GetApi(), Window::Api::Gl33Core);
+  Renderer renderer;
+  ASSERT_TRUE(renderer.Init());
+  renderer.BeginFrame(1080, 1920, Color::Hex(0));
+  Sprite s;
+  s.size = {1, 1};
+  s.color = Color::Hex(0x00ff00);
+  renderer.Batch().Draw(s);
+  renderer.EndFrame();
+  auto pixels = Screenshot::ReadPixels(1080, 1920);
+  const uint8_t* centre = &pixels[(960u * 1080u + 540u) * 4];
+  EXPECT_EQ(centre[1], 255);
+  EXPECT_EQ(centre[0], 0);
+}
+
+}  // namespace rw::test
+
+namespace rw::test {
+
+// Objects that outlive their window (statics at exit) are dropped quietly with the context.
+TEST(ContextLifetime, GlObjectsOutlivingTheirWindowDoNotCrash) {
+  auto window = std::make_unique<Window>();
+  Window::Config config;
+  config.headless = true;
+  ASSERT_TRUE(window->Open(config));
+  EXPECT_TRUE(Window::HasCurrentContext());
+  auto renderer = std::make_unique<Renderer>();
+  ASSERT_TRUE(renderer->Init());
+  auto texture = std::make_unique<Texture>();
+  uint32_t pixel = 0xffffffffu;
+  texture->Create(1, 1, Texture::Format::Rgba8, &pixel);
+  window.reset();
+  EXPECT_FALSE(Window::HasCurrentContext());
+  texture.reset();
+  renderer.reset();
+}
+
+}  // namespace rw::test

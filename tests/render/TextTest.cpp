@@ -1,5 +1,6 @@
 // Text: Japanese and English glyphs reach the frame, alignment places them, warming stops rasterising,
 // and a missing font is reported without a crash.
+#include <algorithm>
 #include <cmath>
 
 #include "OffscreenGl.h"
@@ -131,6 +132,42 @@ TEST_F(TextTest, OutlineDrawsAroundTheFill) {
     }
   EXPECT_GT(blue, 1000);
   EXPECT_GT(white, 1000);
+}
+
+TEST_F(TextTest, CharactersTheMainFontLacksComeFromAFallback) {
+  // M PLUS 1 has no star or note; VL Gothic has both. The same glyph bitmap gives the same ink box.
+  Font mainOnly, fallbackOnly;
+  ASSERT_TRUE(mainOnly.Load({"M PLUS 1"}));
+  ASSERT_TRUE(fallbackOnly.Load({"VL Gothic"}));
+  struct Ink {
+    int width = 0, height = 0;
+  };
+  auto ink = [&](Font& font, const char* text) {
+    _renderer.BeginFrame(1080, 1920, Color::Hex(0));
+    Font::Style style;
+    style.size = 200;
+    style.hAlign = Font::HAlign::Center;
+    style.vAlign = Font::VAlign::Middle;
+    style.view = Renderer::kScreenView;
+    font.Draw(_renderer.Batch(), text, {540, 960}, style);
+    _renderer.EndFrame();
+    auto pixels = Screenshot::ReadPixels(1080, 1920);
+    int x0 = 1080, x1 = -1, y0 = 1920, y1 = -1;
+    for (int y = 0; y < 1920; ++y)
+      for (int x = 0; x < 1080; ++x)
+        if (At(pixels, 1080, 1920, x, y).r > 128) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    return x1 < 0 ? Ink{} : Ink{x1 - x0 + 1, y1 - y0 + 1};
+  };
+  for (const char* text : {"★", "♪"}) {
+    Ink withFallback = ink(*s_font, text), reference = ink(fallbackOnly, text), missing = ink(mainOnly, text);
+    EXPECT_GT(reference.width, 50) << text;
+    EXPECT_NEAR(withFallback.width, reference.width, 1) << text;
+    EXPECT_NEAR(withFallback.height, reference.height, 1) << text;
+    EXPECT_TRUE(std::abs(missing.width - reference.width) > 2 || std::abs(missing.height - reference.height) > 2)
+        << text << " is in the main font after all";
+  }
 }
 
 TEST(FontErrors, MissingFontReportsOneErrorLine) {

@@ -2,6 +2,7 @@
 #include "UiTestWorld.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
+#include "ui/UiEvent.h"
 #include "ui/UiImage.h"
 #include "ui/UiSlider.h"
 #include "ui/UiTheme.h"
@@ -163,3 +164,49 @@ TEST_F(TapTargetTest, FindsVisibleInteractableControlsByLabelOrName) {
 
 }  // namespace
 }  // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+class CanvasOrderTest : public UiTestWorld {};
+
+TEST_F(CanvasOrderTest, HigherCanvasTakesTheTouchEvenWhenRaisedLater) {
+  UiButton& low = UiFactory::Button(Root(), "Low", "A", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 0}, {400, 160});
+  UiCanvas& top = UiFactory::Canvas(world, "Popup", 0);
+  UiButton& high = UiFactory::Button(top.Object(), "High", "B", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 0}, {400, 160});
+  int lowPresses = 0, highPresses = 0;
+  low.onClick.AddListener([&] { ++lowPresses; });
+  high.onClick.AddListener([&] { ++highPresses; });
+  canvas->sortOrder = 1;
+  Tap({540, 960});
+  top.sortOrder = 2;
+  Tap({540, 960});
+  EXPECT_EQ(lowPresses, 1);
+  EXPECT_EQ(highPresses, 1);
+}
+
+}  // namespace
+}  // namespace rw::test
+
+namespace rw {
+namespace {
+
+TEST(UiEventTest, ChangesDuringACallApplyFromTheNextCall) {
+  // OptionUI's credits page replaces every listener of its close button from inside a press.
+  UiEvent<> event;
+  std::vector<std::string> calls;
+  event.AddListener([&] {
+    calls.push_back("first");
+    event.RemoveAllListeners();
+    event.AddListener([&] { calls.push_back("replacement"); });
+  });
+  event.AddListener([&] { calls.push_back("second"); });
+  event.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(event.ListenerCount(), 1u);
+  event.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "replacement"}));
+}
+
+}  // namespace
+}  // namespace rw

@@ -117,6 +117,7 @@ TEST_F(UiDemoTest, PanelLooksFinishedAndClipsItsList) {
   UiText& rich = UiFactory::Text(p, "Rich", "<b>スコア</b> <color=#ff7eb3>12,340</color>  <size=40>Best <i>Combo</i> ×8</size>",
                                  52, ink, A::Top, {0, -690}, {880, 80});
   auto& pop = rich.Object().AddComponent<TextPop>();
+  pop.characterDelay = 0.025f;  // all in by the shot
 
   UiImage& listBack = UiFactory::Panel(p, "RankingBack", Color::Hex(0xe3ecf7), A::Top, {0, -790}, {900, 270});
   (void)listBack;
@@ -160,7 +161,7 @@ TEST_F(UiDemoTest, PanelLooksFinishedAndClipsItsList) {
   UiInput::OnTextInput("りんご");
   UiInput::OnTextEditing("ちゃん", 3);
   pop.Play();
-  for (int i = 0; i < 100; ++i) frame({});
+  for (int i = 0; i < 60; ++i) frame({});
   list.SetScrollPosition(75);
   for (int i = 0; i < 3; ++i) frame({});
   EXPECT_TRUE(name.IsFocused());

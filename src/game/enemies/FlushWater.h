@@ -21,6 +21,9 @@ class FlushWater : public Component {
   SpriteRenderer* _watereRenderer = nullptr;
   SpriteRenderer* _splashRenderer = nullptr;
   Transform* _splashSprite = nullptr;
+  // The front's shape: it meets things only while the water flows (at rest it lies off the field,
+  // where flung decay marks can still fly).
+  Component* _frontShape = nullptr;
   Curve _scaleCurve{{0, 0}, {1, 1}};
   float _fromScale = 1;
   float _toScale = 5;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "engine/Collider2D.h"
 #include "engine/ContactWorld.h"
@@ -29,6 +30,7 @@
 #include "game/enemies/PathItemFlush.h"
 #include "game/player/PathPlayer.h"
 #include "game/player/PlayerDash.h"
+#include "game/player/PlayerSprite.h"
 #include "game/player/STapEffectEmitter.h"
 #include "game/player/StaminaGaugeUI.h"
 #include "game/scenes/DirectPlayStarter.h"
@@ -349,7 +351,9 @@ T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, co
   v._startParticlePrefab = [](World& world, Transform* p) -> SpriteAnimationEffect& {
     return Effect(world, p, "Virus_Puff", 0.06f, {0.9f, 0.9f}, Palette::Alpha(Palette::kWhite, 0.6f), kActors, 8);
   };
-  v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
+  // The blue virus settles instead of splashing.
+  if constexpr (!std::is_same_v<T, PathEnemyBlue>)
+    v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
   return v;
 }
 
@@ -412,6 +416,11 @@ PathPlayer& MakePlayer(World& w, const LevelData& d) {
   if (!drawn && GameAssets::IsLoaded()) body.SetRegion(PlayFieldArt::Find("SoftCircle"));
   p._playerSpriteRenderer = &body;
   p._spriteAnimator = &Animate(body);
+  auto& steps = body.Object().AddComponent<PlayerSprite>();
+  steps._cuePlayer = &p.GetCuePlayer();
+  p._spriteAnimator->onFrame = [&steps, anim = p._spriteAnimator](int frame) {
+    steps.OnAnimFrame(frame, anim->Clip() == "Player_Move");
+  };
   p._playerDashPrefab = [](World& world, Transform* parent) -> PlayerDash& {
     World::CreationBatch inner(world);
     SpriteRenderer& r = AddPlaySprite(world, "PlayerDash", parent, "Player_Dash", {0.8f, 0.8f},
@@ -474,26 +483,29 @@ void MakeHud(World& w) {
   // Stage: circular gauge with its percentage, and the bar gauge.
   SceneObject& circle = GameUI(w, "ScoreCircleGauge", {3.6f, 7.9f, 0});
   auto& gauge = circle.AddComponent<ScoreCircleGaugeUI>();
+  AddPlaySprite(w, "Back", &circle.GetTransform(), "Gauge_CircleBack", {2.4f, 2.4f}, {1, 1, 1, 1}, kHud, -1);
   constexpr int kBeads = 36;
   for (int ring = 0; ring < 2; ++ring)
     for (int i = 0; i < kBeads; ++i) {
       const float a = (90 - 360.f * static_cast<float>(i) / kBeads) * kDeg2Rad;
       SpriteRenderer& bead = AddPlaySprite(w, "Bead", &circle.GetTransform(), "SoftCircle", {0.16f, 0.16f}, Palette::kGaugeBack,
-                                    kHud, static_cast<int16_t>(ring), {0.85f * std::cos(a), 0.85f * std::sin(a), 0});
-      bead.size = {0.2f, 0.2f};
+                                    kHud, static_cast<int16_t>(ring), {1.0f * std::cos(a), 1.0f * std::sin(a), 0});
+      bead.size = {0.3f, 0.3f};
       (ring == 0 ? gauge._dstBeads : gauge._currentBeads).push_back(&bead);
       if (ring == 1) bead.color = Palette::kGaugeFill;
     }
-  gauge._dstColor = Palette::Tint(Palette::kGaugeFill, 0.55f);
+  gauge._dstColor = Palette::Tint(Palette::kGaugeFill, 0.6f);
+  gauge._emptyColor = {0, 0, 0, 0};  // the drawn ring shows through
   gauge._blinkColor = Palette::kGaugeBlink;
   gauge._blinkSpeed = 6;
-  TextRenderer& percent = Text(w, "Percent", &circle.GetTransform(), {}, 0.42f, Palette::kGaugeFill, Font::HAlign::Center);
+  TextRenderer& percent = Text(w, "Percent", &circle.GetTransform(), {}, 0.38f, Palette::Shade(Palette::kGaugeFill, 0.2f),
+                               Font::HAlign::Center);
   auto& percentPop = percent.Object().AddComponent<TextPopAnimation>();
   percentPop._text = &percent;
   gauge._percentText = &percent;
   gauge._textAnimator = &percentPop;
 
-  SceneObject& bar = GameUI(w, "ScoreGauge", {0, 6.75f, 0});
+  SceneObject& bar = GameUI(w, "ScoreGauge", {-1.0f, 6.75f, 0});
   AddPlaySprite(w, "Back", &bar.GetTransform(), "Gauge_BarBack", {4.8f, 0.4f}, Palette::kGaugeBack, kHud, 0);
   SpriteRenderer& barFill = AddPlaySprite(w, "Fill", &bar.GetTransform(), "Gauge_BarFill", {4.6f, 0.26f}, Palette::kGaugeFill, kHud, 1,
                                    {-2.4f, 0, 0});
@@ -545,6 +557,7 @@ FlushWater& MakeWater(World& w, const LevelData& d) {
   water._watereRenderer = &body;
   water._splashRenderer = &splash;
   water._splashSprite = &splash.GetTransform();
+  water._frontShape = &front;
   splash.Object().AddComponent<FlushWaterFront>()._water = &water;
   return water;
 }

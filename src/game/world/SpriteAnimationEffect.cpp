@@ -39,6 +39,8 @@ Sequence SpriteAnimationEffect::DelayedStart(float delay) {
   if (_renderer) _renderer->SetEnabled(true);
   if (_animator) _animator->Play(clip, frameSeconds, false);
   GetTransform().SetParent(nullptr, true);
+  // Detached from an owner that outlives the scene, it must outlive it too.
+  if (_owner && _owner->SurvivesSceneLoads()) Object().KeepAcrossScenes();
   _pendingStart = 0;
 }
 

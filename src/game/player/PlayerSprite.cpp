@@ -1,0 +1,19 @@
+// Footsteps.
+#include "game/player/PlayerSprite.h"
+
+#include "audio/CuePlayer.h"
+#include "audio/CueSheet_0.h"
+
+namespace rw {
+
+void PlayerSprite::OnAnimFootStep() {
+  if (_cuePlayer) _cuePlayer->Play(CueSheet_0::SE_FOOTSTEP);
+}
+
+void PlayerSprite::OnAnimFrame(int frame, bool running) {
+  if (!running) return;
+  for (int f : kFootstepFrames)
+    if (f == frame) OnAnimFootStep();
+}
+
+}  // namespace rw

@@ -1,0 +1,89 @@
+// A logic-only play scene for tests: the real "TestLevel" builder, stepped frame by frame, with
+// helpers to reach its parts, touch the screen and capture log lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/GameSetup.h"
+#include "game/controller/SUniqueGameController.h"
+#include "game/enemies/NicotineCleaner.h"
+#include "game/enemies/PathEnemyFactory.h"
+#include "game/player/PathPlayer.h"
+#include "game/scenes/DirectPlayStarter.h"
+#include "game/scenes/TestLevelScene.h"
+#include "game/world/EntityPlacerBelongPath.h"
+#include "game/world/OuterWallCell.h"
+
+namespace rw {
+
+class PlayFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetStderrEnabled(false);
+    Log::SetListener([this](Log::Level, std::string_view t) { logs.emplace_back(t); });
+    GameSetup::RegisterScenes();
+  }
+  void TearDown() override {
+    Log::SetListener({});
+    Log::SetStderrEnabled(true);
+  }
+
+  // Loads the play scene in a mode and runs its first frame (play has started after it).
+  void Load(const char* mode, int stage = 0, uint32_t seed = 1) {
+    GameSettings s = GameSetup::Settings();
+    s.mode = mode;
+    s.stage = stage;
+    s.headless = true;
+    GameSetup::Configure(s);
+    Time::Reset();
+    Random::Seed(seed);
+    world.GetInput().SetScreenSize(1080, 1920);
+    world.LoadSceneNow("TestLevel");
+    Frame();
+  }
+  void Frame() {
+    world.GetInput().BeginFrame();
+    world.GetInput().EndFrame();
+    world.Step();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // A touch phase fed into the next frame (screen pixels, SDL's top-left origin).
+  void TouchFrame(bool down, float x, float y = 960) {
+    Input& in = world.GetInput();
+    in.BeginFrame();
+    if (down) in.OnFingerDown(1, x, y);
+    else in.OnFingerUp(1, x, y);
+    in.EndFrame();
+    world.Step();
+  }
+  // Stops emission and the catching body, so that a test drives the field alone.
+  void Quiet() {
+    Factory()->StopGenerate();
+    Player()->Cleaner()->Object().SetActive(false);
+  }
+  int CountLogs(std::string_view text) const {
+    int n = 0;
+    for (const std::string& l : logs) n += l == text;
+    return n;
+  }
+
+  SUniqueGameController* Game() { return SUniqueGameController::Instance(); }
+  PathPlayer* Player() { return world.FindObjectOfType<PathPlayer>(); }
+  PathEnemyFactory* Factory() { return world.FindObjectOfType<PathEnemyFactory>(); }
+  EntityPlacerBelongPath* Walls() { return world.FindObjectOfType<EntityPlacerBelongPath>(); }
+  ScoreManager& Score() { return world.FindObjectOfType<DirectPlayStarter>()->Score(); }
+
+  World world;
+  std::vector<std::string> logs;
+};
+
+}  // namespace rw

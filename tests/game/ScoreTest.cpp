@@ -1,0 +1,50 @@
+// Score and combo: the combo lapses three seconds after the last score (not while the flush runs),
+// points round down for the label, and the circle gauge's percentage texts.
+#include "PlayFieldTestWorld.h"
+#include "game/enemies/FlushWater.h"
+#include "game/scoring/ScoreCircleGaugeUI.h"
+
+namespace rw {
+namespace {
+
+TEST_F(PlayFieldTest, ComboLapsesAfterThreeSecondsButNotWhileTheFlushRuns) {
+  Load("stage");
+  Quiet();
+  world.FindObjectOfType<FlushWater>()->Object().SetActive(false);
+  ScoreManager& s = Score();
+  s.AddScore(10, 1, true);
+  s.AddScore(10, 1, true);
+  EXPECT_EQ(s.Combo(), 2);
+  Frames(170);
+  EXPECT_EQ(s.Combo(), 2);
+  Game()->_isFlushing = true;
+  Frames(300);
+  EXPECT_EQ(s.Combo(), 2);
+  Game()->_isFlushing = false;
+  Frames(15);
+  EXPECT_EQ(s.Combo(), 0);
+  s.AddScore(10, 0.5f, false);  // a washed target: no step, multiplier of a count of 0
+  EXPECT_EQ(s.Combo(), 0);
+}
+
+TEST_F(PlayFieldTest, PointsAddFractionsButTheLabelShowsThemRoundedDown) {
+  Load("stage");
+  Quiet();
+  const float m = Game()->ToScore(1);
+  const int points = Score().AddScore(12.6f / m, 1, true);
+  EXPECT_EQ(points, 12);
+  EXPECT_NEAR(Score().RawScore(), 12.6f, 1e-4f);
+}
+
+TEST(ScoreCircleGaugeText, PercentagesOfTheClearScore) {
+  struct Case {
+    float ratio;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0.0%"},    {0.005f, "0.5%"}, {0.1234f, "12.3%"}, {0.999f, "99.9%"},
+                        {1, "100%"},    {1.7f, "100%"},   {0.05f, "5.0%"}};
+  for (const Case& c : cases) EXPECT_EQ(ScoreCircleGaugeUI::PercentFor(c.ratio), c.text) << c.ratio;
+}
+
+}  // namespace
+}  // namespace rw
