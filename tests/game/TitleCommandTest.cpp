@@ -63,21 +63,57 @@ TEST_F(TitleCommandTest, ResetClearsTheCheckpointOnly) {
   EXPECT_EQ(ResetAlpha(title), 0);
 }
 
-TEST_F(TitleCommandTest, ContinueStartsFromTheCheckpointUnlessAnAdvertIsOwed) {
+// Answers every Show at once with a fixed result (the real services answer a frame later).
+class FakeAdverts : public AdvertService {
+ public:
+  bool ready = false;
+  ShowResult result = ShowResult::Finished;
+  int shown = 0;
+  bool IsSupported() const override { return true; }
+  void Initialize(const std::string&) override {}
+  bool IsInitialized() const override { return true; }
+  bool IsReady(std::string_view) const override { return ready; }
+  void Show(std::string_view, ResultCallback onResult) override {
+    ++shown;
+    onResult(result);
+  }
+  bool IsShowing() const override { return false; }
+};
+
+TEST_F(TitleCommandTest, ContinueNeedsTheOwedAdvertWatchedToTheEnd) {
   int loads = 0;
   World::RegisterScene("NextLevel", [&](World&) { ++loads; });
-  TitleScene& title = Build();
-  controller->_respawnStageIdx = 4;
-  controller->_continueCntr = 3;
-  title.RenewalTitleButton();
-  title.StartContinueGame();  // an advert is owed and none is ready
-  world.Step();
-  EXPECT_EQ(loads, 0);
-  title.StartContinueGameImpl();
-  world.Step();
-  EXPECT_EQ(loads, 1);
-  EXPECT_EQ(controller->_playStageIdx, 4);
-  EXPECT_EQ(controller->_continueCntr, 0);
+  FakeAdverts adverts;
+  AdvertService::SetInstance(&adverts);
+  struct Case {
+    int continueCntr;
+    bool ready;
+    AdvertService::ShowResult result;
+    int shown, loads;
+  } cases[] = {{0, false, AdvertService::ShowResult::Failed, 0, 1},  // no advert owed
+               {3, false, AdvertService::ShowResult::Finished, 0, 0},
+               {3, true, AdvertService::ShowResult::Skipped, 1, 0},
+               {3, true, AdvertService::ShowResult::Finished, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cntr " << c.continueCntr << " ready " << c.ready);
+    TitleScene& title = Build();  // a load replaces the scene
+    loads = 0;
+    adverts.shown = 0;
+    adverts.ready = c.ready;
+    adverts.result = c.result;
+    controller->_respawnStageIdx = 4;
+    controller->_continueCntr = c.continueCntr;
+    title.RenewalTitleButton();
+    title.StartContinueGame();
+    world.Step();
+    EXPECT_EQ(adverts.shown, c.shown);
+    EXPECT_EQ(loads, c.loads);
+    if (c.loads) {
+      EXPECT_EQ(controller->_playStageIdx, 4);
+      EXPECT_EQ(controller->_continueCntr, 0);
+    }
+  }
+  AdvertService::SetInstance(nullptr);
   World::RegisterScene("NextLevel", [](World&) {});
 }
 

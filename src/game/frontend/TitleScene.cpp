@@ -1,6 +1,7 @@
 // The legacy command title.
 #include "game/frontend/TitleScene.h"
 
+#include "backend/AdvertService.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
@@ -26,10 +27,19 @@ void TitleScene::StartNewGame() {
 }
 
 void TitleScene::StartContinueGame() {
-  // With the advert notice up, continuing first needs a rewarded video; without an advert service
-  // none is ever ready, so the command then does nothing.
-  if (_doesCMExist) return;
-  StartContinueGameImpl();
+  if (!_doesCMExist) {
+    StartContinueGameImpl();
+    return;
+  }
+  // With the advert notice up, continuing first needs a rewarded video; none ready, nothing happens.
+  AdvertService& adverts = AdvertService::Instance();
+  if (adverts.IsReady(AdvertService::kPlacementRewardedVideo))
+    adverts.Show(AdvertService::kPlacementRewardedVideo,
+                 [this](AdvertService::ShowResult result) { HandleShowResult(result); });
+}
+
+void TitleScene::HandleShowResult(AdvertService::ShowResult result) {
+  if (result == AdvertService::ShowResult::Finished) StartContinueGameImpl();
 }
 
 void TitleScene::StartContinueGameImpl() {

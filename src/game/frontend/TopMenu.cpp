@@ -1,6 +1,7 @@
 // The top menu scene's component.
 #include "game/frontend/TopMenu.h"
 
+#include "backend/AdvertService.h"
 #include "backend/OnlineService.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -99,11 +100,19 @@ Sequence TopMenu::LoginAndStartChallengeMode() {
     _login = std::make_unique<ChallengeLogin>(*_account);
     co_await _login->Run(controller->UserName());
   }
-  // The advert before a challenge waits for the advert service; without one no advert is ready.
+  AdvertService& adverts = AdvertService::Instance();
+  if (SUniqueGameController::RandomRange(0.f, 1.f) <= _startChallengeAdsRatio &&
+      adverts.IsReady(AdvertService::kPlacementVideo)) {
+    _hasAdsFInished = false;
+    if (SUniqueGameController* controller = SUniqueGameController::Instance()) controller->BGMCueSource().Pause();
+    adverts.Show(AdvertService::kPlacementVideo, [this](AdvertService::ShowResult result) { HandleShowResult(result); });
+    // Play starts once the advert has gone, not under it.
+    while (!_hasAdsFInished) co_await NextFrame{};
+  }
   GetWorld().LoadScene("TestLevel");
 }
 
-void TopMenu::HandleShowResult() {
+void TopMenu::HandleShowResult(AdvertService::ShowResult /*result*/) {
   if (SUniqueGameController* controller = SUniqueGameController::Instance()) controller->BGMCueSource().Resume();
   _hasAdsFInished = true;
 }
