@@ -11,10 +11,14 @@
 #include "ui/UiTheme.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/frontend/FrontendProbe.h"
 #include "platform/PrefPath.h"
 #include "engine/World.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
+#include "game/scenes/RankingSceneBuilder.h"
+#include "game/scenes/StageSelectScene.h"
+#include "game/scenes/TopMenuScene.h"
 
 namespace rw {
 namespace {
@@ -27,6 +31,9 @@ CuePlayer s_uiCueSource;
 void GameSetup::RegisterScenes() {
   World::RegisterScene("Title02", &Title02Scene::Build);
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
+  World::RegisterScene("TopMenu", &TopMenuScene::Build);
+  World::RegisterScene("StageSelect", &StageSelectScene::Build);
+  World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
@@ -63,6 +70,7 @@ void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
   probe["timeScale"] = Time::timeScale;
   if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
   TestLevelScene::FillProbe(probe);
+  FrontendProbe::Fill(probe);
 }
 
 }  // namespace rw

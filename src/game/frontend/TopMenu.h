@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/CuePlayer.h"
+#include "backend/AdvertService.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 
@@ -34,7 +35,7 @@ class TopMenu : public Component {
   void OnClickBackFromOption();
   void RenewalTitletext(const std::string& key);
   Sequence LoginAndStartChallengeMode();
-  void HandleShowResult();
+  void HandleShowResult(AdvertService::ShowResult result);
   bool IsEntryFadeRunning() const { return _isFading; }
 
   // Scene data.
@@ -48,6 +49,7 @@ class TopMenu : public Component {
 
  private:
   Sequence EntryFade();
+  Sequence FadeOutAndLogin();
 
   bool _isFading = false;
   bool _isLeaving = false;
