@@ -162,10 +162,10 @@ TEST_F(AdvertOffersTest, ChallengeChancesAskReadinessAndDrawInTheirOwnOrder) {
     float ratio;
     bool shown, drew;
   };
-  for (const Case& c : {Case{"retry shown", true, true, 1, true, true}, Case{"retry lost", true, true, -1, false, true},
-                        Case{"retry, no video", true, false, 1, false, false},
-                        Case{"start shown", false, true, 1, true, true}, Case{"start lost", false, true, -1, false, true},
-                        Case{"start, no video", false, false, 1, false, true}}) {
+  for (const Case& c :
+       {Case{"retry shown", true, true, 1, true, true}, Case{"retry lost", true, true, -1, false, true},
+        Case{"retry, no video", true, false, 1, false, false}, Case{"start shown", false, true, 1, true, true},
+        Case{"start lost", false, true, -1, false, true}, Case{"start, no video", false, false, 1, false, true}}) {
     adverts.ready = c.ready;
     Random::Seed(42);
     const bool shown = c.retry ? AdvertOffers::ShouldShowRetryChallengeAds(c.ratio)
@@ -224,7 +224,10 @@ TEST_F(AdvertOffersTest, OfferMessagesAndBackdropBlink) {
   EXPECT_STREQ(AdvertOffers::MsgKey(AdvertOffers::Msg::GetRetryNums), "LuckyAdsMsg01");
   EXPECT_STREQ(AdvertOffers::MsgKey(AdvertOffers::Msg::IncreasMaxRetryNums), "LuckyAdsMsg02");
   const Color from{0, 0, 0, 1}, to{1, 0.5f, 0, 0};
-  struct Case { float timer; float k; };
+  struct Case {
+    float timer;
+    float k;
+  };
   for (const Case& c : {Case{0, 0.5f}, Case{1, 1}, Case{3, 0}}) {
     const Color got = AdvertOffers::BlinkColor(from, to, c.timer, 1.5707963f);
     EXPECT_NEAR(got.r, c.k, 1e-4f) << c.timer;

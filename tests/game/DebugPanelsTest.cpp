@@ -95,16 +95,16 @@ TEST_F(DebugPanelsTest, TuningOpensWithTheControllersValuesAndWritesEachSliderIn
     float value;
     const float* field;
   };
-  for (const Case& c : {Case{ui->_playerLoopSpeed, ui->_playerLoopSpeedValue, 0.25f, &p._loopSpeed},
-                        Case{ui->_playerLoopSpeedFast, ui->_playerLoopSpeedFastValue, 0.5f, &p._loopSpeedFast},
-                        Case{ui->_playerLoopSpeedInfection, ui->_playerLoopSpeedInfectionValue, 9.5f,
-                             &p._loopSpeedInfection},
-                        Case{ui->_playerStaminaMax, ui->_playerStaminaMaxValue, 4.5f, &p._staminaMax},
-                        Case{ui->_enemyBaseCreateSeconds, ui->_enemyBaseCreateSecondsValue, 1.5f, &e._baseCreateSecond},
-                        Case{ui->_enemyPathSpeed, ui->_enemyPathSpeedValue, 2.75f, &e._pathSpeed},
-                        Case{ui->_enemySpeed, ui->_enemySpeedValue, 6.5f, &e._speed},
-                        Case{ui->_enemyBulletSpeed, ui->_enemyBulletSpeedValue, 4.25f, &e._bulletSpeed},
-                        Case{ui->_enemyDecayTime, ui->_enemyDecayTimeValue, 12.5f, &e._decayTime}}) {
+  for (const Case& c :
+       {Case{ui->_playerLoopSpeed, ui->_playerLoopSpeedValue, 0.25f, &p._loopSpeed},
+        Case{ui->_playerLoopSpeedFast, ui->_playerLoopSpeedFastValue, 0.5f, &p._loopSpeedFast},
+        Case{ui->_playerLoopSpeedInfection, ui->_playerLoopSpeedInfectionValue, 9.5f, &p._loopSpeedInfection},
+        Case{ui->_playerStaminaMax, ui->_playerStaminaMaxValue, 4.5f, &p._staminaMax},
+        Case{ui->_enemyBaseCreateSeconds, ui->_enemyBaseCreateSecondsValue, 1.5f, &e._baseCreateSecond},
+        Case{ui->_enemyPathSpeed, ui->_enemyPathSpeedValue, 2.75f, &e._pathSpeed},
+        Case{ui->_enemySpeed, ui->_enemySpeedValue, 6.5f, &e._speed},
+        Case{ui->_enemyBulletSpeed, ui->_enemyBulletSpeedValue, 4.25f, &e._bulletSpeed},
+        Case{ui->_enemyDecayTime, ui->_enemyDecayTimeValue, 12.5f, &e._decayTime}}) {
     c.slider->SetValue(c.value);
     EXPECT_FLOAT_EQ(*c.field, c.value) << c.slider->Object().Name();
     EXPECT_EQ(c.text->Text(), SettingParamsUI::ValueText(c.value)) << c.slider->Object().Name();
@@ -122,7 +122,10 @@ TEST_F(DebugPanelsTest, TuningOpensWithTheControllersValuesAndWritesEachSliderIn
 }
 
 TEST_F(DebugPanelsTest, SliderValuesAreWrittenInTheirShortestForm) {
-  struct Case { float value; const char* text; };
+  struct Case {
+    float value;
+    const char* text;
+  };
   for (const Case& c : {Case{4.2f, "4.2"}, Case{5, "5"}, Case{0.25f, "0.25"}, Case{-1.5f, "-1.5"}, Case{0, "0"}})
     EXPECT_EQ(SettingParamsUI::ValueText(c.value), c.text);
 }

@@ -61,8 +61,8 @@ void AdvertHousePanel::Build() {
   UiFactory::Image(panel, "Glow", Art("SoftCircle"), Palette::Alpha(Palette::kWaterLight, 0.8f), Anchor::Center,
                    {0, 180}, {1500, 1500});
 
-  UiImage& logo = UiFactory::Image(panel, "Logo", Art("Title_Logo"), Palette::kWhite, Anchor::Top, {0, -230},
-                                   {820, 380});
+  UiImage& logo =
+      UiFactory::Image(panel, "Logo", Art("Title_Logo"), Palette::kWhite, Anchor::Top, {0, -230}, {820, 380});
   logo.preserveAspect = true;
 
   SceneObject& stage = UiFactory::Group(panel, "Ring", Anchor::Center, {0, 120}, {760, 760}).Object();
@@ -84,8 +84,8 @@ void AdvertHousePanel::Build() {
   _catchCopy->outlineColor = Palette::kWhite;
   _callCopy = &UiFactory::Text(panel, "CallCopy", "", 50, Palette::kWaterDeep, Anchor::Center, {0, -560}, {980, 120});
 
-  UiImage& tag = UiFactory::Panel(panel, "AdLabel", Palette::Alpha(Palette::kInk, 0.75f), Anchor::TopLeft, {40, -40},
-                                  {170, 80});
+  UiImage& tag =
+      UiFactory::Panel(panel, "AdLabel", Palette::Alpha(Palette::kInk, 0.75f), Anchor::TopLeft, {40, -40}, {170, 80});
   _adLabel = &UiFactory::Text(tag.Object(), "Text", "", 40, Palette::kWhite, Anchor::Stretch, {0, 0}, {0, 0});
 
   SceneObject& timer = UiFactory::Group(panel, "Countdown", Anchor::TopRight, {-40, -30}, {150, 150}).Object();
@@ -93,8 +93,8 @@ void AdvertHousePanel::Build() {
   _countdown = &UiFactory::Text(timer, "Seconds", "", 64, Palette::kInk, Anchor::Stretch, {0, 0}, {0, 0});
 
   _hint = &UiFactory::Text(panel, "Hint", "", 44, Palette::kInkSoft, Anchor::Bottom, {0, 330}, {980, 110});
-  _closeButton = &UiFactory::Button(panel, "HouseAdvertClose", "", Palette::kUiAccent, Anchor::Bottom, {0, 130},
-                                    {520, 160});
+  _closeButton =
+      &UiFactory::Button(panel, "HouseAdvertClose", "", Palette::kUiAccent, Anchor::Bottom, {0, 130}, {520, 160});
   _closeButton->onClick.AddListener([] { AdvertHouseService::Shared().Close(); });
 }
 
@@ -142,7 +142,8 @@ void AdvertHousePanel::Animate(float seconds) {
     _player->region = GameAssets::Region("Player_Move", static_cast<int>(_clock * 8) % _playerFrames);
   for (size_t i = 0; i < _viruses.size(); ++i) {
     const float phase = _clock * 2.4f + static_cast<float>(i) * 2.1f;
-    _viruses[i]->anchoredPosition = {kVirusHome[i].x + 18 * std::sin(phase * 0.7f), kVirusHome[i].y + 24 * std::sin(phase)};
+    _viruses[i]->anchoredPosition = {kVirusHome[i].x + 18 * std::sin(phase * 0.7f),
+                                     kVirusHome[i].y + 24 * std::sin(phase)};
   }
 }
 

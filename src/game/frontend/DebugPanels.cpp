@@ -37,16 +37,14 @@ std::filesystem::path DataFile() {
 
 void ReadRanges(DebugPanels::Ranges& r) {
   SceneData s(DataFile());
-  for (auto [key, range] : {std::pair{"startStageIdx", &r.startStageIdx}, std::pair{"timer", &r.timer},
-                            std::pair{"playerLoopSpeed", &r.playerLoopSpeed},
-                            std::pair{"playerLoopSpeedFast", &r.playerLoopSpeedFast},
-                            std::pair{"playerLoopSpeedInfection", &r.playerLoopSpeedInfection},
-                            std::pair{"playerStaminaMax", &r.playerStaminaMax},
-                            std::pair{"enemyBaseCreateSeconds", &r.enemyBaseCreateSeconds},
-                            std::pair{"enemyPathSpeed", &r.enemyPathSpeed},
-                            std::pair{"enemyBulletNums", &r.enemyBulletNums}, std::pair{"enemySpeed", &r.enemySpeed},
-                            std::pair{"enemyBulletSpeed", &r.enemyBulletSpeed},
-                            std::pair{"enemyDecayTime", &r.enemyDecayTime}})
+  for (auto [key, range] :
+       {std::pair{"startStageIdx", &r.startStageIdx}, std::pair{"timer", &r.timer},
+        std::pair{"playerLoopSpeed", &r.playerLoopSpeed}, std::pair{"playerLoopSpeedFast", &r.playerLoopSpeedFast},
+        std::pair{"playerLoopSpeedInfection", &r.playerLoopSpeedInfection},
+        std::pair{"playerStaminaMax", &r.playerStaminaMax},
+        std::pair{"enemyBaseCreateSeconds", &r.enemyBaseCreateSeconds}, std::pair{"enemyPathSpeed", &r.enemyPathSpeed},
+        std::pair{"enemyBulletNums", &r.enemyBulletNums}, std::pair{"enemySpeed", &r.enemySpeed},
+        std::pair{"enemyBulletSpeed", &r.enemyBulletSpeed}, std::pair{"enemyDecayTime", &r.enemyDecayTime}})
     s.Read("ranges", key, *range);
   for (const std::string& error : s.Errors()) Log::Warning(error);
 }
@@ -198,9 +196,10 @@ void DebugPanels::BuildTuning() {
     ui.*row.value = &at.Value(row.valueName);
     slider.onValueChanged.AddListener([&ui, handler = row.handler](float) { (ui.*handler)(); });
   }
-  ui._enemyIsBulletHitGameOver = &Row{page, index}.Toggle("SettingParamsEnemyIsBulletHitGameOver",
-                                                          "_enemyIsBulletHitGameOver");
-  ui._enemyIsBulletHitGameOver->onValueChanged.AddListener([&ui](bool) { ui.OnValueChanged_EnemyIsBulletHitGameOver(); });
+  ui._enemyIsBulletHitGameOver =
+      &Row{page, index}.Toggle("SettingParamsEnemyIsBulletHitGameOver", "_enemyIsBulletHitGameOver");
+  ui._enemyIsBulletHitGameOver->onValueChanged.AddListener(
+      [&ui](bool) { ui.OnValueChanged_EnemyIsBulletHitGameOver(); });
   UiFactory::Button(page, "SettingParamsGameStart", Localize::GetText("SettingParamsGameStart"), Palette::kWater,
                     Anchor::BottomLeft, {60, 50}, {440, 150})
       .onClick.AddListener([this, &ui] {

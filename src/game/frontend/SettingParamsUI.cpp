@@ -61,31 +61,39 @@ void SettingParamsUI::OnCreate() {
 void SettingParamsUI::OnValueChanged_Timer() { Show(_timer, _timerValue); }
 
 void SettingParamsUI::OnValueChanged_PlayerLoopSpeed() {
-  Write(_playerLoopSpeed, _playerLoopSpeedValue, [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeed; });
+  Write(_playerLoopSpeed, _playerLoopSpeedValue,
+        [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeed; });
 }
 void SettingParamsUI::OnValueChanged_PlayerLoopSpeedFast() {
-  Write(_playerLoopSpeedFast, _playerLoopSpeedFastValue, [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeedFast; });
+  Write(_playerLoopSpeedFast, _playerLoopSpeedFastValue,
+        [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeedFast; });
 }
 void SettingParamsUI::OnValueChanged_PlayerLoopSpeedInfection() {
-  Write(_playerLoopSpeedInfection, _playerLoopSpeedInfectionValue, [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeedInfection; });
+  Write(_playerLoopSpeedInfection, _playerLoopSpeedInfectionValue,
+        [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeedInfection; });
 }
 void SettingParamsUI::OnValueChanged_PlayerStaminaMax() {
-  Write(_playerStaminaMax, _playerStaminaMaxValue, [](SUniqueGameController& g) -> float& { return g._playerParam._staminaMax; });
+  Write(_playerStaminaMax, _playerStaminaMaxValue,
+        [](SUniqueGameController& g) -> float& { return g._playerParam._staminaMax; });
 }
 void SettingParamsUI::OnValueChanged_EnemyBaseCreateSeconds() {
-  Write(_enemyBaseCreateSeconds, _enemyBaseCreateSecondsValue, [](SUniqueGameController& g) -> float& { return g._enemyParam._baseCreateSecond; });
+  Write(_enemyBaseCreateSeconds, _enemyBaseCreateSecondsValue,
+        [](SUniqueGameController& g) -> float& { return g._enemyParam._baseCreateSecond; });
 }
 void SettingParamsUI::OnValueChanged_EnemyPathSpeed() {
-  Write(_enemyPathSpeed, _enemyPathSpeedValue, [](SUniqueGameController& g) -> float& { return g._enemyParam._pathSpeed; });
+  Write(_enemyPathSpeed, _enemyPathSpeedValue,
+        [](SUniqueGameController& g) -> float& { return g._enemyParam._pathSpeed; });
 }
 void SettingParamsUI::OnValueChanged_EnemySpeed() {
   Write(_enemySpeed, _enemySpeedValue, [](SUniqueGameController& g) -> float& { return g._enemyParam._speed; });
 }
 void SettingParamsUI::OnValueChanged_EnemyBulletSpeed() {
-  Write(_enemyBulletSpeed, _enemyBulletSpeedValue, [](SUniqueGameController& g) -> float& { return g._enemyParam._bulletSpeed; });
+  Write(_enemyBulletSpeed, _enemyBulletSpeedValue,
+        [](SUniqueGameController& g) -> float& { return g._enemyParam._bulletSpeed; });
 }
 void SettingParamsUI::OnValueChanged_EnemyDecayTime() {
-  Write(_enemyDecayTime, _enemyDecayTimeValue, [](SUniqueGameController& g) -> float& { return g._enemyParam._decayTime; });
+  Write(_enemyDecayTime, _enemyDecayTimeValue,
+        [](SUniqueGameController& g) -> float& { return g._enemyParam._decayTime; });
 }
 
 void SettingParamsUI::OnValueChanged_EnemyBulletNmus() {

@@ -38,9 +38,15 @@ bool AdvertOffers::CanPlayAds() { return Service().IsReady(AdvertService::kPlace
 
 bool AdvertOffers::LogShowResult(ShowResult result) {
   switch (result) {
-    case ShowResult::Failed: Log::Error("The ad failed to be shown."); return false;
-    case ShowResult::Skipped: Log::Warning("The ad was skipped before reaching the end."); return false;
-    case ShowResult::Finished: Log::Info("The ad was successfully shown."); return true;
+    case ShowResult::Failed:
+      Log::Error("The ad failed to be shown.");
+      return false;
+    case ShowResult::Skipped:
+      Log::Warning("The ad was skipped before reaching the end.");
+      return false;
+    case ShowResult::Finished:
+      Log::Info("The ad was successfully shown.");
+      return true;
   }
   return false;
 }
