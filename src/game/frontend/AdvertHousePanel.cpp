@@ -30,7 +30,7 @@ const AtlasRegion* Art(const char* name, int frame = 0) {
 }
 
 constexpr const char* kVirusArt[] = {"RedVirus_Move", "YellowVirus_Move", "BlueVirus_Move"};
-constexpr Vec2 kVirusHome[] = {{-300, 130}, {300, 170}, {40, -200}};
+constexpr Vec2 kVirusHome[] = {{-260, 110}, {260, 150}, {40, -170}};
 
 }  // namespace
 
@@ -62,10 +62,10 @@ void AdvertHousePanel::Build() {
                    {0, 180}, {1500, 1500});
 
   UiImage& logo =
-      UiFactory::Image(panel, "Logo", Art("Title_Logo"), Palette::kWhite, Anchor::Top, {0, -230}, {820, 380});
+      UiFactory::Image(panel, "Logo", Art("Title_Logo"), Palette::kWhite, Anchor::Top, {0, -100}, {800, 360});
   logo.preserveAspect = true;
 
-  SceneObject& stage = UiFactory::Group(panel, "Ring", Anchor::Center, {0, 120}, {760, 760}).Object();
+  SceneObject& stage = UiFactory::Group(panel, "Ring", Anchor::Center, {0, 60}, {660, 660}).Object();
   UiImage& ring = UiFactory::Image(stage, "RingBackdrop", Art("Title_RingBackdrop"), Palette::kWhite, Anchor::Stretch,
                                    {0, 0}, {0, 0});
   ring.preserveAspect = true;
@@ -79,10 +79,10 @@ void AdvertHousePanel::Build() {
   _player->preserveAspect = true;
   if (const ArtSprite* sprite = ArtCatalog::Find("Player_Move")) _playerFrames = sprite->frameCount;
 
-  _catchCopy = &UiFactory::Text(panel, "CatchCopy", "", 76, Palette::kInk, Anchor::Center, {0, -400}, {980, 220});
+  _catchCopy = &UiFactory::Text(panel, "CatchCopy", "", 70, Palette::kInk, Anchor::Center, {0, -345}, {1000, 190});
   _catchCopy->outlineWidth = 6;
   _catchCopy->outlineColor = Palette::kWhite;
-  _callCopy = &UiFactory::Text(panel, "CallCopy", "", 50, Palette::kWaterDeep, Anchor::Center, {0, -560}, {980, 120});
+  _callCopy = &UiFactory::Text(panel, "CallCopy", "", 44, Palette::kWaterDeep, Anchor::Center, {0, -500}, {1000, 100});
 
   UiImage& tag =
       UiFactory::Panel(panel, "AdLabel", Palette::Alpha(Palette::kInk, 0.75f), Anchor::TopLeft, {40, -40}, {170, 80});
@@ -92,9 +92,9 @@ void AdvertHousePanel::Build() {
   _countdownGauge = &UiFactory::RadialGauge(timer, "Gauge", 1, Anchor::Center, {0, 0}, 150);
   _countdown = &UiFactory::Text(timer, "Seconds", "", 64, Palette::kInk, Anchor::Stretch, {0, 0}, {0, 0});
 
-  _hint = &UiFactory::Text(panel, "Hint", "", 44, Palette::kInkSoft, Anchor::Bottom, {0, 330}, {980, 110});
+  _hint = &UiFactory::Text(panel, "Hint", "", 40, Palette::kInkSoft, Anchor::Bottom, {0, 300}, {1000, 100});
   _closeButton =
-      &UiFactory::Button(panel, "HouseAdvertClose", "", Palette::kUiAccent, Anchor::Bottom, {0, 130}, {520, 160});
+      &UiFactory::Button(panel, "HouseAdvertClose", "", Palette::kUiAccent, Anchor::Bottom, {0, 110}, {520, 160});
   _closeButton->onClick.AddListener([] { AdvertHouseService::Shared().Close(); });
 }
 
@@ -137,7 +137,7 @@ void AdvertHousePanel::OnUpdate() {
 void AdvertHousePanel::Animate(float seconds) {
   _clock += seconds;
   const float angle = _clock * 1.6f;
-  _player->GetRect()->anchoredPosition = {250 * std::cos(angle), 250 * std::sin(angle)};
+  _player->GetRect()->anchoredPosition = {215 * std::cos(angle), 215 * std::sin(angle)};
   if (GameAssets::IsLoaded())
     _player->region = GameAssets::Region("Player_Move", static_cast<int>(_clock * 8) % _playerFrames);
   for (size_t i = 0; i < _viruses.size(); ++i) {

@@ -56,24 +56,24 @@ struct Row {
   float Y() const { return kFirstRowY - kRowHeight * static_cast<float>(index); }
   void Label(const char* key) const {
     UiText& label = UiFactory::Text(page, std::string(key) + "Label", Localize::GetText(key), 40, Palette::kInk,
-                                    Anchor::Top, {-300, Y()}, {420, kRowHeight});
+                                    Anchor::Top, {-285, Y()}, {400, kRowHeight});
     label.hAlign = Font::HAlign::Left;
   }
   UiSlider& Slider(const char* key, const char* name, Vec3 range) const {
     Label(key);
-    UiSlider& slider = UiFactory::Slider(page, name, Anchor::Top, {140, Y() - 10}, 420);
+    UiSlider& slider = UiFactory::Slider(page, name, Anchor::Top, {160, Y() - 10}, 380);
     slider.minValue = range.x;
     slider.maxValue = range.y;
     return slider;
   }
   UiText& Value(const char* name) const {
-    UiText& value = UiFactory::Text(page, name, "", 40, Palette::kInkSoft, Anchor::Top, {430, Y()}, {150, kRowHeight});
+    UiText& value = UiFactory::Text(page, name, "", 40, Palette::kInkSoft, Anchor::Top, {420, Y()}, {140, kRowHeight});
     value.hAlign = Font::HAlign::Right;
     return value;
   }
   UiToggle& Toggle(const char* key, const char* name) const {
     Label(key);
-    return UiFactory::Toggle(page, name, Anchor::Top, {140, Y() - 10});
+    return UiFactory::Toggle(page, name, Anchor::Top, {160, Y() - 10});
   }
 };
 

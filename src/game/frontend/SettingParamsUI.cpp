@@ -12,15 +12,6 @@
 #include "ui/UiToggle.h"
 
 namespace rw {
-namespace {
-
-void Set(UiSlider* slider, UiText* text, float value) {
-  if (!slider) return;
-  slider->SetValueWithoutNotify(value);
-  if (text) text->SetText(SettingParamsUI::ValueText(slider->Value()));
-}
-
-}  // namespace
 
 std::string SettingParamsUI::ValueText(float value) {
   char buffer[32];
@@ -40,22 +31,28 @@ float SettingParamsUI::Show(const UiSlider* slider, UiText* text) {
 }
 
 void SettingParamsUI::OnCreate() {
-  const SUniqueGameController* game = SUniqueGameController::Instance();
-  if (!game) return;
-  const auto& p = game->_playerParam;
-  const auto& e = game->_enemyParam;
-  Set(_playerLoopSpeed, _playerLoopSpeedValue, p._loopSpeed);
-  Set(_playerLoopSpeedFast, _playerLoopSpeedFastValue, p._loopSpeedFast);
-  Set(_playerLoopSpeedInfection, _playerLoopSpeedInfectionValue, p._loopSpeedInfection);
-  Set(_playerStaminaMax, _playerStaminaMaxValue, p._staminaMax);
-  Set(_enemyBaseCreateSeconds, _enemyBaseCreateSecondsValue, e._baseCreateSecond);
-  Set(_enemyPathSpeed, _enemyPathSpeedValue, e._pathSpeed);
-  Set(_enemyBulletNums, _enemyBulletNumsValue, static_cast<float>(e._reserveBulletNums));
-  Set(_enemySpeed, _enemySpeedValue, e._speed);
-  Set(_enemyBulletSpeed, _enemyBulletSpeedValue, e._bulletSpeed);
-  Set(_enemyDecayTime, _enemyDecayTimeValue, e._decayTime);
-  if (_timer && _timerValue) _timerValue->SetText(ValueText(_timer->Value()));
-  if (_enemyIsBulletHitGameOver) _enemyIsBulletHitGameOver->SetIsOnWithoutNotify(e._isBulletHitGameOver);
+  if (const SUniqueGameController* game = SUniqueGameController::Instance()) {
+    const auto& p = game->_playerParam;
+    const auto& e = game->_enemyParam;
+    for (auto [slider, value] :
+         {std::pair{_playerLoopSpeed, p._loopSpeed}, std::pair{_playerLoopSpeedFast, p._loopSpeedFast},
+          std::pair{_playerLoopSpeedInfection, p._loopSpeedInfection}, std::pair{_playerStaminaMax, p._staminaMax},
+          std::pair{_enemyBaseCreateSeconds, e._baseCreateSecond}, std::pair{_enemyPathSpeed, e._pathSpeed},
+          std::pair{_enemyBulletNums, static_cast<float>(e._reserveBulletNums)}, std::pair{_enemySpeed, e._speed},
+          std::pair{_enemyBulletSpeed, e._bulletSpeed}, std::pair{_enemyDecayTime, e._decayTime}})
+      if (slider) slider->SetValueWithoutNotify(value);
+    if (_enemyIsBulletHitGameOver) _enemyIsBulletHitGameOver->SetIsOnWithoutNotify(e._isBulletHitGameOver);
+  }
+  for (auto [slider, text] :
+       {std::pair{_timer, _timerValue}, std::pair{_playerLoopSpeed, _playerLoopSpeedValue},
+        std::pair{_playerLoopSpeedFast, _playerLoopSpeedFastValue},
+        std::pair{_playerLoopSpeedInfection, _playerLoopSpeedInfectionValue},
+        std::pair{_playerStaminaMax, _playerStaminaMaxValue},
+        std::pair{_enemyBaseCreateSeconds, _enemyBaseCreateSecondsValue},
+        std::pair{_enemyPathSpeed, _enemyPathSpeedValue}, std::pair{_enemyBulletNums, _enemyBulletNumsValue},
+        std::pair{_enemySpeed, _enemySpeedValue}, std::pair{_enemyBulletSpeed, _enemyBulletSpeedValue},
+        std::pair{_enemyDecayTime, _enemyDecayTimeValue}})
+    if (slider) Show(slider, text);
 }
 
 void SettingParamsUI::OnValueChanged_Timer() { Show(_timer, _timerValue); }
