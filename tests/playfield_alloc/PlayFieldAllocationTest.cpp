@@ -25,12 +25,20 @@
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
 
+// Under AddressSanitizer the sanitizer owns the allocator: nothing is counted there.
+#if defined(__SANITIZE_ADDRESS__)
+#define RW_COUNT_ALLOCATIONS 0
+#else
+#define RW_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_firstFrame{-1};
 }  // namespace
 
+#if RW_COUNT_ALLOCATIONS
 void* operator new(std::size_t size) {
   if (g_counting.load(std::memory_order_relaxed)) {
     if (g_allocations.fetch_add(1, std::memory_order_relaxed) == 0) g_firstFrame = rw::Time::frameCount;
@@ -45,11 +53,13 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace rw {
 namespace {
 
 TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothing) {
+  if (!RW_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   const auto dir = std::filesystem::temp_directory_path() / "ringwash-playfield-alloc";
   std::filesystem::create_directories(dir);
   GameSettings settings;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
+#include "audio/CueSheet_0.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -26,6 +28,14 @@ namespace rw {
 Color DirectPlayStarter::BackgroundColor(int type) const {
   if (_bgColorType.empty()) return {1, 1, 1, 1};
   return _bgColorType[static_cast<size_t>(std::clamp(type, 0, static_cast<int>(_bgColorType.size()) - 1))];
+}
+
+void DirectPlayStarter::PlayLevelMusic(int type) {
+  if (SUniqueGameController* game = SUniqueGameController::Instance()) {
+    char name[24];
+    std::snprintf(name, sizeof name, "msc_Level%d", type + 1);
+    game->PlayBGMIfNotPlay(name);
+  }
 }
 
 void DirectPlayStarter::ApplyRow() {
@@ -91,6 +101,7 @@ void DirectPlayStarter::OnStart() {
   if (_wallPlacer.Get()) _wallPlacer->Init();
   Bomb::ResetSpriteOrder();
   _scoreManager.Init();
+  PlayLevelMusic(TestLevelScene::IsChallenge() ? 0 : bgType);
   Time::timeScale = 1;
   if (_enemyFactory.Get()) _enemyFactory->StartGenerate();
 }
@@ -105,7 +116,20 @@ void DirectPlayStarter::OnUpdate() {
       row = game->ToChallengeModeData(game->_challengeCycle);
       _cycleTimer = 0;
       if (_enemyFactory.Get()) _enemyFactory->RenewalCycleNum(game->_challengeCycle);
-      if (_bgImage && row) _bgImage->color = BackgroundColor(row->BGMTYpe);
+      if (row) {
+        PlayLevelMusic(row->BGMTYpe);
+        _cueSource.Play(CueSheet_0::kBellCueName);
+      }
+      if (_bgImage && row) {
+        // The background drifts to the new cycle's colour over three seconds.
+        _bgFrom = _bgImage->color;
+        _bgTo = BackgroundColor(row->BGMTYpe);
+        GetWorld().Tweens().Cancel(_bgTween);
+        _bgTween = GetWorld()
+                       .Tweens()
+                       .Value(0.f, 1.f, 3, [this](float t) { _bgImage->color = Color::Lerp(_bgFrom, _bgTo, t); })
+                       .SetOwner(this);
+      }
     }
     if (row && row->TimeToMaxParam > 0) game->_challengeParamRate = _cycleTimer / row->TimeToMaxParam;
     ApplyRow();
@@ -140,6 +164,7 @@ Sequence DirectPlayStarter::RestartLater(bool explodeBombs) {
 }
 
 void DirectPlayStarter::OnDestroy() {
+  GetWorld().Tweens().CancelOwner(this);
   if (PathEnemyFactory* f = _enemyFactory.Get()) {
     f->_notPlay = true;
     f->Refleash();

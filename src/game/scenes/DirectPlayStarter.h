@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "audio/CuePlayer.h"
 #include "engine/Handle.h"
+#include "engine/TweenService.h"
 #include "engine/Vector.h"
 #include "game/scoring/ScoreManager.h"
 
@@ -39,12 +41,16 @@ class DirectPlayStarter : public Component {
   void OnPlayerDeadByWallDecayed(OuterWallCell* deadWall);
   Sequence RestartLater(bool explodeBombs);
   Color BackgroundColor(int type) const;
+  static void PlayLevelMusic(int type);
 
   ScoreManager _scoreManager;
   Handle<PathEnemyFactory> _enemyFactory;
   Handle<EntityPlacerBelongPath> _wallPlacer;
   PathPlayer* _player = nullptr;
   float _cycleTimer = 0;
+  CuePlayer _cueSource;
+  TweenService::Id _bgTween = TweenService::kNone;
+  Color _bgFrom, _bgTo;
   bool _hasGameOverStarted = false;
 };
 

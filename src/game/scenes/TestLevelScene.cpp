@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "engine/Collider2D.h"
 #include "engine/ContactWorld.h"
@@ -350,7 +351,9 @@ T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, co
   v._startParticlePrefab = [](World& world, Transform* p) -> SpriteAnimationEffect& {
     return Effect(world, p, "Virus_Puff", 0.06f, {0.9f, 0.9f}, Palette::Alpha(Palette::kWhite, 0.6f), kActors, 8);
   };
-  v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
+  // The blue virus settles instead of splashing.
+  if constexpr (!std::is_same_v<T, PathEnemyBlue>)
+    v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
   return v;
 }
 
