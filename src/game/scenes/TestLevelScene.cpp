@@ -271,6 +271,7 @@ OuterWallCell& MakeWallCell(World& w, Transform* parent, const LevelData& d) {
   auto& box = root.AddComponent<Collider2D>();
   box.shape = Collider2D::Shape::Box;
   box.halfSize = {0.5f, 0.5f};
+  box.isStatic = true;  // cells stay where the wall placer puts them
   SpriteRenderer& tile = AddPlaySprite(w, "Sprite", &root.GetTransform(), "WallCell", {1.04f, 1.04f}, d.wall._normalColor, kGround, 0);
   tile.size = {1.1f, 1.1f};
   SpriteRenderer& mark = AddPlaySprite(w, "Decay", &root.GetTransform(), "Wall_Decay", {0.7f, 0.7f}, Palette::kDecay, kGround, 5);
