@@ -11,12 +11,16 @@
 #include "ui/UiTheme.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/frontend/FrontendProbe.h"
 #include "platform/PrefPath.h"
 #include "engine/World.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
+#include "game/scenes/RankingSceneBuilder.h"
+#include "game/scenes/StageSelectScene.h"
+#include "game/scenes/TopMenuScene.h"
 
 namespace rw {
 namespace {
@@ -31,6 +35,9 @@ void GameSetup::RegisterScenes() {
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
   World::RegisterScene("NextLevel", &NextLevelScene::Build);
   World::RegisterScene("Ending", &EndingScene::Build);
+  World::RegisterScene("TopMenu", &TopMenuScene::Build);
+  World::RegisterScene("StageSelect", &StageSelectScene::Build);
+  World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
@@ -67,6 +74,7 @@ void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
   probe["timeScale"] = Time::timeScale;
   if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
   TestLevelScene::FillProbe(probe);
+  FrontendProbe::Fill(probe);
 }
 
 }  // namespace rw

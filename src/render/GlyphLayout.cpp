@@ -5,6 +5,13 @@
 
 namespace rw {
 
+namespace {
+// Bytes of the UTF-8 character that begins with lead (a stray byte counts as one).
+uint32_t CodePointLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
+}
+}  // namespace
+
 void GlyphLayout::Build(Font& font, std::string_view text, Vec2 position, const Font::Style& style) {
   _characters.clear();
   const Vec2 block = font.Measure(text, style);

@@ -24,11 +24,6 @@ class GlyphLayout {
   void Build(Font& font, std::string_view text, Vec2 position, const Font::Style& style);
   const std::vector<Character>& Characters() const { return _characters; }
 
-  // Bytes of the UTF-8 character that begins with lead (a stray byte counts as one).
-  static uint32_t CodePointLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 1;
-  }
-
  private:
   std::vector<Character> _characters;
 };

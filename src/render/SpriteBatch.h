@@ -35,7 +35,9 @@ class SpriteBatch {
   void Draw(const Sprite& sprite);
   size_t Queued() const { return _queue.size(); }
   // The sprites queued since Queued() returned mark, to adjust before the flush (placement, tint).
-  std::span<Sprite> QueuedSince(size_t mark) { return std::span<Sprite>(_queue).subspan(std::min(mark, _queue.size())); }
+  std::span<Sprite> QueuedSince(size_t mark) {
+    return std::span<Sprite>(_queue).subspan(std::min(mark, _queue.size()));
+  }
 
   // Sorting layers as a set, for drawing some layers apart (into their own target).
   using LayerMask = std::bitset<256>;

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "AudioTestSheet.h"
 #include "audio/CueExport.h"
@@ -60,7 +64,8 @@ TEST(CueSheet, EveryCueRendersAudibleWithoutClipping) {
 
 TEST(CueSheet, RenderCueToWavWritesEveryCue) {
   const CueSheet& sheet = test::GameSheet();
-  const auto dir = std::filesystem::temp_directory_path() / "ringwash_cues";
+  // One folder per process: two builds' suites may run at once.
+  const auto dir = std::filesystem::temp_directory_path() / ("ringwash_cues-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const Cue& cue : sheet.Cues()) {
     const auto path = (dir / (cue.name + ".wav")).string();
@@ -72,6 +77,7 @@ TEST(CueSheet, RenderCueToWavWritesEveryCue) {
   std::string error;
   EXPECT_FALSE(CueExport::RenderCueToWav(sheet, "msc_Nothing", (dir / "x.wav").string(), error));
   EXPECT_NE(error.find("msc_Nothing"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 constexpr const char* kPatch = R"(

@@ -431,6 +431,15 @@ TEST_F(TaggedTextDrawTest, CharactersAppearFromTheLeftAndTagsAreNotDrawn) {
   EXPECT_NEAR(maxX - minX, tagless * _renderer.Canvas().Scale(), 40);
 }
 
+TEST_F(TaggedTextDrawTest, BrokenTextDrawsWithoutFault) {
+  for (const char* text : {"ab\xe3" "c", "\xff\xfe", "<color=", "a\n\nb"}) {
+    _animator->text = text;
+    ASSERT_TRUE(_animator->Play());
+    _animator->SetProgress(1);
+    Frame();
+  }
+}
+
 TEST_F(TaggedTextDrawTest, ATurnedCharacterIsDrawnTurned) {
   _animator->text = "I";
   ASSERT_TRUE(_animator->Play());

@@ -56,6 +56,26 @@ TEST(PlayFieldRunTest, StageRunCatchesCleansFlushesAndEndsOnADeadCell) {
   EXPECT_EQ(probes[0]["mode"], "stage");
 }
 
+TEST(PlayFieldRunTest, ChallengeRunCatchesCleansFlushesAndEndsOnADeadCell) {
+  const std::string dir = TempDir("playfield-challenge");
+  const std::string script = WriteFile(dir, "run.toml", BackAndForth(4800, 7000, 45));
+  const std::vector<std::string> args = {"--headless", "--scene",  "TestLevel", "--mode",   "challenge", "--seed",
+                                         "1",          "--frames", std::to_string(6600 + kStart), "--events", "--script",  script,
+                                         "--save-dir", dir};
+  const RunResult r = RunGame(args);
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  EXPECT_GE(Count(r, "cue", "name", "se_EnemyDeath"), 1) << "a virus was caught";
+  EXPECT_GE(Count(r, "cue", "name", "se_Clean"), 3) << "catches and cleaned cells";
+  EXPECT_GE(Count(r, "cue", "name", "se_WaterCleaning"), 1) << "a flush";
+  EXPECT_EQ(Count(r, "cue", "name", "se_AlartFinish"), 1) << "a dead cell ends the run";
+  const auto music = r.Of("music");
+  ASSERT_FALSE(music.empty());
+  EXPECT_EQ(music[0]["name"], "msc_Level1");
+  EXPECT_EQ(music[0]["frame"], 1);
+  EXPECT_GE(Count(r, "cue", "name", "se_bell"), 1) << "a challenge cycle ended";
+  EXPECT_EQ(Count(r, "log", "text", "Enemy not found."), 0);
+}
+
 TEST(PlayFieldRunTest, ChallengeRunRepeatsEventForEventWithTheSameSeed) {
   const std::string dir = TempDir("playfield-repeat");
   // It ends before the ring dies: a challenge game over goes online, and answers take real time.

@@ -5,7 +5,9 @@
 #include "audio/SoundControl.h"
 #include "engine/Random.h"
 #include "game/GameSetup.h"
+#include "game/frontend/DebugPanels.h"
 #include "game/frontend/Localize.h"
+#include "game/level/AdvertOffers.h"
 
 namespace rw {
 
@@ -27,6 +29,11 @@ void SUniqueGameController::Startup() {
   if (AudioSystem* audio = AudioSystem::Current())
     _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
   Localize::Bind(&_tables->LocalizedTextExcelData(), [this] { return _currentSaveData->_language; });
+}
+
+void SUniqueGameController::OnStart() {
+  AdvertOffers::Service();
+  DebugPanels::Ensure(GetWorld());
 }
 
 void SUniqueGameController::ApplyStoredVolumes() {

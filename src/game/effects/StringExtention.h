@@ -19,7 +19,8 @@ class StringExtention {
   };
 
   // Walks str once, handing each "<" that begins a condition's search text to the first such condition.
-  static void ParseHTMLUserEmptyElements(const std::string& str, std::span<const UserEmptyElementsParseCondition> funcs);
+  static void ParseHTMLUserEmptyElements(const std::string& str,
+                                         std::span<const UserEmptyElementsParseCondition> funcs);
   // The value of "<tagName=value>" whose "<" is at tagStartIdx: up to the first ">" from there (to the
   // end of the string when there is none).
   static std::string ParseTagValueStr(const std::string& textStr, int tagStartIdx, std::string_view tagName);

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/effects/StringExtention.h"
-#include "render/GlyphLayout.h"
+#include "ui/Utf8.h"
 
 namespace rw {
 
@@ -19,18 +19,10 @@ const std::string kMarkupNames[] = {"ta2_anim", "ta2_wait", "ta2_speed", "ta2_du
 // The text's own rich-text tags: shown by the text, never counted or animated.
 const std::string_view kRichTextTags[] = {"<b>", "</b>", "<i>", "</i>", "<size=", "</size>", "<color=", "</color>"};
 
-// Code points of a UTF-8 string (a stray byte counts as one).
 std::u32string Decode(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const int length = int(GlyphLayout::CodePointLength(c));
-    char32_t cp = length == 1 ? c : c & (0x7f >> length);
-    for (int k = 1; k < length && i + size_t(k) < s.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3f);
-    out.push_back(cp);
-    i += size_t(length);
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(Utf8::Next(s, i));
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/SceneObject.h"
 #include "render/Renderer.h"
+#include "ui/Utf8.h"
 
 namespace rw {
 
@@ -17,17 +18,16 @@ void TaggedTextRenderer::Rebuild(const std::string& text, Vec2 position) {
   _visibleIndex.clear();
   int codePoint = 0, visibleCount = 0;
   for (size_t at = 0; at < text.size(); ++codePoint) {
-    const size_t length = std::min<size_t>(GlyphLayout::CodePointLength(static_cast<unsigned char>(text[at])),
-                                           text.size() - at);
+    const size_t begin = at;
+    Utf8::Next(text, at);
     bool inTag = false;
     for (const auto& tag : tags) inTag = inTag || tag.InTag(codePoint);
     if (inTag) {
       _visibleIndex.push_back(-1);
     } else {
       _visibleIndex.push_back(visibleCount++);
-      _visible.append(text, at, length);
+      _visible.append(text, begin, at - begin);
     }
-    at += length;
   }
   font->Warm(_visible, style);
   _layout.Build(*font, _visible, position, style);
@@ -43,16 +43,18 @@ void TaggedTextRenderer::Draw(Renderer& renderer) {
     Rebuild(_animator->text, position);
 
   const auto& characters = _layout.Characters();
+  // Broken UTF-8 may split into characters differently from the font's layout: those are not drawn.
+  auto laidOut = [&](size_t i) { return _visibleIndex[i] >= 0 && size_t(_visibleIndex[i]) < characters.size(); };
   Rect box{position.x, position.y, 0, 0};  // a tag sits where the character before it ended
   for (size_t i = 0; i < _quads.size(); ++i) {
-    if (_visibleIndex[i] >= 0) box = characters[size_t(_visibleIndex[i])].box;
+    if (laidOut(i)) box = characters[size_t(_visibleIndex[i])].box;
     auto& quad = _quads[i];
     quad.corners[0] = {box.x, box.Top(), 0};
     quad.corners[1] = {box.Right(), box.Top(), 0};
     quad.corners[2] = {box.Right(), box.y, 0};
     quad.corners[3] = {box.x, box.y, 0};
     for (Color& c : quad.colors) c = style.color;
-    if (_visibleIndex[i] < 0) box = {box.Right(), box.y, 0, box.height};
+    if (!laidOut(i)) box = {box.Right(), box.y, 0, box.height};
   }
   _animator->ModifyCharacters(_quads);
   _animator->TakeMeshDirty();
@@ -62,7 +64,7 @@ void TaggedTextRenderer::Draw(Renderer& renderer) {
   one.vAlign = Font::VAlign::Top;
   SpriteBatch& batch = renderer.Batch();
   for (size_t i = 0; i < _quads.size(); ++i) {
-    if (_visibleIndex[i] < 0) continue;
+    if (!laidOut(i)) continue;
     const GlyphLayout::Character& ch = characters[size_t(_visibleIndex[i])];
     if (ch.box.width <= 0) continue;  // line breaks
     const auto& quad = _quads[i];

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "engine/Collider2D.h"
 #include "engine/ContactWorld.h"
@@ -279,6 +280,7 @@ OuterWallCell& MakeWallCell(World& w, Transform* parent, const LevelData& d) {
   auto& box = root.AddComponent<Collider2D>();
   box.shape = Collider2D::Shape::Box;
   box.halfSize = {0.5f, 0.5f};
+  box.isStatic = true;  // cells stay where the wall placer puts them
   SpriteRenderer& tile = AddPlaySprite(w, "Sprite", &root.GetTransform(), "WallCell", {1.04f, 1.04f}, d.wall._normalColor, kGround, 0);
   tile.size = {1.1f, 1.1f};
   SpriteRenderer& mark = AddPlaySprite(w, "Decay", &root.GetTransform(), "Wall_Decay", {0.7f, 0.7f}, Palette::kDecay, kGround, 5);
@@ -359,7 +361,9 @@ T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, co
   v._startParticlePrefab = [](World& world, Transform* p) -> SpriteAnimationEffect& {
     return Effect(world, p, "Virus_Puff", 0.06f, {0.9f, 0.9f}, Palette::Alpha(Palette::kWhite, 0.6f), kActors, 8);
   };
-  v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
+  // The blue virus settles instead of splashing.
+  if constexpr (!std::is_same_v<T, PathEnemyBlue>)
+    v._walllImpactSplachPrefab = [](World& world, Transform* p) -> HitWallSplash& { return MakeSplash(world, p); };
   return v;
 }
 

@@ -1,4 +1,5 @@
-// Builds the title scene: the controller's home, the logo over the ring, and a blinking call to tap.
+// Builds the title scene: the controller's and the fade's home, the logo over the ring, a blinking
+// call to tap and the language panel of the first start.
 #include "game/scenes/Title02Scene.h"
 
 #include <cmath>
@@ -11,7 +12,16 @@
 #include "game/player/STapEffectEmitter.h"
 #include "render/ParticleEmitter.h"
 #include "render/SpriteRenderer.h"
-#include "render/TextRenderer.h"
+#include "game/frontend/FrontendKit.h"
+#include "game/frontend/LocalizedText.h"
+#include "game/frontend/SFadeCanvas.h"
+#include "game/frontend/Title02.h"
+#include "ui/UiButton.h"
+#include "ui/UiCanvas.h"
+#include "ui/UiCanvasGroup.h"
+#include "ui/UiFactory.h"
+#include "ui/UiImage.h"
+#include "ui/UiText.h"
 
 namespace rw {
 namespace {
@@ -20,7 +30,7 @@ namespace {
 class TitleIdleMotion : public Component {
  public:
   Transform* logo = nullptr;
-  TextRenderer* prompt = nullptr;
+  UiText* prompt = nullptr;
 
  protected:
   void OnStart() override {
@@ -30,7 +40,7 @@ class TitleIdleMotion : public Component {
   void OnUpdate() override {
     const float t = static_cast<float>(Time::unscaledTime);
     if (logo) logo->SetLocalPosition({0, kLogoY + 0.08f * std::sin(t * 2.1f), 0});
-    if (prompt) prompt->style.color.a = 0.8f + 0.2f * std::cos(t * 4.f);
+    if (prompt) prompt->color.a = 0.65f + 0.35f * std::cos(t * 4.f);
   }
 
  public:
@@ -47,6 +57,49 @@ SpriteRenderer& AddSprite(World& world, const char* name, const char* region, Ve
   return r;
 }
 
+// The tap prompt and the language panel: a card with the prompt, two language buttons and the
+// confirm button, every caption from the text table so the panel switches language at once.
+void BuildTitleUi(World& world, TitleIdleMotion& motion) {
+  World::CreationBatch batch(world);
+  SceneObject& canvas = FrontendKit::Canvas(world, "TitleCanvas").Object();
+  SceneObject& title = world.CreateObject("Title02", &canvas.GetTransform());
+  title.AddComponent<UiRect>().Place(UiRect::Anchor::Stretch, {0, 0}, {0, 0});
+  UiText& prompt = FrontendKit::KeyedText(title, "TapToStart", "TapToStart", 84, Palette::kInk, UiRect::Anchor::Bottom,
+                                          {0, 330}, {1000, 160});
+  prompt.outlineWidth = 6;
+  prompt.outlineColor = Palette::kWhite;
+  prompt.raycastTarget = false;
+  motion.prompt = &prompt;
+
+  SceneObject& panel = UiFactory::Group(title, "SelectLanguage", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
+  auto& group = panel.AddComponent<UiCanvasGroup>();
+  UiImage& dim = UiFactory::Image(panel, "Dim", nullptr, Palette::Alpha(Palette::kInk, 0.35f), UiRect::Anchor::Stretch,
+                                  {0, 0}, {0, 0});
+  dim.GetRect()->fillScreen = true;
+  UiImage& card = UiFactory::Panel(panel, "Card", Palette::kWhite, UiRect::Anchor::Center, {0, -80}, {920, 1000});
+  UiText& prompt2 = FrontendKit::KeyedText(card.Object(), "Prompt", "Text_SelectLanguage", 60, Palette::kInk,
+                                           UiRect::Anchor::Top, {0, -70}, {820, 160});
+  prompt2.raycastTarget = false;
+  auto& screen = title.AddComponent<Title02>();
+  auto captioned = [&](const char* name, const char* key, Color color, Vec2 at) -> UiButton& {
+    UiButton& button = FrontendKit::BigButton(card.Object(), name, "", color, UiRect::Anchor::Top, at, {680, 180});
+    button.label->Object().AddComponent<LocalizedText>(key);
+    return button;
+  };
+  UiButton& japanese = captioned("JapaneseButton", "LanguageJapanese", FrontendKit::kButtonColors[1], {0, -270});
+  UiButton& english = captioned("EnglishButton", "LanguageEnglish", FrontendKit::kButtonColors[0], {0, -500});
+  UiButton& decide = captioned("DecisionButton", "Decide", FrontendKit::kButtonColors[2], {0, -770});
+  japanese.onClick.AddListener([&screen] { screen.OnPressJapaneseButton(); });
+  english.onClick.AddListener([&screen] { screen.OnPressEnglishButton(); });
+  decide.onClick.AddListener([&screen] { screen.OnPressSelectLanguage(); });
+  screen._selectLanguageUIGroup = &group;
+  screen._japanese = japanese.label->Object().GetComponent<LocalizedText>();
+  screen._english = english.label->Object().GetComponent<LocalizedText>();
+  screen._text = prompt2.Object().GetComponent<LocalizedText>();
+  screen._decision = decide.label->Object().GetComponent<LocalizedText>();
+  screen._tapToStart = &prompt;
+}
+
 }  // namespace
 
 void Title02Scene::Build(World& world) {
@@ -54,6 +107,7 @@ void Title02Scene::Build(World& world) {
   controller.AddComponent<SGameController>();
   controller.AddComponent<SUniqueGameController>();
   STapEffectEmitter::Create(world);
+  SFadeCanvas::Create(world);
   if (!GameAssets::IsLoaded()) return;  // logic-only worlds (tests) have no art
 
   SceneObject& backdrop = world.CreateObject("Backdrop");
@@ -91,23 +145,9 @@ void Title02Scene::Build(World& world) {
   emitter.system.Play();
   emitter.useRealTime = true;
 
-  SceneObject& prompt = world.CreateObject("TapToStart");
-  prompt.GetTransform().SetLocalPosition({0, -6.3f, 0});
-  auto& text = prompt.AddComponent<TextRenderer>();
-  text.font = &GameAssets::MainFont();
-  text.style.size = 0.78f;
-  text.style.pixelsPerUnit = 100 * GameAssets::PixelScale();
-  text.style.color = Palette::kInk;
-  text.style.hAlign = Font::HAlign::Center;
-  text.style.vAlign = Font::VAlign::Middle;
-  text.style.outlineWidth = 0.07f;
-  text.style.outlineColor = Palette::kWhite;
-  text.style.sortingOrder = 20;
-  text.SetText("TAP TO START");
-
   auto& motion = backdrop.AddComponent<TitleIdleMotion>();
   motion.logo = &logo.GetTransform();
-  motion.prompt = &text;
+  BuildTitleUi(world, motion);
 }
 
 }  // namespace rw

@@ -3,14 +3,9 @@
 // every global allocation counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "AllocationCounter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -26,31 +21,11 @@
 #include "game/level/TestLevel.h"
 #include "audio/CueSheet_0.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_firstFrame{-1};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) {
-    if (g_allocations.fetch_add(1, std::memory_order_relaxed) == 0) g_firstFrame = rw::Time::frameCount;
-    // PF_TRAP=1 stops at the first counted allocation, for a backtrace under a debugger.
-    if (std::getenv("PF_TRAP")) __builtin_trap();
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace rw {
 namespace {
 
 TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothing) {
+  if (!test::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   const auto dir = std::filesystem::temp_directory_path() / "ringwash-playfield-alloc";
   std::filesystem::create_directories(dir);
   GameSettings settings;
@@ -113,8 +88,7 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   }
   // Play runs on through the counted stretch until the ring is left to die.
   game->_isPlayerInvincible = true;
-  g_allocations = 0;
-  g_counting = true;
+  test::AllocationCounter::Start();
   for (; i < 900 + 3600; ++i) {
     if (i == 2000) flush();
     if (i == 4200) {
@@ -124,9 +98,9 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
     }
     frame(i);
   }
-  g_counting = false;
+  const long allocations = test::AllocationCounter::Stop();
   EXPECT_TRUE(player->IsDead()) << "the wall death happened in the counted stretch";
-  EXPECT_EQ(g_allocations.load(), 0) << "first at frame " << g_firstFrame.load();
+  EXPECT_EQ(allocations, 0) << "first at frame " << test::AllocationCounter::FirstFrame();
   Log::SetStderrEnabled(true);
 }
 

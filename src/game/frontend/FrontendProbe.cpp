@@ -1,0 +1,24 @@
+// The front end's probe fields; absent when their screen is not loaded.
+#include "game/frontend/FrontendProbe.h"
+
+#include "engine/World.h"
+#include "game/frontend/RankingGroupUI.h"
+#include "game/frontend/TopMenuButtonGroupUI.h"
+#include "game/level/NoticeMessageUI.h"
+
+namespace rw {
+
+void FrontendProbe::Fill(nlohmann::ordered_json& probe) {
+  World* world = World::CurrentOrNull();
+  if (!world) return;
+  if (const auto* group = world->FindObjectOfType<TopMenuButtonGroupUI>())
+    probe["topMenuLayout"] = static_cast<int>(group->GetLayout());
+  if (const auto* notice = world->FindObjectOfType<NoticeMessageUI>(); notice && notice->IsShown())
+    probe["notice"] = notice->ShownText();
+  if (const auto* board = world->FindObjectOfType<RankingGroupUI>()) {
+    probe["rankingState"] = static_cast<int>(board->State());
+    probe["ranking"] = static_cast<int>(board->CurrentRanking());
+  }
+}
+
+}  // namespace rw

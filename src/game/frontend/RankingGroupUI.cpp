@@ -1,0 +1,191 @@
+// The ranking board's widgets.
+#include "game/frontend/RankingGroupUI.h"
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/art/Palette.h"
+#include "game/controller/SUniqueGameController.h"
+#include "game/frontend/FrontendKit.h"
+#include "game/frontend/Localize.h"
+#include "game/frontend/LocalizedText.h"
+#include "game/frontend/RankingCellUI.h"
+#include "ui/UiButton.h"
+#include "ui/UiCanvasGroup.h"
+#include "ui/UiFactory.h"
+#include "ui/UiImage.h"
+#include "ui/UiRect.h"
+#include "ui/UiScrollList.h"
+#include "ui/UiText.h"
+
+namespace rw {
+namespace {
+
+constexpr int kSE_UI_SWITCH = 6;
+constexpr int kSE_UI_PUSH = 7;
+
+const SaveData& CurrentSave() {
+  static const SaveData s_fresh;
+  const SUniqueGameController* controller = SUniqueGameController::Instance();
+  return controller ? *controller->_currentSaveData : s_fresh;
+}
+
+UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Color color, UiRect::Anchor anchor,
+                      Vec2 at, Vec2 size) {
+  UiButton& button = FrontendKit::BigButton(parent, name, "", color, anchor, at, size);
+  button.label->Object().AddComponent<LocalizedText>(key);
+  button.label->size = std::min(button.label->size, 48.f);
+  return button;
+}
+
+UiCanvasGroup& MessageGroup(SceneObject& parent, const char* name, const char* key) {
+  SceneObject& root = UiFactory::Group(parent, name, UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
+  auto& group = root.AddComponent<UiCanvasGroup>();
+  UiImage& plate = UiFactory::Panel(root, "Plate", Palette::kWhite, UiRect::Anchor::Center, {0, 60}, {820, 420});
+  UiText& text = FrontendKit::KeyedText(plate.Object(), "Text", key, 52, Palette::kInk, UiRect::Anchor::Top, {0, -50},
+                                        {740, 200});
+  text.raycastTarget = false;
+  return group;
+}
+
+bool SameRow(const RankingRows::Row& a, const RankingRows::Row& b) {
+  return a.visible == b.visible && a.blank == b.blank && a.place == b.place && a.name == b.name &&
+         a.score == b.score && a.date == b.date && a.bgType == b.bgType;
+}
+
+}  // namespace
+
+RankingGroupUI::RankingGroupUI() {
+  _board = std::make_unique<RankingBoard>(*this, []() -> const SaveData& { return CurrentSave(); });
+}
+RankingGroupUI::~RankingGroupUI() = default;
+
+RankingGroupUI& RankingGroupUI::Create(SceneObject& parent, Vec2 position, Vec2 size) {
+  World::CreationBatch batch(parent.GetWorld());
+  UiImage& card = UiFactory::Panel(parent, "RankingGroupUI", Palette::Alpha(Palette::kWhite, 0.85f),
+                                   UiRect::Anchor::Center, position, size);
+  card.raycastTarget = false;
+  SceneObject& c = card.Object();
+  c.AddComponent<UiCanvasGroup>();
+  auto& ui = c.AddComponent<RankingGroupUI>();
+
+  ui._rankingTitle = &UiFactory::Text(c, "RankingTitle", "", 62, Palette::kInk, UiRect::Anchor::Top, {0, -30},
+                                      {size.x - 60, 110});
+  ui._rankingTitle->raycastTarget = false;
+  const char* tabKeys[] = {"TabMonthly", "TabWeekly", "TabToday", "TabPlayer"};
+  void (RankingGroupUI::*tabHandlers[])() = {&RankingGroupUI::ShowMonthly, &RankingGroupUI::ShowWeekly,
+                                             &RankingGroupUI::ShowDayly, &RankingGroupUI::ShowPlayer};
+  const float tabWidth = (size.x - 80) / 4;
+  for (int i = 0; i < 4; ++i) {
+    UiButton& tab = KeyedButton(c, tabKeys[i], tabKeys[i], ui._tabDeselectColor, UiRect::Anchor::TopLeft,
+                                {40 + tabWidth * i + 6, -150}, {tabWidth - 12, 144});
+    tab.onClick.AddListener([&ui, handler = tabHandlers[i]] { (ui.*handler)(); });
+    ui._tabImages[i] = tab.targetGraphic;
+  }
+  ui._rankingDuration = &UiFactory::Text(c, "RankingDuration", "", 40, Palette::kInkSoft, UiRect::Anchor::TopLeft,
+                                         {50, -320}, {size.x - 420, 144});
+  ui._rankingDuration->hAlign = Font::HAlign::Left;
+  ui._rankingDuration->raycastTarget = false;
+  ui._changeDurationButton = &KeyedButton(c, "ChangeDurationButton", "PrevPeriod", FrontendKit::kButtonColors[3],
+                                          UiRect::Anchor::TopRight, {-40, -320}, {300, 144});
+  ui._changeDurationButton->onClick.AddListener([&ui] { ui.ChangeRankingDuration(); });
+
+  ui._list = &UiFactory::ScrollList(c, "Rows", UiRect::Anchor::Stretch, {0, -250}, {-40, -540});
+  for (int i = 0; i < kRanjingMaxNums; ++i) ui._rankingCellUIs[i] = &RankingCellUI::Create(ui._list->content->Object(), i);
+
+  ui._networkConnectingMessageGroup = &MessageGroup(c, "Connecting", "Text_ConnectingServer");
+  UiCanvasGroup& error = MessageGroup(c, "NetworkError", "Text_RankingError");
+  ui._networkErrorMessageGroup = &error;
+  UiButton& reconnect = KeyedButton(error.Object().GetComponentInChildren<UiImage>()->Object(), "ReconnectButton",
+                                    "Reconnect", FrontendKit::kButtonColors[0], UiRect::Anchor::Bottom, {0, 50},
+                                    {460, 150});
+  reconnect.onClick.AddListener([&ui] { ui.OnPressReConnectButton(); });
+  return ui;
+}
+
+void RankingGroupUI::OnCreate() {
+  _group = Object().GetComponent<UiCanvasGroup>();
+  ToggleCanvasGroup(_networkConnectingMessageGroup, false);
+  ToggleCanvasGroup(_networkErrorMessageGroup, false);
+  if (_rankingDuration) _rankingDuration->Object().SetActive(false);
+  _board->Hide();
+  ApplyLook();
+}
+
+void RankingGroupUI::OnStart() {
+  if (_list) _list->SetScrollPosition(0);
+}
+
+void RankingGroupUI::ToggleCanvasGroup(UiCanvasGroup* group, bool b) {
+  if (group) group->SetVisible(b, b, b);
+}
+
+void RankingGroupUI::Press(bool counted, int cue) {
+  if (counted) _cueSource.Play(cue);
+}
+
+void RankingGroupUI::ShowMonthly() { Press(_board->ShowMonthly(), kSE_UI_SWITCH); }
+void RankingGroupUI::ShowWeekly() { Press(_board->ShowWeekly(), kSE_UI_SWITCH); }
+void RankingGroupUI::ShowDayly() { Press(_board->ShowDayly(), kSE_UI_SWITCH); }
+void RankingGroupUI::ShowPlayer() { Press(_board->ShowPlayer(), kSE_UI_SWITCH); }
+void RankingGroupUI::ChangeRankingDuration() { Press(_board->ChangeRankingDuration(), kSE_UI_SWITCH); }
+
+void RankingGroupUI::OnPressReConnectButton() {
+  _cueSource.Play(kSE_UI_PUSH);
+  _board->OnPressReConnectButton();
+}
+
+void RankingGroupUI::OnUpdate() {
+  for (RankingCellUI* cell : _rankingCellUIs)
+    if (cell) cell->ManualUpdate();
+}
+
+void RankingGroupUI::OnLateUpdate() { ApplyLook(); }
+
+void RankingGroupUI::ApplyLook() {
+  const RankingBoard::Look& look = _board->GetLook();
+  ToggleCanvasGroup(_group, look.visible);
+  ToggleCanvasGroup(_networkConnectingMessageGroup, look.visible && look.connectingMessage);
+  ToggleCanvasGroup(_networkErrorMessageGroup, look.visible && look.errorMessage);
+  for (int i = 0; i < 4; ++i) {
+    const bool selected = look.selectedTab && static_cast<int>(*look.selectedTab) == i;
+    if (_tabImages[i]) _tabImages[i]->color = selected ? _tabSelectColor : _tabDeselectColor;
+  }
+  const std::string& title = look.titleKey.empty() ? std::string() : Localize::GetText(look.titleKey);
+  if (_rankingTitle && _rankingTitle->Text() != title) _rankingTitle->SetText(title);
+  if (_rankingDuration) {
+    _rankingDuration->Object().SetActive(look.period);
+    if (_rankingDuration->Text() != look.periodText) _rankingDuration->SetText(look.periodText);
+  }
+  if (_changeDurationButton) {
+    _changeDurationButton->Object().SetActive(look.period);
+    const Ranking r = _board->CurrentRanking();
+    const bool previous = r == Ranking::PrevMonthly || r == Ranking::PrevWeekly || r == Ranking::PrevDayly;
+    if (LocalizedText* caption = _changeDurationButton->label->Object().GetComponent<LocalizedText>()) {
+      const char* key = previous ? "CurrentPeriod" : "PrevPeriod";
+      if (caption->Key() != key) {
+        caption->SetKey(key);
+        caption->Renewal();
+      }
+    }
+  }
+  if (_list) _list->Object().SetActive(look.rows);
+  const std::span<const RankingRows::Row> rows = _board->Rows();
+  int shown = 0;
+  for (int i = 0; i < kRanjingMaxNums && i < static_cast<int>(rows.size()); ++i) {
+    RankingCellUI* cell = _rankingCellUIs[i];
+    const RankingRows::Row& row = rows[i];
+    if (!cell) continue;
+    if (cell->Object().ActiveSelf() != row.visible) cell->Object().SetActive(row.visible);
+    if (!row.visible) continue;
+    ++shown;
+    if (SameRow(_shownRows[i], row)) continue;  // a row set again would restart its blink
+    _shownRows[i] = row;
+    if (row.blank)
+      cell->SetupAsBrank(row.place);
+    else
+      cell->Setup(row.place, row.name, row.score, row.date, row.bgType);
+  }
+  if (_list) _list->contentHeight = RankingCellUI::kRowHeight * shown + 20;
+}
+
+}  // namespace rw

@@ -1,0 +1,98 @@
+// The stage select scene's component.
+#include "game/frontend/StageSelect.h"
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/controller/SUniqueGameController.h"
+#include "game/controller/TagLookup.h"
+#include "game/frontend/FadeImage.h"
+#include "game/frontend/Localize.h"
+#include "game/frontend/SFadeCanvas.h"
+#include "game/frontend/SceneFlow.h"
+#include "game/frontend/TopMenu.h"
+#include "game/frontend/WorldSelectListUI.h"
+#include "game/level/NoticeMessageUI.h"
+#include "game/level/PlayerContinueNumUI.h"
+#include "game/level/TestLevelMode.h"
+#include "ui/UiText.h"
+
+namespace rw {
+namespace {
+constexpr int kSE_UI_PUSH = 7;
+constexpr int kSE_LIFEUPMAX = 50;
+constexpr int kAllStages = 27;
+}  // namespace
+
+void StageSelect::OnCreate() {
+  if (_sceneTitle) _sceneTitle->SetText(Localize::GetText("NormalTitle"));
+  if (_backButtonTitle) _backButtonTitle->SetText(Localize::GetText("Back"));
+  _noticeMessageUI = TagLookup::FindWithTag<NoticeMessageUI>("GameUI");
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  if (_playerContinueNumUI && controller) _playerContinueNumUI->Init(controller->_currentSaveData->_maxContinue);
+  _isFadePending = true;
+  StartSequence(EntryFade());
+}
+
+Sequence StageSelect::EntryFade() {
+  if (FadeImage* image = SFadeCanvas::FindFadeImage())
+    co_await image->PlayFade(SceneFlow::kFadeSeconds, 1, 0, false, nullptr);
+  _isFadePending = false;
+}
+
+void StageSelect::OnStart() {
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  if (!controller) return;
+  SaveData& save = *controller->_currentSaveData;
+  const int opened = controller->_isAllStageOpen ? kAllStages : save._openedStageIdx;
+  if (_worldSelectListUI)
+    _worldSelectListUI->Init(opened, [this](int world, int stage) { OnClickStageButton(world, stage); });
+  if (!save.HasFlag(SaveData::Tutorial_StateSelect) && _noticeMessageUI) {
+    _noticeMessageUI->Show(Localize::GetText("Text_NormalMode"), NoticeMessageUI::Type::OKButton);
+    _noticeMessageUI->_onOkButton = [this] {
+      _noticeMessageUI->Hide();
+      if (SUniqueGameController* c = SUniqueGameController::Instance()) {
+        c->_currentSaveData->SetFlag(SaveData::Tutorial_StateSelect);
+        c->SaveCurrentData();
+      }
+    };
+  }
+  // The continue advert is offered only when an advert is ready; this build has no advert service
+  // yet, so a flagged visit only spends its flag.
+  s_canAds = false;
+  controller->PlayBGMIfNotPlay("msc_StageSelect");
+}
+
+void StageSelect::Leave(const char* scene) {
+  _isFadePending = true;  // no button counts after the fade-out has started
+  SceneFlow::FadeOutAndLoad(scene);
+}
+
+void StageSelect::OnClickStageButton(int world, int /*stage*/) {
+  if (_isFadePending) return;
+  _cueSource.Play(kSE_UI_PUSH);
+  if (SUniqueGameController* controller = SUniqueGameController::Instance()) {
+    controller->_playStageIdx = controller->_startStageIdx + SUniqueGameController::kMaxStagePerOneWorld * world;
+    controller->_currentContinue = controller->_currentSaveData->_maxContinue;
+    controller->_hasSeenRetryLuckyAds = false;
+  }
+  TestLevelMode::s_mode = TestLevelMode::Mode::Normal;
+  Leave("NextLevel");
+}
+
+void StageSelect::OnClickBackButton() {
+  if (_isFadePending) return;
+  _cueSource.Play(kSE_UI_PUSH);
+  TopMenu::s_from = TopMenu::FromScene::Title;
+  Leave("TopMenu");
+}
+
+void StageSelect::OnAdsReward() {
+  _cueSource.Play(kSE_LIFEUPMAX);
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  if (!controller) return;
+  const int maxContinue = ++controller->_currentSaveData->_maxContinue;
+  controller->SaveCurrentData();
+  if (_playerContinueNumUI) _playerContinueNumUI->ChangeNum(maxContinue);
+}
+
+}  // namespace rw

@@ -1,0 +1,46 @@
+// The stage select scene's component: the entry fade, the list opened by progress, the one-time
+// notice about the mode, the continue counter, and starting a world (always at its first stage) or
+// going back to the top menu. No button counts while a fade runs.
+#pragma once
+
+#include "audio/CuePlayer.h"
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+
+namespace rw {
+
+class NoticeMessageUI;
+class PlayerContinueNumUI;
+class UiText;
+class WorldSelectListUI;
+
+class StageSelect : public Component {
+ public:
+  static inline bool s_canAds = false;
+
+  void OnClickStageButton(int world, int stage);
+  void OnClickBackButton();
+  void OnAdsReward();
+  bool IsFadePending() const { return _isFadePending; }
+
+  // Scene data.
+  UiText* _sceneTitle = nullptr;
+  UiText* _backButtonTitle = nullptr;
+  WorldSelectListUI* _worldSelectListUI = nullptr;
+  PlayerContinueNumUI* _playerContinueNumUI = nullptr;
+  int _luckyAdsProbability = 30;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  Sequence EntryFade();
+  void Leave(const char* scene);
+
+  CuePlayer _cueSource;
+  NoticeMessageUI* _noticeMessageUI = nullptr;
+  bool _isFadePending = false;
+};
+
+}  // namespace rw

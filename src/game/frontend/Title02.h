@@ -1,0 +1,48 @@
+// The title screen's behaviour: music on arrival; the first tap either asks once for the language
+// (a panel of two language buttons and a confirm button) or fades out to the top menu.
+#pragma once
+
+#include "audio/CuePlayer.h"
+#include "engine/Component.h"
+#include "game/frontend/Localize.h"
+
+namespace rw {
+
+class LocalizedText;
+class UiCanvasGroup;
+class UiText;
+
+class Title02 : public Component {
+ public:
+  enum class State { Title = 0, SelectLanguage = 1 };
+
+  void OnPressJapaneseButton();
+  void OnPressEnglishButton();
+  void OnPressLanguageButton(Localize::Language language);
+  void OnPressSelectLanguage();
+
+  State GetState() const { return _state; }
+  bool HasTapped() const { return _hasTapped; }
+
+  // Scene data.
+  UiCanvasGroup* _selectLanguageUIGroup = nullptr;
+  LocalizedText* _japanese = nullptr;
+  LocalizedText* _english = nullptr;
+  LocalizedText* _text = nullptr;
+  LocalizedText* _decision = nullptr;  // its parent is the confirm button
+  UiText* _tapToStart = nullptr;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  void SetDecisionShown(bool shown);
+
+  CuePlayer _cueSource;
+  State _state = State::Title;
+  bool _hasTapped = false;
+};
+
+}  // namespace rw

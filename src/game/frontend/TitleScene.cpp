@@ -1,0 +1,61 @@
+// The legacy command title.
+#include "game/frontend/TitleScene.h"
+
+#include "backend/AdvertService.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/controller/SUniqueGameController.h"
+#include "game/frontend/TitleCommandSelectUI.h"
+
+namespace rw {
+
+void TitleScene::RenewalTitleButton() {
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  if (!controller) return;
+  const bool hasCheckpoint = controller->_respawnStageIdx > 0;
+  if (_commandUI) _commandUI->Show(hasCheckpoint, controller->Save().ContinueStageIdx().has_value());
+  _doesCMExist = controller->_continueCntr == SUniqueGameController::kContinueCntToShowCM;
+  if (_cmUI) _cmUI->SetActive(hasCheckpoint && _doesCMExist);
+}
+
+void TitleScene::StartNewGame() {
+  if (SUniqueGameController* controller = SUniqueGameController::Instance()) {
+    controller->_playStageIdx = 0;
+    controller->_continueCntr = 0;
+  }
+  GetWorld().LoadScene("NextLevel");
+}
+
+void TitleScene::StartContinueGame() {
+  if (!_doesCMExist) {
+    StartContinueGameImpl();
+    return;
+  }
+  // With the advert notice up, continuing first needs a rewarded video; none ready, nothing happens.
+  AdvertService& adverts = AdvertService::Instance();
+  if (adverts.IsReady(AdvertService::kPlacementRewardedVideo))
+    adverts.Show(AdvertService::kPlacementRewardedVideo,
+                 [this](AdvertService::ShowResult result) { HandleShowResult(result); });
+}
+
+void TitleScene::HandleShowResult(AdvertService::ShowResult result) {
+  if (result == AdvertService::ShowResult::Finished) StartContinueGameImpl();
+}
+
+void TitleScene::StartContinueGameImpl() {
+  if (SUniqueGameController* controller = SUniqueGameController::Instance()) {
+    controller->_playStageIdx = controller->_respawnStageIdx;
+    if (controller->_continueCntr > 2) controller->_continueCntr = 0;
+  }
+  GetWorld().LoadScene("NextLevel");
+}
+
+void TitleScene::DeleteSaveData() {
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  if (!controller) return;
+  controller->_respawnStageIdx = 0;
+  controller->Save().DeleteContinueStageIdx();
+  RenewalTitleButton();
+}
+
+}  // namespace rw

@@ -1,0 +1,120 @@
+// The name dialog against the real ranking server: the register button off while empty, 11
+// characters refused before sending, a forbidden or taken name told as taken with the saved name
+// unchanged, a cancelled dialog followed by a registration, and the notices' texts.
+#include <chrono>
+#include <thread>
+
+#include "backend/OnlineService.h"
+#include "game/GameSetup.h"
+#include "game/RealRankingServer.h"
+#include "game/frontend/Localize.h"
+#include "game/frontend/NameInputUI.h"
+#include "game/level/NoticeMessageUI.h"
+#include "FrontendFixture.h"
+#include "ui/UiButton.h"
+#include "ui/UiCanvas.h"
+#include "ui/UiFactory.h"
+#include "ui/UiInputField.h"
+
+namespace rw {
+namespace {
+
+class NameInputTest : public test::FrontendFixture {
+ protected:
+  void SetUp() override {
+    FrontendFixture::SetUp();
+    OnlineService::Instance().Configure(GameSetup::SaveFolder(), server.Url());
+    SceneObject& canvas = UiFactory::Canvas(world, "Canvas").Object();
+    World::CreationBatch batch(world);
+    dialog = &NameInputUI::Create(canvas);
+    notice = &NoticeMessageUI::Create(canvas);
+  }
+  void TearDown() override {
+    OnlineService::Instance().Shutdown();
+    FrontendFixture::TearDown();
+  }
+  // One frame as the loop runs it: answers first, then the dialog's poll.
+  bool Frame() {
+    OnlineService::Instance().DeliverFinished();
+    world.Step();
+    return dialog->ManualUpdate();
+  }
+  void FramesUntil(NameInputUI::State state) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dialog->GetState() != state && std::chrono::steady_clock::now() < end) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(dialog->GetState(), state);
+  }
+  void OpenForm() {
+    dialog->Show();
+    Frame();
+    ASSERT_EQ(dialog->GetState(), NameInputUI::State::FirstInformation);
+    EXPECT_EQ(notice->ShownText(), Localize::GetText("Text_FirstChallengeMode"));
+    notice->_okButton->Press();
+    ASSERT_EQ(dialog->GetState(), NameInputUI::State::InputName);
+  }
+  void Send(const std::string& name) {
+    dialog->_inputField->SetText(name);
+    Frame();
+    ASSERT_TRUE(dialog->_registerButton->interactable);
+    dialog->_registerButton->Press();
+  }
+
+  test::RealRankingServer server;
+  NameInputUI* dialog = nullptr;
+  NoticeMessageUI* notice = nullptr;
+};
+
+TEST_F(NameInputTest, RefusalsAreToldAndLeaveTheSavedName) {
+  OpenForm();
+  Frame();
+  EXPECT_FALSE(dialog->_registerButton->interactable);  // empty
+
+  Send("ABCDEFGHIJK");
+  EXPECT_EQ(dialog->GetState(), NameInputUI::State::Error_TooLong);
+  EXPECT_EQ(notice->ShownText(), Localize::GetText("Text_NameRegisterdTooLong"));
+  notice->_okButton->Press();
+  EXPECT_EQ(dialog->GetState(), NameInputUI::State::InputName);
+
+  Send("Glass");  // contains a forbidden word
+  EXPECT_EQ(notice->ShownText(), Localize::GetText("Text_ConnectingServer"));
+  FramesUntil(NameInputUI::State::Error_UsedName);
+  EXPECT_EQ(notice->ShownText(), Localize::GetText("Text_NameRegisterdAlready"));
+  EXPECT_EQ(controller->UserName(), SaveData::kDefaultUserName);
+  notice->_okButton->Press();
+
+  Send("Mika");
+  FramesUntil(NameInputUI::State::Success);
+  *controller->_currentSaveData = SaveData{};
+  dialog->Show();
+  Frame();
+  notice->_okButton->Press();
+  Send("MIKA");  // taken, in another case
+  FramesUntil(NameInputUI::State::Error_UsedName);
+  EXPECT_EQ(controller->UserName(), SaveData::kDefaultUserName);
+}
+
+TEST_F(NameInputTest, CancelThenRegisterTenCharactersReportsRegistered) {
+  OpenForm();
+  dialog->_cancelButton->Press();
+  EXPECT_TRUE(dialog->ManualUpdate());
+  EXPECT_EQ(dialog->Result_(), NameInputUI::Result::Cancel);
+
+  OpenForm();
+  Send("ABCDEFGHIJ");
+  FramesUntil(NameInputUI::State::Success);
+  EXPECT_EQ(notice->ShownText(), Localize::GetText("Text_SuccessRegister"));
+  notice->_okButton->Press();
+  EXPECT_FALSE(Frame());  // Out, then End on the next poll
+  EXPECT_TRUE(dialog->ManualUpdate());
+  EXPECT_EQ(dialog->Result_(), NameInputUI::Result::Registered);
+  EXPECT_EQ(controller->UserName(), "ABCDEFGHIJ");
+  SaveSystem reread(GameSetup::SaveFolder());
+  ASSERT_TRUE(reread.Load());
+  EXPECT_EQ(reread.CurrentSaveData()._userName, "ABCDEFGHIJ");
+}
+
+}  // namespace
+}  // namespace rw

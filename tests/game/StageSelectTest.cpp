@@ -1,0 +1,109 @@
+// Stage select: which worlds and stage badges progress opens, the labels, starting a world and the
+// one-time notice about the mode.
+#include <string>
+
+#include "game/GameSetup.h"
+#include "game/frontend/OneWorldSelectUI.h"
+#include "game/frontend/SFadeCanvas.h"
+#include "game/frontend/StageButtonUI.h"
+#include "game/frontend/StageSelect.h"
+#include "game/frontend/WorldSelectListUI.h"
+#include "game/level/NoticeMessageUI.h"
+#include "game/level/PlayerContinueNumUI.h"
+#include "game/level/TestLevelMode.h"
+#include "game/scenes/StageSelectScene.h"
+#include "FrontendFixture.h"
+#include "ui/UiButton.h"
+#include "ui/UiText.h"
+
+namespace rw {
+namespace {
+
+class StageSelectTest : public test::FrontendFixture {
+ protected:
+  StageSelect& Build() {
+    StageSelectScene::Build(world);
+    Frames(2);
+    return *world.FindObjectOfType<StageSelect>();
+  }
+};
+
+void ExpectOpen(const WorldSelectListUI& list, int worldsOpen, int stagesOpen) {
+  for (int w = 0; w < WorldSelectListUI::kWorldNums; ++w) {
+    EXPECT_EQ(list.Rows()[w]->IsWorldButtonActive(), w < worldsOpen) << "world " << w;
+    for (int s = 0; s < 3; ++s)
+      EXPECT_EQ(list.Rows()[w]->StageButtonUIs()[s]->IsButtonActive(), 3 * w + s < stagesOpen) << w << "-" << s;
+  }
+}
+
+TEST_F(StageSelectTest, ProgressOpensWorldsAndStageBadges) {
+  StageSelect& screen = Build();
+  struct Case {
+    int opened;
+    int worldsOpen;  // worlds 0..n-1 can be started
+    int stagesOpen;  // stage badges 0..n-1 are active
+  } cases[] = {{0, 1, 0}, {3, 2, 3}, {4, 2, 4}, {26, 9, 26}, {27, 9, 27}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "opened " << c.opened);
+    screen._worldSelectListUI->Init(c.opened, [](int, int) {});
+    ExpectOpen(*screen._worldSelectListUI, c.worldsOpen, c.stagesOpen);
+  }
+}
+
+TEST_F(StageSelectTest, EveryStageIsOpenWithTheDebugSwitch) {
+  controller->_isAllStageOpen = true;
+  StageSelect& screen = Build();
+  controller->_isAllStageOpen = false;
+  ExpectOpen(*screen._worldSelectListUI, 9, 27);
+}
+
+TEST_F(StageSelectTest, RowsAndBadgesAreLabelledByWorldAndStage) {
+  StageSelect& screen = Build();
+  const OneWorldSelectUI& row = *screen._worldSelectListUI->Rows()[2];
+  EXPECT_EQ(row._stageTitleText->Text(), "STAGE 3");
+  EXPECT_EQ(row.StageButtonUIs()[1]->_text->Text(), "3-2");
+  EXPECT_EQ(row.StageButtonUIs()[1]->World(), 2);
+  EXPECT_EQ(row.StageButtonUIs()[1]->Stage(), 1);
+  EXPECT_EQ(screen._playerContinueNumUI->ShownNum(), controller->_currentSaveData->_maxContinue);
+}
+
+TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {
+  int nextLevelLoads = 0;
+  World::RegisterScene("NextLevel", [&](World&) { ++nextLevelLoads; });
+  controller->_currentSaveData->_openedStageIdx = 9;
+  controller->_currentSaveData->_maxContinue = 5;
+  controller->_startStageIdx = 0;
+  controller->_hasSeenRetryLuckyAds = true;
+  TestLevelMode::s_mode = TestLevelMode::Mode::Challenge;
+  SFadeCanvas::Create(world);
+  StageSelect& screen = Build();
+  screen.OnClickStageButton(0, 0);  // during the entry fade: ignored
+  EXPECT_EQ(controller->_playStageIdx, 0);
+  Frames(60);
+  ASSERT_FALSE(screen.IsFadePending());
+  screen.OnClickStageButton(2, 1);
+  screen.OnClickStageButton(3, 0);  // the fade-out has started: ignored
+  Frames(65);
+  EXPECT_EQ(controller->_playStageIdx, 6);  // the world's first stage, whatever badge
+  EXPECT_EQ(controller->_currentContinue, 5);
+  EXPECT_FALSE(controller->_hasSeenRetryLuckyAds);
+  EXPECT_EQ(TestLevelMode::s_mode, TestLevelMode::Mode::Normal);
+  EXPECT_EQ(nextLevelLoads, 1);
+  World::RegisterScene("NextLevel", [](World&) {});
+}
+
+TEST_F(StageSelectTest, ModeNoticeOnTheFirstVisitOnlyAndItsFlagIsSaved) {
+  Build();
+  NoticeMessageUI& notice = *world.FindObjectOfType<NoticeMessageUI>();
+  EXPECT_TRUE(notice.IsShown());
+  EXPECT_EQ(notice.GetType(), NoticeMessageUI::Type::OKButton);
+  notice._okButton->Press();
+  EXPECT_FALSE(notice.IsShown());
+  EXPECT_TRUE(controller->_currentSaveData->HasFlag(SaveData::Tutorial_StateSelect));
+  SaveSystem reread(GameSetup::SaveFolder());
+  ASSERT_TRUE(reread.Load());
+  EXPECT_TRUE(reread.CurrentSaveData().HasFlag(SaveData::Tutorial_StateSelect));
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,92 @@
+// The front end through the real binary with scripted taps: the first start's language choice, the
+// top menu, stage select with its one-time notice and back; a second start going straight to the
+// top menu; a registered player starting a challenge (log-in, then the play scene).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScenarioRunner.h"
+#include "game/controller/SaveSystem.h"
+
+namespace rw::test {
+namespace {
+
+// Positions are 0..1 of the window, y down, at the centres of the controls on the 1080x1920 canvas.
+struct Tap {
+  int frame;
+  float x, y;
+};
+constexpr Tap kTitle{20, 0.5f, 0.5f};
+constexpr float kEnglishY = 0.588f, kConfirmY = 0.729f;
+constexpr float kMenuButtonY[] = {0.49f, 0.62f, 0.75f};
+constexpr float kNoticeOkY = 0.573f;
+constexpr float kBackX = 0.204f, kBackY = 0.927f;
+
+std::string Script(const std::vector<Tap>& taps, int probeFrame) {
+  std::string s;
+  for (const Tap& t : taps)
+    for (const char* phase : {"began", "ended"})
+      s += "[[touch]]\nframe = " + std::to_string(t.frame + (phase[0] == 'e' ? 2 : 0)) + "\nphase = \"" + phase +
+           "\"\nx = " + std::to_string(t.x) + "\ny = " + std::to_string(t.y) + "\n";
+  return s + "[[probe]]\nframe = " + std::to_string(probeFrame) + "\n";
+}
+
+RunResult RunWithTaps(const std::string& dir, const std::vector<Tap>& taps, int frames) {
+  const std::string script = WriteFile(dir, "flow.toml", Script(taps, frames - 1));
+  return RunGame({"--headless", "--frames", std::to_string(frames), "--events", "--save-dir", dir, "--script", script});
+}
+
+std::vector<std::string> Scenes(const RunResult& r) {
+  std::vector<std::string> names;
+  for (const auto& e : r.Of("scene")) names.push_back(e["name"]);
+  return names;
+}
+
+TEST(FrontendFlowTest, FirstStartAsksTheLanguageThenStageSelectAndBack) {
+  const std::string dir = TempDir("frontend-first");
+  const RunResult r = RunWithTaps(dir,
+                          {kTitle,
+                           {40, 0.5f, kEnglishY},
+                           {60, 0.5f, kConfirmY},
+                           {220, 0.5f, kMenuButtonY[0]},
+                           {420, 0.5f, kNoticeOkY},
+                           {460, kBackX, kBackY}},
+                          600);
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Title02", "TopMenu", "StageSelect", "TopMenu"}));
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 1u);
+  EXPECT_EQ(probes[0]["language"], 1);
+  EXPECT_EQ(probes[0]["flag"], 16 | 8);  // language chosen, the mode notice seen
+
+  // The second start: the first tap goes straight to the top menu, the title music carrying on.
+  const RunResult again = RunWithTaps(dir, {kTitle}, 150);
+  ASSERT_EQ(again.exitCode, 0) << again.stdoutText;
+  EXPECT_EQ(Scenes(again), (std::vector<std::string>{"Title02", "TopMenu"}));
+  int mainMusic = 0;
+  for (const auto& m : again.Of("music")) mainMusic += m["name"] == "msc_Main";
+  EXPECT_EQ(mainMusic, 1);
+}
+
+TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
+  const std::string dir = TempDir("frontend-challenge");
+  {
+    SaveSystem save(dir);
+    save.SetUserName("Mika");
+    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
+    ASSERT_TRUE(save.SaveCurrentData());
+  }
+  const RunResult r = RunWithTaps(dir, {kTitle, {170, 0.5f, kMenuButtonY[1]}, {230, 0.5f, kMenuButtonY[0]}}, 1500);  // room for the log-in answer
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  const std::vector<std::string> scenes = Scenes(r);
+  ASSERT_GE(scenes.size(), 3u) << r.stdoutText;
+  EXPECT_EQ(scenes[1], "TopMenu");
+  EXPECT_EQ(scenes[2], "TestLevel");
+  bool loginLogged = false;  // no account of that name on this device's server: logged, play starts anyway
+  for (const auto& log : r.Of("log")) loginLogged |= std::string(log["text"]).rfind("LoginError: ", 0) == 0;
+  EXPECT_TRUE(loginLogged);
+}
+
+}  // namespace
+}  // namespace rw::test
