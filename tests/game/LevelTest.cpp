@@ -55,14 +55,16 @@ TEST_F(LevelTest, PlayStartsAfterTheFadeOrTheLastTutorialPage) {
     Load("stage", c.stage, 1, false);
     EXPECT_EQ(Time::timeScale, 0) << "frozen during the opening fade";
     Frames(70);  // the fade takes one second of real time
-    EXPECT_EQ(Level()->HasStarted(), c.presses == 0);
+    EXPECT_EQ(Time::timeScale == 1, c.presses == 0) << "the game starts unless a page is showing";
     for (int i = 0; i < c.presses; ++i) {
-      EXPECT_FALSE(Level()->HasStarted()) << "press " << i;
+      EXPECT_EQ(Time::timeScale, 0) << "press " << i;
       Level()->OnFinishTutorial();
       Frame();
     }
-    EXPECT_TRUE(Level()->HasStarted());
     EXPECT_EQ(Time::timeScale, 1);
+    cues.clear();
+    ASSERT_GT(FramesUntil([&] { return Level()->HasStarted(); }, 400), 0) << "after the ready and start captions";
+    EXPECT_EQ(CountCues("se_Start"), 1);
     EXPECT_FALSE(world.FindObjectOfType<TutorialPages>()->IsShowing());
   }
 }
@@ -230,8 +232,7 @@ TEST_F(LevelTest, ChallengeCycleAdvancesOnceItsTimeIsExceededWithTheBell) {
   Load("challenge");
   Game()->_isPlayerInvincible = true;
   const float rowTime = Game()->ToChallengeModeData(0)->Time;
-  const int framesToTime = static_cast<int>(rowTime * 60);
-  Frames(framesToTime - 2);
+  ASSERT_GT(FramesUntil([&] { return Level()->CycleTimer() > rowTime - 0.03f; }, 3000), 0);
   EXPECT_EQ(Game()->_challengeCycle, 0);
   EXPECT_GT(Game()->_challengeParamRate, 1.f) << "the rate is not clamped where it is stored";
   ASSERT_GT(FramesUntil([&] { return Game()->_challengeCycle == 1; }, 10), 0);

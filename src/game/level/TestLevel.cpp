@@ -24,6 +24,10 @@
 #include "game/frontend/SFadeCanvas.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
+#include "game/level/GameOverMessageUI.h"
+#include "game/level/PlayerContinueNumUI.h"
+#include "game/level/ReadyAndStartUI.h"
+#include "game/level/SettingButtonUI.h"
 #include "game/level/TestLevelMode.h"
 #include "game/level/TutorialPages.h"
 #include "game/player/PathPlayer.h"
@@ -71,7 +75,7 @@ void TestLevel::CopyStartParams(int enemyNums, float pathSpeed, float speed, flo
 
 void TestLevel::OnStart() {
   SetUp();
-  HideBanner();
+  if (_gameOverMessageUI) _gameOverMessageUI->Hide();
   if (SUniqueGameController* game = SUniqueGameController::Instance()) {
     if (TestLevelScene::IsChallenge()) {
       game->PlayBGMIfNotPlay("msc_Level1");
@@ -96,6 +100,8 @@ void TestLevel::SetUp() {
   // Stage select and the top menu choose the mode; the play field reads it from here on.
   s_mode = TestLevelMode::s_mode == TestLevelMode::Mode::Challenge ? Mode::Challenge : Mode::Normal;
 
+  _gameOverMessageUI = TagLookup::FindWithTag<GameOverMessageUI>("GameUI");
+  _settingUI = TagLookup::FindWithTag<SettingButtonUI>("GameUI");
   _continueUI = TagLookup::FindWithTag<ContinueUI>("GameUI");
   bool tutorialShowing = false;
   if (game && TestLevelScene::IsChallenge()) {
@@ -359,7 +365,10 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
     co_await NextFrame{};
   }
   if (game && !TestLevelScene::IsChallenge()) game->PlayBGMIfNotPlay("msc_GameOver");
-  ShowBanner("GameOver", [this] { GoToTitle(); });
+  if (_gameOverMessageUI)
+    _gameOverMessageUI->ShowGameOver([this] { GoToTitle(); });
+  else
+    GoToTitle();
 }
 
 void TestLevel::FireExplosionBurst() {
@@ -423,7 +432,10 @@ Sequence TestLevel::StageClear() {
     co_await NextFrame{};
   }
   game->PlayBGMIfNotPlay("jgl_StageClear");
-  ShowBanner("StageClear", [this] { OnFinished_StageClear(); });
+  if (_gameOverMessageUI)
+    _gameOverMessageUI->ShowStageClear([this] { OnFinished_StageClear(); });
+  else
+    OnFinished_StageClear();
 }
 
 void TestLevel::OnFinished_StageClear() {
@@ -454,31 +466,21 @@ void TestLevel::OnFinished_StageClear() {
     next();
 }
 
-// The overlays' seams: the ready/start captions, the pause button and the banners come with
-// their own components; until a scene carries them these stand in.
-void TestLevel::ShowReadyAndStart(std::function<void()> onComplete) { onComplete(); }
+void TestLevel::ShowReadyAndStart(std::function<void()> onComplete) {
+  if (_readyAndStartUI)
+    _readyAndStartUI->Play(std::move(onComplete));
+  else
+    onComplete();
+}
 
-void TestLevel::ShowPauseButton(bool /*shown*/) {}
+void TestLevel::ShowPauseButton(bool shown) {
+  if (_settingUI) _settingUI->Object().SetActive(shown);
+}
 
 void TestLevel::ShowContinueCounter(bool shown, int continueNums) {
-  if (!_continueNumText) return;
-  _continueNumText->Object().SetActive(shown);
-  if (shown) _continueNumText->SetText("x " + std::to_string(continueNums));
-}
-
-void TestLevel::ShowBanner(const char* key, std::function<void()> onFinished) {
-  if (_bannerText) {
-    _bannerText->SetText(Localize::GetText(key));
-    _bannerText->Object().SetActive(true);
-  }
-  StartSequence([](std::function<void()> done) -> Sequence {
-    co_await WaitRealSeconds{kBannerSeconds};
-    done();
-  }(std::move(onFinished)));
-}
-
-void TestLevel::HideBanner() {
-  if (_bannerText) _bannerText->Object().SetActive(false);
+  if (!_playerContinueNumUI) return;
+  _playerContinueNumUI->Object().SetActive(shown);
+  if (shown) _playerContinueNumUI->Init(continueNums);
 }
 
 void TestLevel::OnDestroy() {

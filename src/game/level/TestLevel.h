@@ -25,6 +25,10 @@ class ContinueUI;
 class EntityPlacerBelongPath;
 class FadeImage;
 class FaderUI;
+class GameOverMessageUI;
+class PlayerContinueNumUI;
+class ReadyAndStartUI;
+class SettingButtonUI;
 class IPathEnemy;
 class OuterWallCell;
 class PathEnemyFactory;
@@ -43,8 +47,6 @@ class TestLevel : public Component {
   using PieceTemplate = std::function<SceneObject&(World&, Transform* parent)>;
 
   static constexpr int kPlayerDeadEffedtsNum = 16;
-  // How long the stand-in banners stay before their end callback.
-  static constexpr float kBannerSeconds = 2;
 
   // Scene data.
   float _rotEnemySpeed = 30;
@@ -56,8 +58,8 @@ class TestLevel : public Component {
   SpriteRenderer* _bgImage = nullptr;
   std::vector<Color> _bgColorType;
   UiText* _stageText = nullptr;
-  UiText* _bannerText = nullptr;
-  UiText* _continueNumText = nullptr;
+  ReadyAndStartUI* _readyAndStartUI = nullptr;
+  PlayerContinueNumUI* _playerContinueNumUI = nullptr;
   TutorialPages* _tutorial = nullptr;
   ChallengeResult* _challengeResult = nullptr;
   EffectTemplate _explosion3Prefab;
@@ -100,8 +102,6 @@ class TestLevel : public Component {
   void ShowPauseButton(bool shown);
   void ShowContinueCounter(bool shown, int continueNums);
   void ShowReadyAndStart(std::function<void()> onComplete);
-  void ShowBanner(const char* key, std::function<void()> onFinished);
-  void HideBanner();
   bool ScreenTapped() const;
   Sequence PlayerBurst();
   Sequence WallDeath(OuterWallCell* deadWall);
@@ -114,6 +114,8 @@ class TestLevel : public Component {
   Handle<PathEnemyFactory> _enemyFactory;
   Handle<EntityPlacerBelongPath> _wallPlacer;
   ContinueUI* _continueUI = nullptr;
+  GameOverMessageUI* _gameOverMessageUI = nullptr;
+  SettingButtonUI* _settingUI = nullptr;
   FaderUI* _faderUI = nullptr;
   FadeImage* _fadeImage = nullptr;
   std::array<SceneObject*, kPlayerDeadEffedtsNum> _playerDeadEffect{};

@@ -38,6 +38,11 @@
 #include "game/frontend/SFadeCanvas.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
+#include "game/level/GameOverMessageUI.h"
+#include "game/level/PlayerContinueNumUI.h"
+#include "game/level/ReadyAndStartUI.h"
+#include "game/level/SettingButtonUI.h"
+#include "game/level/SettingMenuUI.h"
 #include "game/level/TestLevel.h"
 #include "game/level/TutorialPages.h"
 #include "game/scoring/ChallengeScoreUI.h"
@@ -581,13 +586,13 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
   UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 8}, {900, 70});
   stage.outlineWidth = 4;
   stage.outlineColor = Palette::kWhite;
-  UiText& continues = UiFactory::Text(ui, "ContinueNum", "", 46, Palette::kUiAccent, UiRect::Anchor::BottomRight, {-40, 8},
-                                      {240, 70});
-  continues.outlineWidth = 4;
-  continues.outlineColor = Palette::kWhite;
-  UiText& banner = UiFactory::Text(ui, "Banner", "", 120, Palette::kUiAccent, UiRect::Anchor::Center, {0, 200}, {1040, 260});
-  banner.outlineWidth = 10;
-  banner.outlineColor = Palette::kWhite;
+  PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(ui, {395, -1790});
+  continues.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
+  ReadyAndStartUI& readyAndStart = ReadyAndStartUI::Create(ui);
+  GameOverMessageUI::Create(ui);
+  SettingMenuUI& menu = SettingMenuUI::Create(ui);
+  SettingButtonUI& pause = SettingButtonUI::Create(ui, menu);
+  pause.Object().GetComponent<UiRect>()->Place(UiRect::Anchor::BottomLeft, {30, 20}, {150, 150});
   FaderUI::Create(ui);
 
   SceneObject& levelObject = w.CreateObject("TestLevel");
@@ -595,8 +600,8 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
   level._bgImage = &bg;
   level._bgColorType = d.bgColors;
   level._stageText = &stage;
-  level._continueNumText = &continues;
-  level._bannerText = &banner;
+  level._playerContinueNumUI = &continues;
+  level._readyAndStartUI = &readyAndStart;
   level._tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
   ContinueUI::Create(ui);
   level._challengeResult = &ChallengeResult::Create(ui);
