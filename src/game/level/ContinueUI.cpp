@@ -1,12 +1,10 @@
 // The continue screen.
 #include "game/level/ContinueUI.h"
 
-#include <chrono>
 #include <string>
 
 #include "audio/CueSheet_0.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/TweenService.h"
@@ -17,6 +15,9 @@
 #include "game/frontend/FadeImage.h"
 #include "game/frontend/Localize.h"
 #include "game/frontend/SFadeCanvas.h"
+#include "game/frontend/StageSelect.h"
+#include "game/frontend/TopMenu.h"
+#include "game/level/AdvertOffers.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -96,11 +97,9 @@ void ContinueUI::Show(Mode gameMode, bool isTimeStop) {
   SUniqueGameController* game = SUniqueGameController::Instance();
   if (!IsChallenge(gameMode) && game) {
     ShowContinueNum(false);
-    if (game->_currentContinue <= 0 && !game->_hasSeenRetryLuckyAds) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-      Random::Seed(static_cast<uint32_t>(ms.count() % 1000));
-      if (_adsProbabiliry >= Random::Range(1, 101) && CanOfferRetryAds()) _cueSource.Play(CueSheet_0::JGL_LUCKYBONUS);
-    }
+    // The offer panel that takes the reward is not in the play screen yet: the offer is announced.
+    if (AdvertOffers::ShouldOfferRetryNums(*game, _adsProbabiliry) && AdvertOffers::CanPlayAds())
+      _cueSource.Play(CueSheet_0::JGL_LUCKYBONUS);
   } else if (_playerContinueUI) {
     _playerContinueUI->Object().SetActive(false);
   }
@@ -165,17 +164,18 @@ Sequence ContinueUI::Continue() {
   }
   co_await SlideOut();
   if (_fadeImage) co_await _fadeImage->PlayFade(1, 0, 1, false, nullptr);
-  if (IsChallenge(_gameMode) && IsVideoAdReady() && Random::Range(0.f, 1.f) <= _retryChallengeAdsRatio) {
+  if (IsChallenge(_gameMode) && AdvertOffers::ShouldShowRetryChallengeAds(_retryChallengeAdsRatio)) {
     _hasAdsFInished = false;
+    SUniqueGameController* game = SUniqueGameController::Instance();
+    AdvertOffers::Play("video", game ? &game->BGMCueSource() : nullptr,
+                       [this](AdvertOffers::ShowResult result) { HandleShowResult(static_cast<int>(result)); });
     co_await WaitUntil([this] { return _hasAdsFInished; });
   }
   RetryGame();
 }
 
-void ContinueUI::HandleShowResult(int /*result*/) {
-  if (SUniqueGameController* game = SUniqueGameController::Instance()) game->BGMCueSource().Resume();
-  _hasAdsFInished = true;
-}
+// The music was resumed by the advert player before this runs.
+void ContinueUI::HandleShowResult(int /*result*/) { _hasAdsFInished = true; }
 
 void ContinueUI::RestoreTime() {
   if (!_isTimeStopper) return;
@@ -200,17 +200,22 @@ Sequence ContinueUI::GiveUp() {
   co_await SlideOut();
   if (_fadeImage) co_await _fadeImage->PlayFade(1, 0, 1, false, nullptr);
   RestoreTime();
-  // The top menu's and stage select's statics (where the player came from, the pending advert
-  // offer) belong to those screens; they read them when they start.
-  GetWorld().LoadScene(IsChallenge(_gameMode) ? "TopMenu" : "StageSelect");
+  if (IsChallenge(_gameMode)) {
+    TopMenu::s_from = TopMenu::FromScene::ChallengeGame;
+    GetWorld().LoadScene("TopMenu");
+    co_return;
+  }
+  TopMenu::s_from = TopMenu::FromScene::Title;
+  if (SUniqueGameController* game = SUniqueGameController::Instance(); game && AdvertOffers::CanAdsAfterGivingUp(*game))
+    StageSelect::s_canAds = true;
+  GetWorld().LoadScene("StageSelect");
 }
 
 void ContinueUI::IncreaseRetryNums() {
   _cantTapped = true;
   SUniqueGameController* game = SUniqueGameController::Instance();
   if (!game) return;
-  game->_hasSeenRetryLuckyAds = true;
-  StartSequence(AddRetries(game->_currentSaveData->_maxContinue / 2));
+  StartSequence(AddRetries(AdvertOffers::BeginRetryNumsReward(*game)));
 }
 
 Sequence ContinueUI::AddRetries(int count) {

@@ -54,9 +54,6 @@ class ContinueUI : public Component {
   Sequence SlideOut();
   void RestoreTime();
   void ShowContinueNum(bool emphasis);
-  // The advert seams: no advert service is in the game yet, so nothing is ready.
-  bool CanOfferRetryAds() const { return false; }
-  bool IsVideoAdReady() const { return false; }
 
   UiCanvasGroup* _canvasGroup = nullptr;
   CuePlayer _cueSource;
