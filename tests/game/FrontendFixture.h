@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/frontend/Localize.h"
 #include "ui/UiInput.h"
 
 namespace rw::test {
@@ -33,6 +34,7 @@ class FrontendFixture : public ::testing::Test {
     *controller->_currentSaveData = SaveData{};
   }
   void TearDown() override {
+    Localize::Bind(nullptr, {});  // the lookup holds the controller, which goes with the world
     Log::SetListener({});
     Log::SetStderrEnabled(true);
     Time::Reset();
