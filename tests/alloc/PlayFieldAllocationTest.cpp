@@ -15,10 +15,11 @@
 #include "game/enemies/NicotineCleaner.h"
 #include "game/enemies/PathEnemyFactory.h"
 #include "game/player/PathPlayer.h"
-#include "game/scenes/DirectPlayStarter.h"
 #include "game/world/Bomb.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
+#include "game/level/TestLevel.h"
+#include "audio/CueSheet_0.h"
 
 namespace rw {
 namespace {
@@ -42,7 +43,6 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   world.Step();
   SUniqueGameController* game = SUniqueGameController::Instance();
   ASSERT_NE(game, nullptr);
-  world.FindObjectOfType<DirectPlayStarter>()->_restartDelay = 1000;  // the death sequence never reloads here
   PathEnemyFactory* factory = world.FindObjectOfType<PathEnemyFactory>();
   PathPlayer* player = world.FindObjectOfType<PathPlayer>();
   // A busier pace than the first cycle, every kind.
@@ -52,7 +52,8 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   auto frame = [&](int i) {
     Input& in = world.GetInput();
     in.BeginFrame();
-    if (i % 90 == 0) in.OnFingerDown(1, (i / 90) % 2 ? 900.f : 150.f, 900);
+    // No tap once the ring is left to die: the game-over input wait stays in play's frames.
+    if (i % 90 == 0 && i < 4200) in.OnFingerDown(1, (i / 90) % 2 ? 900.f : 150.f, 900);
     if (i % 90 == 3 && (i / 90) % 3 != 0) in.OnFingerUp(1, 500, 900);
     if (i % 90 == 40) in.OnFingerUp(1, 500, 900);  // some touches are holds: dashes
     in.EndFrame();
@@ -70,17 +71,23 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   int i = 0;
   for (; i < 900; ++i) {
     if (i == 300) flush();
-    if (i == 600)
+    if (i == 600) {
       for (OuterWallCell* cell : walls->AllWalls()) {
         cell->StartDecay(100);
         cell->GetBomb()->Explode(true);
       }
+      // The explosion storm's delayed sounds and effects come from the same sequence pool.
+      TestLevel* level = world.FindObjectOfType<TestLevel>();
+      for (int k = 0; k < 64; ++k) level->StartSequence(level->PlaySE(0.5f, CueSheet_0::SE_EXPLOSION));
+    }
     if (i == 700) {
       walls->Reflesh();
       walls->Init();
     }
     frame(i);
   }
+  // Play runs on through the counted stretch until the ring is left to die.
+  game->_isPlayerInvincible = true;
   test::AllocationCounter::Start();
   for (; i < 900 + 3600; ++i) {
     if (i == 2000) flush();
