@@ -2,12 +2,10 @@
 // model with its reader, and sensor contacts; each also prints heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/ConstantSpeedSpline.h"
 #include "engine/ContactWorld.h"
 #include "engine/Input.h"
@@ -15,21 +13,6 @@
 #include "game/player/InputTouch.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/ScenePath.h"
-
-// Counting replacements of the global allocation functions. GCC takes the malloc/free inside
-// them for a mismatched pair once they are inlined, so that warning is off for this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> s_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  s_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rw {
 namespace {
@@ -49,10 +32,11 @@ std::vector<Vec3> Ring(int nodes) {
 template <typename Body>
 void Measure(benchmark::State& state, Body&& body) {
   body();  // warm pools
-  const long before = s_allocations.load();
+  test::AllocationCounter::Start();
   for (auto _ : state) body();
+  const long allocations = test::AllocationCounter::Stop();
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(s_allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
 void BM_TweenFrame(benchmark::State& state) {

@@ -141,6 +141,7 @@ std::optional<Input::Key> ToInputKey(PlatformEvent::Key key) {
     case PlatformEvent::Key::Escape: return Input::Key::Escape;
     case PlatformEvent::Key::F11: return Input::Key::F11;
     case PlatformEvent::Key::Enter: return Input::Key::Return;
+    case PlatformEvent::Key::F1: return Input::Key::F1;
     case PlatformEvent::Key::None: break;
   }
   return std::nullopt;

@@ -1,11 +1,11 @@
 // Reading the [adverts] table of the settings file with toml++.
 #include "backend/AdvertSettings.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
-
-#include <toml++/toml.h>
 
 namespace rw {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 std::string Lower(std::string_view text) {
   std::string out;
   for (char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -25,10 +26,14 @@ bool AdvertSettings::ParseResults(std::string_view text, std::vector<AdvertServi
   while (start <= text.size()) {
     const size_t comma = std::min(text.find(',', start), text.size());
     const std::string word = Lower(text.substr(start, comma - start));
-    if (word == "failed") results.push_back(AdvertService::ShowResult::Failed);
-    else if (word == "skipped") results.push_back(AdvertService::ShowResult::Skipped);
-    else if (word == "finished") results.push_back(AdvertService::ShowResult::Finished);
-    else return false;
+    if (word == "failed")
+      results.push_back(AdvertService::ShowResult::Failed);
+    else if (word == "skipped")
+      results.push_back(AdvertService::ShowResult::Skipped);
+    else if (word == "finished")
+      results.push_back(AdvertService::ShowResult::Finished);
+    else
+      return false;
     start = comma + 1;
   }
   if (results.empty()) return false;
@@ -77,14 +82,18 @@ AdvertSettings AdvertSettings::Load(const std::filesystem::path& file, std::stri
   }
   if (!flag("enabled", settings.enabled)) return fail("adverts.enabled is not true or false");
   if (!flag("ready", settings.ready)) return fail("adverts.ready is not true or false");
-  if (!number("failure_rate", 0, 1, settings.failureRate)) return fail("adverts.failure_rate must be a number from 0 to 1");
+  if (!number("failure_rate", 0, 1, settings.failureRate))
+    return fail("adverts.failure_rate must be a number from 0 to 1");
   if (!number("seconds", 1, 60, settings.seconds)) return fail("adverts.seconds must be a number from 1 to 60");
   if (const toml::node* results = adverts->get("headless_results")) {
     const toml::array* list = results->as_array();
     std::string joined;
     if (list)
       for (const toml::node& item : *list) {
-        if (!item.is_string()) { list = nullptr; break; }
+        if (!item.is_string()) {
+          list = nullptr;
+          break;
+        }
         joined += (joined.empty() ? "" : ",") + *item.value<std::string>();
       }
     if (!list || !ParseResults(joined, settings.headlessResults))

@@ -17,10 +17,10 @@ struct AdvertSettings {
   static constexpr const char* kResultsEnvironmentVariable = "RINGWASH_ADVERT_RESULTS";
 
   std::string gameId = "ringwash";
-  bool enabled = true;       // false: the service reports itself unsupported
-  bool ready = true;         // false: no placement is ever ready
-  double failureRate = 0;    // 0..1: chance that a shown advert fails before it starts
-  double seconds = 5;        // length of one advert, 1..60
+  bool enabled = true;     // false: the service reports itself unsupported
+  bool ready = true;       // false: no placement is ever ready
+  double failureRate = 0;  // 0..1: chance that a shown advert fails before it starts
+  double seconds = 5;      // length of one advert, 1..60
   // Headless runs: the answer to each Show in turn; the last one repeats.
   std::vector<AdvertService::ShowResult> headlessResults{AdvertService::ShowResult::Finished};
 

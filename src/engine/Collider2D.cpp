@@ -13,7 +13,9 @@ void Collider2D::OnEnable() {
   ContactWorld& contacts = GetWorld().Contacts();
   if (_body == ContactWorld::kNoBody || !contacts.IsAlive(_body)) {
     const Transform& t = GetTransform();
-    _body = contacts.CreateBody(t.Position().xy(), t.RotationZ());
+    _syncedPosition = t.Position().xy();
+    _syncedAngle = t.RotationZ();
+    _body = contacts.CreateBody(_syncedPosition, _syncedAngle, isStatic);
     const int layer = ContactWorld::RegisterLayer(Object().Layer());
     const auto key = reinterpret_cast<ContactWorld::Key>(this);
     const Vec3 s = t.LossyScale();
@@ -41,7 +43,12 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::SyncTransform() {
   const Transform& t = GetTransform();
-  GetWorld().Contacts().SetTransform(_body, t.Position().xy(), t.RotationZ());
+  const Vec2 position = t.Position().xy();
+  const float angle = t.RotationZ();
+  if (position == _syncedPosition && angle == _syncedAngle) return;
+  _syncedPosition = position;
+  _syncedAngle = angle;
+  GetWorld().Contacts().SetTransform(_body, position, angle);
 }
 
 }  // namespace rw

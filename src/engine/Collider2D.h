@@ -16,6 +16,8 @@ class Collider2D : public Component {
   float radius = 0.5f;     // circle, world units
   Vec2 halfSize{0.5f, 0.5f};  // box, world units
   Vec2 offset{0, 0};
+  // Set before creation for shapes that stay where they were placed: cheaper to step.
+  bool isStatic = false;
 
   // Moves the body to the transform (the world does this for every collider before each step).
   void SyncTransform();
@@ -27,6 +29,9 @@ class Collider2D : public Component {
 
  private:
   ContactWorld::BodyId _body = ContactWorld::kNoBody;
+  // Where the body was last put, so a collider at rest costs the broad phase nothing.
+  Vec2 _syncedPosition;
+  float _syncedAngle = 0;
 };
 
 }  // namespace rw

@@ -47,9 +47,9 @@ const ContactWorld::BodySlot* ContactWorld::Find(BodyId id) const {
   return slot.body && slot.generation == generation && !slot.pendingDestroy ? &slot : nullptr;
 }
 
-ContactWorld::BodyId ContactWorld::CreateBody(Vec2 position, float angleDeg) {
+ContactWorld::BodyId ContactWorld::CreateBody(Vec2 position, float angleDeg, bool isStatic) {
   b2BodyDef def;
-  def.type = b2_dynamicBody;
+  def.type = isStatic ? b2_staticBody : b2_dynamicBody;
   def.gravityScale = 0;
   def.allowSleep = false;
   def.position.Set(position.x, position.y);

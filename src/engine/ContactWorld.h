@@ -36,7 +36,9 @@ class ContactWorld {
 
   // Every body is dynamic with gravity scale 0 and never sleeps (so sensor pairs always report);
   // it moves only by SetTransform. Angles are degrees.
-  BodyId CreateBody(Vec2 position, float angleDeg = 0);
+  // A static body never moves by itself (a wall cell): Box2D leaves it out of the step, and it
+  // still meets every dynamic body; SetTransform may still place it.
+  BodyId CreateBody(Vec2 position, float angleDeg = 0, bool isStatic = false);
   bool AddCircle(BodyId body, Key key, int layer, float radius, Vec2 offset = {});
   bool AddBox(BodyId body, Key key, int layer, Vec2 halfSize, Vec2 offset = {}, float angleDeg = 0);
   void SetTransform(BodyId body, Vec2 position, float angleDeg);

@@ -14,8 +14,8 @@ namespace rw {
 class Input {
  public:
   enum class Phase { Began, Moved, Stationary, Ended, Canceled };
-  enum class Key { Left, Right, Escape, F11, Return };
-  static constexpr int kKeyCount = static_cast<int>(Key::Return) + 1;
+  enum class Key { Left, Right, Escape, F11, Return, F1 };
+  static constexpr int kKeyCount = static_cast<int>(Key::F1) + 1;
   // 0 left, 1 right, 2 middle.
   static constexpr int kMouseButtonCount = 3;
   static constexpr int kMaxTouches = 16;

@@ -11,27 +11,32 @@ SceneObject::SceneObject(World& world, std::string name) : _world(world), _name(
 
 SceneObject::~SceneObject() { HandleRegistry::Release(_slot); }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const Transform* t = &_transform; t; t = t->Parent())
-    if (!t->Object()._activeSelf) return false;
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
+  if (UpdateActiveFlags()) NotifyActivationChanged();
+}
+
+bool SceneObject::UpdateActiveFlags() {
+  const Transform* parent = _transform.Parent();
+  const bool now = _activeSelf && (!parent || parent->Object()._activeInHierarchy);
+  if (now == _activeInHierarchy) return false;
+  _activeInHierarchy = now;
+  _activationPending = true;
+  // Only the children of a changed object can change.
+  for (Transform* child : _transform.Children()) child->Object().UpdateActiveFlags();
   return true;
 }
 
-void SceneObject::SetActive(bool active) {
-  if (_activeSelf == active) return;
-  const bool wasActive = ActiveInHierarchy();
-  _activeSelf = active;
-  RefreshActive(wasActive);
-}
-
-void SceneObject::RefreshActive(bool wasActive) {
-  // Children whose own flag is off keep their state; the rest follow this object.
-  if (wasActive == ActiveInHierarchy()) return;
-  _world.ActivationChanged(*this, wasActive);
-  for (Transform* child : _transform.Children()) {
-    SceneObject& c = child->Object();
-    if (c._activeSelf) c.RefreshActive(wasActive);
-  }
+void SceneObject::NotifyActivationChanged() {
+  if (!_activationPending) return;
+  _activationPending = false;
+  _world.ActivationChanged(*this, !_activeInHierarchy);
+  for (size_t i = 0; i < _transform.Children().size(); ++i) _transform.Children()[i]->Object().NotifyActivationChanged();
 }
 
 void SceneObject::KeepAcrossScenes() { _transform.Root()->Object()._survives = true; }

@@ -29,7 +29,8 @@ class SceneObject {
   void SetLayer(std::string layer) { _layer = std::move(layer); }
 
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  // Cached: kept current by SetActive and re-parenting, read by every update.
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
   Transform& GetTransform() { return _transform; }
@@ -86,7 +87,12 @@ class SceneObject {
   friend class World;
   friend class Component;
   void Attach(std::unique_ptr<Component> component);
-  void RefreshActive(bool wasActive);
+  friend class Transform;
+  // Re-derives the hierarchy flag of this subtree, then tells the world of every object that changed
+  // (flags first, so hooks see a consistent tree).
+  void RefreshActive();
+  bool UpdateActiveFlags();
+  void NotifyActivationChanged();
 
   World& _world;
   std::string _name;
@@ -96,6 +102,8 @@ class SceneObject {
   std::vector<std::unique_ptr<Component>> _components;
   SlotRef _slot;
   bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _activationPending = false;
   bool _survives = false;
   bool _destroyed = false;
 };

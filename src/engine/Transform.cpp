@@ -1,6 +1,8 @@
 // Transform hierarchy arithmetic.
 #include "engine/Transform.h"
 
+#include "engine/SceneObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  _owner.RefreshActive();  // under an inactive parent the object is inactive too
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotationZ(worldRot);

@@ -14,6 +14,8 @@
 #include "game/frontend/FrontendProbe.h"
 #include "platform/PrefPath.h"
 #include "engine/World.h"
+#include "game/scenes/EndingScene.h"
+#include "game/scenes/NextLevelScene.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
 #include "game/scenes/RankingSceneBuilder.h"
@@ -34,6 +36,8 @@ void GameSetup::RegisterScenes() {
   World::RegisterScene("TopMenu", &TopMenuScene::Build);
   World::RegisterScene("StageSelect", &StageSelectScene::Build);
   World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
+  World::RegisterScene("NextLevel", &NextLevelScene::Build);
+  World::RegisterScene("Ending", &EndingScene::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }

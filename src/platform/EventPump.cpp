@@ -20,6 +20,7 @@ PlatformEvent::Key KeyOf(SDL_Keycode code) {
     case SDLK_F11: return PlatformEvent::Key::F11;
     case SDLK_RETURN: return PlatformEvent::Key::Enter;
     case SDLK_KP_ENTER: return PlatformEvent::Key::Enter;
+    case SDLK_F1: return PlatformEvent::Key::F1;
     default: return PlatformEvent::Key::None;
   }
 }

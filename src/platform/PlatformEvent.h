@@ -20,7 +20,7 @@ struct PlatformEvent {
     TextEditing,    // text: the IME's composition in progress (empty when it ends); editCursor
     TextBackspace,  // the backspace key, for the focused text field
   };
-  enum class Key : uint8_t { None, Left, Right, Escape, F11, Enter };
+  enum class Key : uint8_t { None, Left, Right, Escape, F11, Enter, F1 };
 
   Type type = Type::Quit;
   // Finger and mouse positions are in pixels of the drawable with SDL's origin (top-left, y down);

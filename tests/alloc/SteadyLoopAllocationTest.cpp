@@ -2,31 +2,9 @@
 // with every global allocation counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "AllocationCounter.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rw {
 namespace {
@@ -72,8 +50,7 @@ TEST(SteadyLoopAllocationTest, SixHundredFramesAllocateNothing) {
   // Warm-up: pools fill, first sequences and tweens start.
   for (int i = 0; i < 120; ++i) world.Step();
 
-  g_allocations = 0;
-  g_counting = true;
+  test::AllocationCounter::Start();
   for (int i = 0; i < 600; ++i) {
     Input& input = world.GetInput();
     input.BeginFrame();
@@ -82,8 +59,8 @@ TEST(SteadyLoopAllocationTest, SixHundredFramesAllocateNothing) {
     input.EndFrame();
     world.Step();
   }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  const long allocations = test::AllocationCounter::Stop();
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST_F(AdvertHouseServiceTest, ReadinessFollowsSettingsInitialisationAndPlacemen
     const char* placement;
     bool expected;
   };
-  for (const Case& c : {Case{"ready", true, true, true, "rewardedVideo", true},
-                        Case{"video placement", true, true, true, "video", true},
-                        Case{"unknown placement", true, true, true, "banner", false},
-                        Case{"not initialised", true, true, false, "video", false},
-                        Case{"disabled", false, true, true, "video", false},
-                        Case{"not ready", true, false, true, "video", false}}) {
+  for (const Case& c :
+       {Case{"ready", true, true, true, "rewardedVideo", true},
+        Case{"video placement", true, true, true, "video", true},
+        Case{"unknown placement", true, true, true, "banner", false},
+        Case{"not initialised", true, true, false, "video", false}, Case{"disabled", false, true, true, "video", false},
+        Case{"not ready", true, false, true, "video", false}}) {
     AdvertHouseService service;
     AdvertSettings settings;
     settings.enabled = c.enabled;
@@ -102,7 +102,10 @@ TEST_F(AdvertHouseServiceTest, ShowingWhatIsNotReadyFailsLater) {
 }
 
 TEST_F(AdvertHouseServiceTest, FailureRateDecidesHowManyFail) {
-  struct Case { double rate; int low, high; };
+  struct Case {
+    double rate;
+    int low, high;
+  };
   for (const Case& c : {Case{0, 0, 0}, Case{1, 200, 200}, Case{0.25, 30, 70}}) {
     AdvertSettings settings;
     settings.failureRate = c.rate;
@@ -126,7 +129,10 @@ TEST_F(AdvertHouseServiceTest, HeadlessAnswersFollowTheScriptAndTheLastRepeats) 
   settings.failureRate = 1;  // ignored: the script decides
   settings.headlessResults = {Result::Skipped, Result::Failed, Result::Finished};
   Start(settings, true);
-  struct Expect { Result result; int frames; };
+  struct Expect {
+    Result result;
+    int frames;
+  };
   for (const Expect& e : {Expect{Result::Skipped, 2}, Expect{Result::Failed, 1}, Expect{Result::Finished, 61},
                           Expect{Result::Finished, 61}}) {
     ShowRewarded();
@@ -166,14 +172,12 @@ TEST(AdvertSettingsTest, ReadsTheAdvertsTableAndRejectsBadValues) {
   };
   const auto file = std::filesystem::temp_directory_path() / "rw_advert_settings_test.toml";
   for (const Case& c : {Case{"[adverts]\nenabled = false\nready = false\nfailure_rate = 0.5\nseconds = 3\n"
-                             "game_id = \"abc\"\nheadless_results = [\"skipped\", \"Finished\"]\n", true},
-                        Case{"[online]\napp_id = \"x\"\n", true},
-                        Case{"[adverts]\nfailure_rate = 1.5\n", false},
-                        Case{"[adverts]\nseconds = 0\n", false},
-                        Case{"[adverts]\nenabled = \"yes\"\n", false},
+                             "game_id = \"abc\"\nheadless_results = [\"skipped\", \"Finished\"]\n",
+                             true},
+                        Case{"[online]\napp_id = \"x\"\n", true}, Case{"[adverts]\nfailure_rate = 1.5\n", false},
+                        Case{"[adverts]\nseconds = 0\n", false}, Case{"[adverts]\nenabled = \"yes\"\n", false},
                         Case{"[adverts]\ngame_id = \"\"\n", false},
-                        Case{"[adverts]\nheadless_results = [\"maybe\"]\n", false},
-                        Case{"[adverts\n", false}}) {
+                        Case{"[adverts]\nheadless_results = [\"maybe\"]\n", false}, Case{"[adverts\n", false}}) {
     std::ofstream(file) << c.text;
     std::string error;
     const AdvertSettings s = AdvertSettings::Load(file, &error);

@@ -16,7 +16,8 @@
 #include "game/enemies/NicotineCleaner.h"
 #include "game/enemies/PathEnemyFactory.h"
 #include "game/player/PathPlayer.h"
-#include "game/scenes/DirectPlayStarter.h"
+#include "game/level/TestLevel.h"
+#include "game/level/TutorialPages.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
@@ -35,7 +36,8 @@ class PlayFieldTest : public ::testing::Test {
     Log::SetStderrEnabled(true);
   }
 
-  // Loads the play scene in a mode and runs its first frame (play has started after it).
+  // Loads the play scene in a mode and runs it through the opening fade and any tutorial page
+  // until play has started.
   void Load(const char* mode, int stage = 0, uint32_t seed = 1) {
     GameSettings s = GameSetup::Settings();
     s.mode = mode;
@@ -47,6 +49,11 @@ class PlayFieldTest : public ::testing::Test {
     world.GetInput().SetScreenSize(1080, 1920);
     world.LoadSceneNow("TestLevel");
     Frame();
+    for (int i = 0; i < 600 && !Level()->HasStarted(); ++i) {
+      if (world.FindObjectOfType<TutorialPages>()->IsShowing()) Level()->OnFinishTutorial();
+      Frame();
+    }
+    ASSERT_TRUE(Level()->HasStarted());
   }
   void Frame() {
     world.GetInput().BeginFrame();
@@ -80,7 +87,8 @@ class PlayFieldTest : public ::testing::Test {
   PathPlayer* Player() { return world.FindObjectOfType<PathPlayer>(); }
   PathEnemyFactory* Factory() { return world.FindObjectOfType<PathEnemyFactory>(); }
   EntityPlacerBelongPath* Walls() { return world.FindObjectOfType<EntityPlacerBelongPath>(); }
-  ScoreManager& Score() { return world.FindObjectOfType<DirectPlayStarter>()->Score(); }
+  TestLevel* Level() { return world.FindObjectOfType<TestLevel>(); }
+  ScoreManager& Score() { return Level()->Score(); }
 
   World world;
   std::vector<std::string> logs;

@@ -1,6 +1,6 @@
 // Direct play of the play scene, headless: a stage run that the cleaner keeps alive while it loops
 // catches, cleans and flushes; then back-and-forth reversing lets a far cell die, which ends the
-// run and restarts it. The same seed and script replay the same events.
+// run in the game-over sequence. The same seed and script replay the same events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,14 +10,21 @@
 namespace rw::test {
 namespace {
 
+// Stage 1 opens with two tutorial pages after the opening fade; play starts with the second
+// press, kStart frames in.
+constexpr int kStart = 81;
+const char* kTutorialTaps = "[[tap]]\nframe = 70\ntarget = \"TutorialNext\"\n[[tap]]\nframe = 80\ntarget = \"TutorialNext\"\n";
+
 std::string BackAndForth(int from, int to, int every) {
-  std::string s;
+  std::string s = kTutorialTaps;
+  from += kStart;
+  to += kStart;
   for (int f = from, side = 0; f < to; f += every, side ^= 1) {
     const char* x = side ? "0.75" : "0.25";
     s += "[[touch]]\nframe = " + std::to_string(f) + "\nphase = \"began\"\nx = " + x + "\ny = 0.5\n";
     s += "[[touch]]\nframe = " + std::to_string(f + 3) + "\nphase = \"ended\"\nx = " + x + "\ny = 0.5\n";
   }
-  return s + "[[probe]]\nframe = 3000\n";
+  return s + "[[probe]]\nframe = " + std::to_string(3000 + kStart) + "\n[[probe]]\nframe = " + std::to_string(6600 + kStart) + "\n";
 }
 
 int Count(const RunResult& r, const std::string& type, const std::string& key, const std::string& value) {
@@ -30,7 +37,7 @@ TEST(PlayFieldRunTest, StageRunCatchesCleansFlushesAndEndsOnADeadCell) {
   const std::string dir = TempDir("playfield");
   const std::string script = WriteFile(dir, "run.toml", BackAndForth(4800, 7000, 45));
   const std::vector<std::string> args = {"--headless", "--scene",  "TestLevel", "--mode", "stage",    "--stage", "1",
-                                         "--seed",     "3",        "--frames",  "6600",   "--events", "--script", script,
+                                         "--seed",     "3",        "--frames",  std::to_string(6600 + kStart),   "--events", "--script", script,
                                          "--save-dir", dir};
   const RunResult r = RunGame(args);
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
@@ -39,10 +46,11 @@ TEST(PlayFieldRunTest, StageRunCatchesCleansFlushesAndEndsOnADeadCell) {
   EXPECT_GE(Count(r, "cue", "name", "se_Clean"), 3) << "catches and cleaned cells";
   EXPECT_EQ(Count(r, "cue", "name", "se_WaterCleaning"), 1) << "one flush";
   EXPECT_GE(Count(r, "cue", "name", "se_Alart"), 1) << "a cell reached danger";
-  EXPECT_GE(Count(r, "log", "text", "Wall cell dead: restarting the run."), 1);
-  EXPECT_GE(Count(r, "scene", "name", "TestLevel"), 2) << "the run restarted";
+  EXPECT_EQ(Count(r, "cue", "name", "se_AlartFinish"), 1) << "a dead cell ends the run";
+  EXPECT_GE(Count(r, "cue", "name", "se_Explosion"), 8) << "the explosion storm";
   const auto probes = r.Of("probe");
-  ASSERT_EQ(probes.size(), 1u);
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_TRUE(probes[1]["_hasGameOverStarted"].get<bool>());
   EXPECT_GT(probes[0]["score"].get<int>(), 0);
   EXPECT_EQ(probes[0]["walls"].size(), 42u);
   EXPECT_EQ(probes[0]["mode"], "stage");
@@ -59,7 +67,7 @@ TEST(PlayFieldRunTest, ChallengeRunCatchesCleansFlushesAndEndsOnADeadCell) {
   EXPECT_GE(Count(r, "cue", "name", "se_EnemyDeath"), 1) << "a virus was caught";
   EXPECT_GE(Count(r, "cue", "name", "se_Clean"), 3) << "catches and cleaned cells";
   EXPECT_GE(Count(r, "cue", "name", "se_WaterCleaning"), 1) << "a flush";
-  EXPECT_GE(Count(r, "log", "text", "Wall cell dead: restarting the run."), 1);
+  EXPECT_EQ(Count(r, "cue", "name", "se_AlartFinish"), 1) << "a dead cell ends the run";
   const auto music = r.Of("music");
   ASSERT_FALSE(music.empty());
   EXPECT_EQ(music[0]["name"], "msc_Level1");
@@ -70,9 +78,10 @@ TEST(PlayFieldRunTest, ChallengeRunCatchesCleansFlushesAndEndsOnADeadCell) {
 
 TEST(PlayFieldRunTest, ChallengeRunRepeatsEventForEventWithTheSameSeed) {
   const std::string dir = TempDir("playfield-repeat");
-  const std::string script = WriteFile(dir, "run.toml", BackAndForth(60, 1200, 70));
+  // It ends before the ring dies: a challenge game over goes online, and answers take real time.
+  const std::string script = WriteFile(dir, "run.toml", BackAndForth(60, 900, 70));
   const std::vector<std::string> args = {"--headless", "--scene", "TestLevel", "--mode",   "challenge", "--seed", "5",
-                                         "--frames",   "1200",    "--events",  "--script", script,      "--save-dir", dir};
+                                         "--frames",   "1000",    "--events",  "--script", script,      "--save-dir", dir};
   const RunResult a = RunGame(args);
   const RunResult b = RunGame(args);
   ASSERT_EQ(a.exitCode, 0);

@@ -5,7 +5,9 @@
 #include "audio/SoundControl.h"
 #include "engine/Random.h"
 #include "game/GameSetup.h"
+#include "game/frontend/DebugPanels.h"
 #include "game/frontend/Localize.h"
+#include "game/level/AdvertOffers.h"
 
 namespace rw {
 
@@ -26,7 +28,17 @@ void SUniqueGameController::Startup() {
   if (stored) ApplyStoredVolumes();
   if (AudioSystem* audio = AudioSystem::Current())
     _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
-  Localize::Bind(&_tables->LocalizedTextExcelData(), [this] { return _currentSaveData->_language; });
+  // Through the registered controller, never `this`: a duplicate that arrives with a scene runs this
+  // start-up too and is destroyed at the end of its frame.
+  Localize::Bind(&_tables->LocalizedTextExcelData(), [] {
+    const SUniqueGameController* controller = Instance();
+    return controller ? controller->_currentSaveData->_language : 0;
+  });
+}
+
+void SUniqueGameController::OnStart() {
+  AdvertOffers::Service();
+  DebugPanels::Ensure(GetWorld());
 }
 
 void SUniqueGameController::ApplyStoredVolumes() {

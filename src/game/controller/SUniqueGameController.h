@@ -113,6 +113,9 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   // Losing focus or going to the background pauses the music only.
   void OnFocusChanged(bool focused) override { _bgmCueSource->Pause(!focused); }
   void OnPauseChanged(bool paused) override { _bgmCueSource->Pause(paused); }
+  // Before the first frame: the advert service (initialised with the game's identifier when it is
+  // supported) and, where enabled, the developer panels.
+  void OnStart() override;
 
  private:
   void ApplyStoredVolumes();

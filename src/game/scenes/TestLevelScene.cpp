@@ -33,7 +33,13 @@
 #include "game/player/PlayerSprite.h"
 #include "game/player/STapEffectEmitter.h"
 #include "game/player/StaminaGaugeUI.h"
-#include "game/scenes/DirectPlayStarter.h"
+#include "game/frontend/FaderUI.h"
+#include "game/frontend/Localize.h"
+#include "game/frontend/SFadeCanvas.h"
+#include "game/level/ChallengeResult.h"
+#include "game/level/ContinueUI.h"
+#include "game/level/TestLevel.h"
+#include "game/level/TutorialPages.h"
 #include "game/scoring/ChallengeScoreUI.h"
 #include "game/scoring/ComboCntrUI.h"
 #include "game/scoring/ScoreCircleGaugeUI.h"
@@ -50,6 +56,9 @@
 #include "game/world/SpriteFrameAnimator.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
+#include "ui/UiCanvas.h"
+#include "ui/UiFactory.h"
+#include "ui/UiText.h"
 
 namespace rw {
 
@@ -271,6 +280,7 @@ OuterWallCell& MakeWallCell(World& w, Transform* parent, const LevelData& d) {
   auto& box = root.AddComponent<Collider2D>();
   box.shape = Collider2D::Shape::Box;
   box.halfSize = {0.5f, 0.5f};
+  box.isStatic = true;  // cells stay where the wall placer puts them
   SpriteRenderer& tile = AddPlaySprite(w, "Sprite", &root.GetTransform(), "WallCell", {1.04f, 1.04f}, d.wall._normalColor, kGround, 0);
   tile.size = {1.1f, 1.1f};
   SpriteRenderer& mark = AddPlaySprite(w, "Decay", &root.GetTransform(), "Wall_Decay", {0.7f, 0.7f}, Palette::kDecay, kGround, 5);
@@ -562,6 +572,49 @@ FlushWater& MakeWater(World& w, const LevelData& d) {
   return water;
 }
 
+// The level manager with its pools' templates and the play screen's UI: stage caption, continue
+// counter, banner, tutorial pages, continue screen, challenge result and the white-out.
+TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
+  UiCanvas& canvas = UiFactory::Canvas(w, "LevelUI", 2);
+  SceneObject& ui = canvas.Object();
+  ui.SetTag("GameUI");
+  UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 60}, {900, 90});
+  stage.outlineWidth = 4;
+  stage.outlineColor = Palette::kWhite;
+  UiText& continues = UiFactory::Text(ui, "ContinueNum", "", 46, Palette::kUiAccent, UiRect::Anchor::BottomRight, {-40, 60},
+                                      {240, 90});
+  continues.outlineWidth = 4;
+  continues.outlineColor = Palette::kWhite;
+  UiText& banner = UiFactory::Text(ui, "Banner", "", 120, Palette::kUiAccent, UiRect::Anchor::Center, {0, 200}, {1040, 260});
+  banner.outlineWidth = 10;
+  banner.outlineColor = Palette::kWhite;
+  FaderUI::Create(ui);
+
+  SceneObject& levelObject = w.CreateObject("TestLevel");
+  auto& level = levelObject.AddComponent<TestLevel>();
+  level._bgImage = &bg;
+  level._bgColorType = d.bgColors;
+  level._stageText = &stage;
+  level._continueNumText = &continues;
+  level._bannerText = &banner;
+  level._tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
+  ContinueUI::Create(ui);
+  level._challengeResult = &ChallengeResult::Create(ui);
+  level._explosion3Prefab = [](World& world, Transform* parent) -> SpriteAnimationEffect& {
+    SpriteAnimationEffect& e = Effect(world, parent, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kHud, 40);
+    e.SetRealTime(true);
+    e.GetTransform().SetLocalScale({2.5f, 2.5f, 1});
+    return e;
+  };
+  level._playerDeadEffectPrefab = [](World& world, Transform* parent) -> SceneObject& {
+    SpriteRenderer& r = AddPlaySprite(world, "PlayerDeadPiece", parent, "TapEffect_Bubble", {0.4f, 0.4f}, Palette::kWaterLight,
+                                      kHud, 5);
+    r.size = {0.45f, 0.45f};
+    return r.Object();
+  };
+  return level;
+}
+
 }  // namespace
 
 void TestLevelScene::Build(World& world) {
@@ -586,6 +639,7 @@ void TestLevelScene::Build(World& world) {
     game->_isFlushing = false;
   }
   STapEffectEmitter::Create(world);
+  SFadeCanvas::Create(world);
 
   World::CreationBatch batch(world);
   SceneObject& bg = world.CreateObject("StageBackground");
@@ -652,22 +706,35 @@ void TestLevelScene::Build(World& world) {
   factory._prefabs[3] = [](World& w, Transform* p) -> IPathEnemy& { return MakeFlushItem(w, p); };
 
   FlushWater& water = MakeWater(world, d);
-  auto& starter = world.CreateObject("DirectPlayStarter").AddComponent<DirectPlayStarter>();
-  starter._bgImage = &bgSprite;
-  starter._bgColorType = d.bgColors;
-  water._scene = &starter.Score();
+  TestLevel& level = MakeLevel(world, d, bgSprite);
+  water._scene = &level.Score();
   if (PathPlayer* player = world.FindObjectOfType<PathPlayer>())
-    if (player->Cleaner()) player->Cleaner()->_score = &starter.Score();
+    if (player->Cleaner()) player->Cleaner()->_score = &level.Score();
 }
 
 void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
   World& world = World::Current();
-  DirectPlayStarter* starter = world.FindObjectOfType<DirectPlayStarter>();
+  TestLevel* level = world.FindObjectOfType<TestLevel>();
   PathPlayer* player = world.FindObjectOfType<PathPlayer>();
-  if (!starter || !player) return;
+  if (!level || !player) return;
   probe["mode"] = IsChallenge() ? "challenge" : "stage";
-  probe["score"] = starter->Score().Score();
-  probe["combo"] = starter->Score().Combo();
+  probe["score"] = level->Score().Score();
+  probe["combo"] = level->Score().Combo();
+  probe["_hasGameOverStarted"] = level->HasGameOverStarted();
+  probe["_hasGameClearStarted"] = level->HasGameClearStarted();
+  probe["started"] = level->HasStarted();
+  probe["cycleTimer"] = level->CycleTimer();
+  if (const ContinueUI* continueUI = level->GetContinueUI()) probe["continueShown"] = continueUI->IsShown();
+  if (const TutorialPages* tutorial = world.FindObjectOfType<TutorialPages>()) {
+    const SceneObject* page = tutorial->ShowingPage();
+    probe["tutorialPage"] = page ? page->Name() : std::string();
+  }
+  if (const ChallengeResult* result = world.FindObjectOfType<ChallengeResult>()) {
+    probe["notice"] = result->NoticeText();
+    probe["submissionState"] = static_cast<int>(result->CurrentState());
+    probe["submitted"] = result->SubmittedCount();
+    probe["rankingShown"] = result->IsBoardShown();
+  }
   probe["state"] = static_cast<int>(player->GetState());
   probe["stamina"] = player->Stamina();
   probe["isSpeedUp"] = player->IsSpeedUp();

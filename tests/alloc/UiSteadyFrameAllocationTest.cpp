@@ -3,13 +3,7 @@
 // allocation counted (its own executable, as it replaces the allocator).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "AllocationCounter.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "ui/TextPop.h"
@@ -22,22 +16,6 @@
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rw {
 namespace {
@@ -85,11 +63,10 @@ TEST(UiSteadyFrameAllocation, BusyScreenAllocatesNothingPerFrame) {
     (void)UiInput::IsPointerOverBlockingUi();
   };
   for (int f = 0; f < 240; ++f) frame(f);  // warm: pools and buffers reach their size
-  g_allocations = 0;
-  g_counting = true;
+  test::AllocationCounter::Start();
   for (int f = 240; f < 840; ++f) frame(f);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  const long allocations = test::AllocationCounter::Stop();
+  EXPECT_EQ(allocations, 0);
   EXPECT_TRUE(pop.IsPlaying());
   EXPECT_GT(list.ScrollPosition(), 0);
   UiInput::Reset();

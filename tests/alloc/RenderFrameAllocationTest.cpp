@@ -1,37 +1,11 @@
 // Steady render frames allocate nothing once warm: sprites, warmed text and particles, counted
 // through every C++ allocation in the process.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include "OffscreenGl.h"
+#include "AllocationCounter.h"
+#include "render/OffscreenGl.h"
 #include "render/Font.h"
 #include "render/ParticleSystem.h"
 #include "render/Renderer.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The driver's libraries use the nothrow forms; they must pair with the same free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace rw::test {
 
@@ -74,11 +48,10 @@ TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
     renderer.EndFrame();
   };
   for (int i = 0; i < 60; ++i) frame(i);  // warm-up: queues reach their peak
-  g_allocations = 0;
-  g_counting = true;
+  test::AllocationCounter::Start();
   for (int i = 60; i < 360; ++i) frame(i);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  const long allocations = test::AllocationCounter::Stop();
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(particles.AliveCount(), 0);
 }
 

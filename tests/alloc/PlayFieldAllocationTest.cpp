@@ -3,14 +3,9 @@
 // every global allocation counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
-// The replacement operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "AllocationCounter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -20,46 +15,17 @@
 #include "game/enemies/NicotineCleaner.h"
 #include "game/enemies/PathEnemyFactory.h"
 #include "game/player/PathPlayer.h"
-#include "game/scenes/DirectPlayStarter.h"
 #include "game/world/Bomb.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
-
-// Under AddressSanitizer the sanitizer owns the allocator: nothing is counted there.
-#if defined(__SANITIZE_ADDRESS__)
-#define RW_COUNT_ALLOCATIONS 0
-#else
-#define RW_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_firstFrame{-1};
-}  // namespace
-
-#if RW_COUNT_ALLOCATIONS
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) {
-    if (g_allocations.fetch_add(1, std::memory_order_relaxed) == 0) g_firstFrame = rw::Time::frameCount;
-    // PF_TRAP=1 stops at the first counted allocation, for a backtrace under a debugger.
-    if (std::getenv("PF_TRAP")) __builtin_trap();
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "game/level/TestLevel.h"
+#include "audio/CueSheet_0.h"
 
 namespace rw {
 namespace {
 
 TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothing) {
-  if (!RW_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  if (!test::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   const auto dir = std::filesystem::temp_directory_path() / "ringwash-playfield-alloc";
   std::filesystem::create_directories(dir);
   GameSettings settings;
@@ -77,7 +43,6 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   world.Step();
   SUniqueGameController* game = SUniqueGameController::Instance();
   ASSERT_NE(game, nullptr);
-  world.FindObjectOfType<DirectPlayStarter>()->_restartDelay = 1000;  // the death sequence never reloads here
   PathEnemyFactory* factory = world.FindObjectOfType<PathEnemyFactory>();
   PathPlayer* player = world.FindObjectOfType<PathPlayer>();
   // A busier pace than the first cycle, every kind.
@@ -87,7 +52,8 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   auto frame = [&](int i) {
     Input& in = world.GetInput();
     in.BeginFrame();
-    if (i % 90 == 0) in.OnFingerDown(1, (i / 90) % 2 ? 900.f : 150.f, 900);
+    // No tap once the ring is left to die: the game-over input wait stays in play's frames.
+    if (i % 90 == 0 && i < 4200) in.OnFingerDown(1, (i / 90) % 2 ? 900.f : 150.f, 900);
     if (i % 90 == 3 && (i / 90) % 3 != 0) in.OnFingerUp(1, 500, 900);
     if (i % 90 == 40) in.OnFingerUp(1, 500, 900);  // some touches are holds: dashes
     in.EndFrame();
@@ -105,19 +71,24 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   int i = 0;
   for (; i < 900; ++i) {
     if (i == 300) flush();
-    if (i == 600)
+    if (i == 600) {
       for (OuterWallCell* cell : walls->AllWalls()) {
         cell->StartDecay(100);
         cell->GetBomb()->Explode(true);
       }
+      // The explosion storm's delayed sounds and effects come from the same sequence pool.
+      TestLevel* level = world.FindObjectOfType<TestLevel>();
+      for (int k = 0; k < 64; ++k) level->StartSequence(level->PlaySE(0.5f, CueSheet_0::SE_EXPLOSION));
+    }
     if (i == 700) {
       walls->Reflesh();
       walls->Init();
     }
     frame(i);
   }
-  g_allocations = 0;
-  g_counting = true;
+  // Play runs on through the counted stretch until the ring is left to die.
+  game->_isPlayerInvincible = true;
+  test::AllocationCounter::Start();
   for (; i < 900 + 3600; ++i) {
     if (i == 2000) flush();
     if (i == 4200) {
@@ -127,9 +98,9 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
     }
     frame(i);
   }
-  g_counting = false;
+  const long allocations = test::AllocationCounter::Stop();
   EXPECT_TRUE(player->IsDead()) << "the wall death happened in the counted stretch";
-  EXPECT_EQ(g_allocations.load(), 0) << "first at frame " << g_firstFrame.load();
+  EXPECT_EQ(allocations, 0) << "first at frame " << test::AllocationCounter::FirstFrame();
   Log::SetStderrEnabled(true);
 }
 

@@ -1,0 +1,34 @@
+// The scene "NextLevel": the next stage's caption and the continues left, shown for a moment
+// between stages before the play scene loads; it clears the fade at once.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace rw {
+
+class TextRenderer;
+class World;
+
+class NextLevelScene : public Component {
+ public:
+  // Scene data.
+  TextRenderer* m_NextLevelText = nullptr;
+  TextRenderer* _continueNumText = nullptr;
+  SceneObject* _normalPlayerSprite = nullptr;
+  SceneObject* _checkPointPlayerSprite = nullptr;
+  SceneObject* _checkPointLogo = nullptr;
+  float _normalWaitTime = 2;
+
+  static void Build(World& world);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  float _timer = 0;
+  bool _loading = false;
+};
+
+}  // namespace rw
