@@ -33,11 +33,11 @@ CuePlayer s_uiCueSource;
 void GameSetup::RegisterScenes() {
   World::RegisterScene("Title02", &Title02Scene::Build);
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
+  World::RegisterScene("NextLevel", &NextLevelScene::Build);
+  World::RegisterScene("Ending", &EndingScene::Build);
   World::RegisterScene("TopMenu", &TopMenuScene::Build);
   World::RegisterScene("StageSelect", &StageSelectScene::Build);
   World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
-  World::RegisterScene("NextLevel", &NextLevelScene::Build);
-  World::RegisterScene("Ending", &EndingScene::Build);
 }
 
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }

@@ -38,7 +38,7 @@ class PlayFieldTest : public ::testing::Test {
 
   // Loads the play scene in a mode and runs it through the opening fade and any tutorial page
   // until play has started.
-  void Load(const char* mode, int stage = 0, uint32_t seed = 1) {
+  void Load(const char* mode, int stage = 0, uint32_t seed = 1, bool startPlay = true) {
     GameSettings s = GameSetup::Settings();
     s.mode = mode;
     s.stage = stage;
@@ -49,6 +49,7 @@ class PlayFieldTest : public ::testing::Test {
     world.GetInput().SetScreenSize(1080, 1920);
     world.LoadSceneNow("TestLevel");
     Frame();
+    if (!startPlay) return;
     for (int i = 0; i < 600 && !Level()->HasStarted(); ++i) {
       if (world.FindObjectOfType<TutorialPages>()->IsShowing()) Level()->OnFinishTutorial();
       Frame();

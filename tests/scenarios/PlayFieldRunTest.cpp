@@ -60,7 +60,7 @@ TEST(PlayFieldRunTest, ChallengeRunCatchesCleansFlushesAndEndsOnADeadCell) {
   const std::string dir = TempDir("playfield-challenge");
   const std::string script = WriteFile(dir, "run.toml", BackAndForth(4800, 7000, 45));
   const std::vector<std::string> args = {"--headless", "--scene",  "TestLevel", "--mode",   "challenge", "--seed",
-                                         "1",          "--frames", "6600",      "--events", "--script",  script,
+                                         "1",          "--frames", std::to_string(6600 + kStart), "--events", "--script",  script,
                                          "--save-dir", dir};
   const RunResult r = RunGame(args);
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);

@@ -27,10 +27,13 @@ void SGameController::TimeManager::Update() {
 }
 
 void SGameController::OnCreate() {
-  if (CheckInstance())
-    Object().KeepAcrossScenes();
-  else
+  // A copy that arrives with a reloaded scene goes without starting up: its start-up would take
+  // over the text lookup and then leave it pointing at a destroyed controller.
+  if (!CheckInstance()) {
     Object().Destroy();
+    return;
+  }
+  Object().KeepAcrossScenes();
   Time::targetFrameRate = 60;
   InitUnique();
 }

@@ -12,7 +12,9 @@
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/Localize.h"
+#include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
+#include "game/ranking/RankingAccount.h"
 #include "game/ranking/ServerData.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
@@ -150,7 +152,9 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
                                                       MakeRecord(_userName, finalScore, LocalDateText())))
     game->SaveCurrentData();
   if (game) game->PlayBGMIfNotPlay("msc_Ranking");
-  if (!_serverData) _serverData = std::make_unique<ServerData>(OnlineService::Instance().Client());
+  if (!_client) _client = &OnlineService::Instance().Client();
+  if (!_serverData) _serverData = std::make_unique<ServerData>(*_client);
+  co_await LogInIfNeeded();
 
   _state = State::ConnectingServer;
   while (_state != State::Finished) {
@@ -184,6 +188,16 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
         break;
     }
   }
+}
+
+// A run started straight in the play scene skips the top menu and its log-in; a registered player
+// logs in here so that the score can be sent.
+Sequence ChallengeResult::LogInIfNeeded() {
+  SUniqueGameController* game = SUniqueGameController::Instance();
+  if (!game || _client->CurrentUser() || _userName == SaveData::kDefaultUserName) co_return;
+  RankingAccount account(*_client, game->Save().Store(), OnlineService::Instance().Settings().registerPass);
+  ChallengeLogin login(account);
+  co_await login.Run(_userName);
 }
 
 Sequence ChallengeResult::NetWorkError() {

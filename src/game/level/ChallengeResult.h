@@ -14,6 +14,7 @@
 
 namespace rw {
 
+class ParseClient;
 class ServerData;
 class UiButton;
 class UiCanvasGroup;
@@ -26,6 +27,8 @@ class ChallengeResult : public Component {
 
   // Scene data.
   float _noticeSeconds = 3;
+  // The ranking client; null uses the game's online service.
+  ParseClient* _client = nullptr;
 
   // The notice and the board under a UI canvas, hidden.
   static ChallengeResult& Create(SceneObject& canvas);
@@ -48,6 +51,7 @@ class ChallengeResult : public Component {
   void OnDestroy() override;
 
  private:
+  Sequence LogInIfNeeded();
   Sequence NetWorkError();
   Sequence ShowResult(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore);
   void ShowBoard(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore);

@@ -24,6 +24,7 @@
 #include "game/frontend/SFadeCanvas.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
+#include "game/level/TestLevelMode.h"
 #include "game/level/TutorialPages.h"
 #include "game/player/PathPlayer.h"
 #include "game/world/Bomb.h"
@@ -86,12 +87,14 @@ void TestLevel::SetUp() {
   // The command line's direct start (--mode, --stage) is taken by the first run only; later loads
   // of the play scene follow the game's own flow.
   if (!settings.mode.empty()) {
-    s_mode = settings.mode == "challenge" ? Mode::Challenge : Mode::Normal;
-    if (game && s_mode == Mode::Normal) game->_playStageIdx = std::clamp(settings.stage, 0, GameTables::kStageNums - 1);
+    TestLevelMode::s_mode = settings.mode == "challenge" ? TestLevelMode::Mode::Challenge : TestLevelMode::Mode::Normal;
+    if (game && settings.mode == "stage") game->_playStageIdx = std::clamp(settings.stage, 0, GameTables::kStageNums - 1);
     GameSettings taken = settings;
     taken.mode.clear();
     GameSetup::Configure(taken);
   }
+  // Stage select and the top menu choose the mode; the play field reads it from here on.
+  s_mode = TestLevelMode::s_mode == TestLevelMode::Mode::Challenge ? Mode::Challenge : Mode::Normal;
 
   _continueUI = TagLookup::FindWithTag<ContinueUI>("GameUI");
   bool tutorialShowing = false;

@@ -578,11 +578,11 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
   UiCanvas& canvas = UiFactory::Canvas(w, "LevelUI", 2);
   SceneObject& ui = canvas.Object();
   ui.SetTag("GameUI");
-  UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 60}, {900, 90});
+  UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 8}, {900, 70});
   stage.outlineWidth = 4;
   stage.outlineColor = Palette::kWhite;
-  UiText& continues = UiFactory::Text(ui, "ContinueNum", "", 46, Palette::kUiAccent, UiRect::Anchor::BottomRight, {-40, 60},
-                                      {240, 90});
+  UiText& continues = UiFactory::Text(ui, "ContinueNum", "", 46, Palette::kUiAccent, UiRect::Anchor::BottomRight, {-40, 8},
+                                      {240, 70});
   continues.outlineWidth = 4;
   continues.outlineColor = Palette::kWhite;
   UiText& banner = UiFactory::Text(ui, "Banner", "", 120, Palette::kUiAccent, UiRect::Anchor::Center, {0, 200}, {1040, 260});

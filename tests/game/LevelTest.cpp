@@ -1,0 +1,246 @@
+// The level manager in a logic-only play scene: the start after the fade and the tutorial pages,
+// the stage clear with its progression and checkpoint, the two death sequences up to the continue
+// screen, spending a continue, and the challenge cycles with their bell.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlayFieldTestWorld.h"
+#include "audio/AudioSystem.h"
+#include "game/enemies/FlushWater.h"
+#include "game/level/ContinueUI.h"
+#include "game/level/TutorialPages.h"
+#include "game/world/Bomb.h"
+#include "ui/UiButton.h"
+
+namespace rw {
+namespace {
+
+class LevelTest : public PlayFieldTest {
+ protected:
+  void SetUp() override {
+    PlayFieldTest::SetUp();
+    ASSERT_TRUE(_audio.Init(std::string(RINGWASH_SOURCE_ROOT) + "/data/audio", false));
+    _audio.SetCueListener([this](int, std::string_view name) { cues.emplace_back(name); });
+  }
+
+  // Frames until the condition holds (at most `limit`); the count, or -1.
+  template <class Pred>
+  int FramesUntil(Pred pred, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      Frame();
+      if (pred()) return i;
+    }
+    return -1;
+  }
+  int CountCues(std::string_view name) const {
+    int n = 0;
+    for (const std::string& c : cues) n += c == name;
+    return n;
+  }
+  ContinueUI* Continue() { return Level()->GetContinueUI(); }
+  bool ContinueShown() { return Continue() && Continue()->IsShown(); }
+
+  AudioSystem _audio;
+  std::vector<std::string> cues;
+};
+
+TEST_F(LevelTest, PlayStartsAfterTheFadeOrTheLastTutorialPage) {
+  struct Case {
+    int stage;
+    int presses;
+  };
+  for (const Case c : {Case{0, 3}, Case{1, 2}, Case{2, 0}, Case{3, 1}}) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    Load("stage", c.stage, 1, false);
+    EXPECT_EQ(Time::timeScale, 0) << "frozen during the opening fade";
+    Frames(70);  // the fade takes one second of real time
+    EXPECT_EQ(Level()->HasStarted(), c.presses == 0);
+    for (int i = 0; i < c.presses; ++i) {
+      EXPECT_FALSE(Level()->HasStarted()) << "press " << i;
+      Level()->OnFinishTutorial();
+      Frame();
+    }
+    EXPECT_TRUE(Level()->HasStarted());
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(world.FindObjectOfType<TutorialPages>()->IsShowing());
+  }
+}
+
+TEST_F(LevelTest, StageClearSavesProgressAndChoosesTheNextScene) {
+  struct Case {
+    int stage;
+    int openedBefore;
+    const char* next;
+    int playStageAfter;
+    int openedAfter;
+    std::optional<int> checkpoint;
+  };
+  const Case cases[] = {
+      {1, 1, "NextLevel", 2, 2, std::nullopt},
+      {2, 2, "StageSelect", 2, 3, 3},  // a checkpoint stage, third of its world
+      {0, 5, "NextLevel", 1, 5, std::nullopt},  // replaying a cleared stage opens nothing
+      {26, 26, "Ending", 26, 27, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    Load("stage", c.stage);
+    Quiet();
+    Game()->_isPlayerInvincible = true;
+    Game()->SetOpenedStageIdx(c.openedBefore);
+    Game()->Save().DeleteContinueStageIdx();
+    logs.clear();
+    Score().AddScore(1e7f, 1, false);
+    const std::string line = std::string("Stage clear: ") + c.next;
+    ASSERT_GT(FramesUntil([&] { return CountLogs(line) == 1; }, 1500), 0);
+    EXPECT_EQ(Game()->_playStageIdx, c.playStageAfter);
+    EXPECT_EQ(Game()->OpenedStageIdx(), c.openedAfter);
+    EXPECT_EQ(Game()->Save().ContinueStageIdx(), c.checkpoint);
+    EXPECT_EQ(Time::timeScale, 1);
+    Frame();
+    if (std::string(c.next) != "StageSelect") {
+      EXPECT_EQ(world.ActiveSceneName(), c.next);
+    }
+  }
+}
+
+TEST_F(LevelTest, StageClearWaitsForTheFlushAndNeverFollowsADeath) {
+  Load("stage", 2);
+  Quiet();
+  // The sweep is held on: its water never runs out here.
+  world.FindObjectOfType<FlushWater>()->Object().SetActive(false);
+  Game()->_isFlushing = true;
+  Score().AddScore(1e7f, 1, false);
+  ASSERT_GT(FramesUntil([&] { return Level()->HasGameClearStarted(); }, 900), 0);
+  Frames(60);
+  EXPECT_EQ(Time::timeScale, 1) << "play goes on while the water flows";
+  Game()->_isFlushing = false;
+  Frames(2);
+  EXPECT_EQ(Time::timeScale, 0);
+  Player()->_onDead();
+  EXPECT_FALSE(Level()->HasGameOverStarted()) << "a death after the clear has begun is ignored";
+
+  Load("stage", 2);
+  Quiet();
+  Player()->_onDead();
+  Score().AddScore(1e7f, 1, false);
+  Frames(240);
+  EXPECT_FALSE(Level()->HasGameClearStarted());
+}
+
+TEST_F(LevelTest, PlayerBurstReachesTheContinueScreenAfterTwoSecondsOrASkippingTap) {
+  struct Case {
+    int tapAt;  // frames after the death; -1: no tap
+    int shownFrom, shownBy;
+  };
+  for (const Case c : {Case{-1, 118, 123}, Case{30, 118, 123}, Case{80, 80, 82}}) {
+    SCOPED_TRACE("tap at " + std::to_string(c.tapAt));
+    Load("stage", 2);
+    Quiet();
+    const int deathsBefore = Game()->_continueCntr;
+    PathPlayer* player = Player();
+    player->_onDead();
+    EXPECT_EQ(Game()->_continueCntr, deathsBefore + 1);
+    EXPECT_FALSE(player->Object().ActiveSelf());
+    int shownAt = -1;
+    for (int f = 1; f <= 200 && shownAt < 0; ++f) {
+      if (f == c.tapAt) TouchFrame(true, 540);
+      else if (f == c.tapAt + 1) TouchFrame(false, 540);
+      else Frame();
+      if (ContinueShown()) shownAt = f;
+    }
+    EXPECT_GE(shownAt, c.shownFrom);
+    EXPECT_LE(shownAt, c.shownBy);
+    EXPECT_EQ(Time::timeScale, 0) << "the continue screen holds play";
+  }
+}
+
+TEST_F(LevelTest, WallDeathRunsTheBombChainAndTheStormThenTheBanner) {
+  Load("stage", 2);
+  Quiet();
+  Game()->_isPlayerInvincible = false;
+  std::vector<OuterWallCell*> cells = Walls()->AllWalls();
+  cells[0]->StartDecay(0.3f);
+  cells[10]->StartDecay(100);
+  ASSERT_GT(FramesUntil([&] { return Level()->HasGameOverStarted(); }, 120), 0);
+  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_EQ(CountCues("se_AlartFinish"), 1);
+  Frames(121);
+  EXPECT_TRUE(cells[10]->GetBomb()->Object().ActiveInHierarchy()) << "the other bombs wait for the dead one";
+  const int untilShown = FramesUntil([&] { return ContinueShown(); }, 600);
+  // 2 s of shaking went by; then 0.4 + 0.4 s of bombs, 2 s of storm and the banner.
+  EXPECT_GE(untilShown, 4 * 60);
+  EXPECT_LE(untilShown, 5 * 60 + 10);
+  EXPECT_GE(CountCues("se_Explosion"), 16) << "bursts of up to eight large explosions";
+  EXPECT_EQ(CountCues("msc_GameOver"), 1);
+}
+
+TEST_F(LevelTest, ContinueSpendsOneInStageModeAndNothingInChallengeMode) {
+  struct Case {
+    const char* mode;
+    int continues;
+    bool canContinue;
+    int continuesAfter;
+  };
+  for (const Case c : {Case{"stage", 2, true, 1}, Case{"stage", 0, false, 0}, Case{"challenge", 0, true, 0}}) {
+    SCOPED_TRACE(std::string(c.mode) + " with " + std::to_string(c.continues));
+    Load(c.mode, 2);
+    Quiet();
+    Game()->_currentContinue = c.continues;
+    if (std::string(c.mode) == "challenge") {
+      // The challenge result has its own tests; here the continue screen follows straight on.
+      Level()->_challengeResult = nullptr;
+    }
+    Player()->_onDead();
+    ASSERT_GT(FramesUntil([&] { return ContinueShown(); }, 200), 0);
+    Frames(30);  // the panel slides in
+    EXPECT_EQ(Continue()->_restart->interactable, c.canContinue);
+    EXPECT_TRUE(Continue()->_returnToTitle->interactable);
+    if (!c.canContinue) continue;
+    Continue()->_restart->Press();
+    Continue()->_restart->Press();  // a second press while the first is handled is ignored
+    ASSERT_GT(FramesUntil([&] { return !Level()->HasGameOverStarted(); }, 300), 0) << "the play scene reloads";
+    EXPECT_EQ(Game()->_currentContinue, c.continuesAfter);
+    Frame();
+    EXPECT_EQ(Time::timeScale, 0) << "the new run starts frozen behind its fade";
+  }
+}
+
+TEST_F(LevelTest, AdvertRewardAddsHalfTheMaximumOneEveryThirdOfASecond) {
+  Load("stage", 2);
+  Quiet();
+  Game()->_currentContinue = 0;
+  Game()->_currentSaveData->_maxContinue = 5;
+  Player()->_onDead();
+  ASSERT_GT(FramesUntil([&] { return ContinueShown(); }, 200), 0);
+  Frames(30);
+  EXPECT_FALSE(Continue()->_restart->interactable);
+  Continue()->IncreaseRetryNums();
+  EXPECT_EQ(Game()->_currentContinue, 1);
+  Frames(19);
+  EXPECT_EQ(Game()->_currentContinue, 2);
+  Frames(30);
+  EXPECT_EQ(Game()->_currentContinue, 2);
+  EXPECT_TRUE(Continue()->_restart->interactable);
+  EXPECT_TRUE(Game()->_hasSeenRetryLuckyAds);
+  EXPECT_EQ(CountCues("se_LifeUp"), 2);
+}
+
+TEST_F(LevelTest, ChallengeCycleAdvancesOnceItsTimeIsExceededWithTheBell) {
+  Load("challenge");
+  Game()->_isPlayerInvincible = true;
+  const float rowTime = Game()->ToChallengeModeData(0)->Time;
+  const int framesToTime = static_cast<int>(rowTime * 60);
+  Frames(framesToTime - 2);
+  EXPECT_EQ(Game()->_challengeCycle, 0);
+  EXPECT_GT(Game()->_challengeParamRate, 1.f) << "the rate is not clamped where it is stored";
+  ASSERT_GT(FramesUntil([&] { return Game()->_challengeCycle == 1; }, 10), 0);
+  EXPECT_EQ(CountCues("se_bell"), 1);
+  EXPECT_EQ(Level()->CycleTimer(), 0);
+  EXPECT_EQ(Game()->_enemyParam._enemyAppearanceNums, Game()->ToChallengeModeData(1)->EnemyNumsInOneGroup);
+  Frame();
+  EXPECT_EQ(Game()->_challengeCycle, 1) << "one cycle per frame";
+}
+
+}  // namespace
+}  // namespace rw
