@@ -11,7 +11,7 @@
 #include "game/frontend/WorldSelectListUI.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "game/scenes/StageSelectScene.h"
 #include "FrontendFixture.h"
 #include "ui/UiButton.h"
@@ -77,7 +77,7 @@ TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {
   controller->_currentSaveData->_maxContinue = 5;
   controller->_startStageIdx = 0;
   controller->_hasSeenRetryLuckyAds = true;
-  TestLevelMode::s_mode = TestLevelMode::Mode::Challenge;
+  TestLevel::s_mode = TestLevel::Mode::Challenge;
   SFadeCanvas::Create(world);
   StageSelect& screen = Build();
   screen.OnClickStageButton(0, 0);  // during the entry fade: ignored
@@ -90,7 +90,7 @@ TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {
   EXPECT_EQ(controller->_playStageIdx, 6);  // the world's first stage, whatever badge
   EXPECT_EQ(controller->_currentContinue, 5);
   EXPECT_FALSE(controller->_hasSeenRetryLuckyAds);
-  EXPECT_EQ(TestLevelMode::s_mode, TestLevelMode::Mode::Normal);
+  EXPECT_EQ(TestLevel::s_mode, TestLevel::Mode::Normal);
   EXPECT_EQ(nextLevelLoads, 1);
   World::RegisterScene("NextLevel", [](World&) {});
 }

@@ -14,7 +14,7 @@
 #include "game/level/AdvertOffers.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "ui/UiText.h"
 
 namespace rw {
@@ -94,7 +94,7 @@ void StageSelect::OnClickStageButton(int world, int /*stage*/) {
     controller->_currentContinue = controller->_currentSaveData->_maxContinue;
     controller->_hasSeenRetryLuckyAds = false;
   }
-  TestLevelMode::s_mode = TestLevelMode::Mode::Normal;
+  TestLevel::s_mode = TestLevel::Mode::Normal;
   Leave("NextLevel");
 }
 

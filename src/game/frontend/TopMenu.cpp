@@ -13,7 +13,7 @@
 #include "game/frontend/SceneFlow.h"
 #include "game/frontend/TopMenuButtonGroupUI.h"
 #include "game/level/AdvertOffers.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/RankingAccount.h"
 #include "ui/UiText.h"
@@ -59,7 +59,7 @@ void TopMenu::OnClickStageMode() {
 void TopMenu::OnClickPlayChallengeMode() {
   if (_isFading || _isLeaving) return;
   _isLeaving = true;
-  TestLevelMode::s_mode = TestLevelMode::Mode::Challenge;
+  TestLevel::s_mode = TestLevel::Mode::Challenge;
   StartSequence(FadeOutAndLogin());
 }
 
