@@ -95,6 +95,9 @@ TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
   bool loginLogged = false;  // no account of that name on this device's server: logged, play starts anyway
   for (const auto& log : r.Of("log")) loginLogged |= std::string(log["text"]).rfind("LoginError: ", 0) == 0;
   EXPECT_TRUE(loginLogged);
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 1u);
+  EXPECT_EQ(probes[0]["mode"], "challenge");  // the mode the top menu set is the one the level plays
 }
 
 TEST(FrontendFlowTest, RankingTabsSwitchListsAndLeavingOpensTheChallengeLayout) {

@@ -9,7 +9,7 @@
 #include "game/frontend/LocalizedText.h"
 #include "game/frontend/SceneFlow.h"
 #include "game/frontend/TopMenu.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -83,7 +83,7 @@ void SettingMenuUI::ReturnToTitle() {
   _cueSource.Play(kSE_UI_PUSH);
   Time::timeScale = _preservedTimeScale;
   Time::fixedDeltaTime = _preservedFixedDeltaTime;
-  const bool challenge = TestLevelMode::s_mode == TestLevelMode::Mode::Challenge;
+  const bool challenge = TestLevel::s_mode == TestLevel::Mode::Challenge;
   TopMenu::s_from = challenge ? TopMenu::FromScene::ChallengeGame : TopMenu::FromScene::Title;
   SceneFlow::FadeOutAndLoad(challenge ? "TopMenu" : "StageSelect");
 }
