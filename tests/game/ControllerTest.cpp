@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
+#include "game/frontend/Localize.h"
 
 namespace rw {
 namespace {
@@ -50,6 +51,8 @@ TEST_F(ControllerTest, SecondSceneWithItsOwnControllerKeepsTheFirstUnchanged) {
   world.Step();
   EXPECT_EQ(SUniqueGameController::Instance(), first);
   EXPECT_EQ(first->_playStageIdx, 7);
+  // The duplicate ran its start-up too; texts still come through the one that lives.
+  EXPECT_NE(Localize::GetText("Yes"), "NOT FOUND.");
   int controllers = 0;
   world.VisitObjectsWithTag("Untagged", [&](SceneObject& o) {
     controllers += o.GetComponent<SGameController>() != nullptr;

@@ -1,5 +1,5 @@
 // A world with the game controller (fresh save record, Japanese) for the front-end screen tests,
-// and helpers to run frames and find widgets by object name.
+// helpers to run frames and find widgets by object name, and an advert service that answers at once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,13 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "backend/AdvertService.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/frontend/Localize.h"
 #include "ui/UiInput.h"
 
 namespace rw::test {
+
+// An advert service that answers every Show at once with a set result.
+class ImmediateAdverts : public AdvertService {
+ public:
+  bool ready = false;
+  ShowResult result = ShowResult::Finished;
+  int shown = 0;
+  bool IsSupported() const override { return true; }
+  void Initialize(const std::string&) override {}
+  bool IsInitialized() const override { return true; }
+  bool IsReady(std::string_view) const override { return ready; }
+  void Show(std::string_view, ResultCallback onResult) override {
+    ++shown;
+    onResult(result);
+  }
+  bool IsShowing() const override { return false; }
+};
 
 class FrontendFixture : public ::testing::Test {
  protected:
@@ -33,6 +52,7 @@ class FrontendFixture : public ::testing::Test {
     *controller->_currentSaveData = SaveData{};
   }
   void TearDown() override {
+    Localize::Bind(nullptr, {});  // the lookup holds the controller, which goes with the world
     Log::SetListener({});
     Log::SetStderrEnabled(true);
     Time::Reset();

@@ -10,7 +10,7 @@
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/ReadyAndStartUI.h"
 #include "game/level/SettingMenuUI.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "ui/TextPop.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
@@ -106,7 +106,7 @@ TEST_F(OverlayTest, PauseMenuRestoresTheExactTimeAndLeavesOnce) {
   EXPECT_FLOAT_EQ(Time::timeScale, 0.75f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.013f);
 
-  TestLevelMode::s_mode = TestLevelMode::Mode::Normal;
+  TestLevel::s_mode = TestLevel::Mode::Normal;
   TopMenu::s_from = TopMenu::FromScene::ChallengeGame;
   menu.Show();
   menu.ReturnToTitle();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameSetup.h"
+#include "game/frontend/Localize.h"
 #include "game/frontend/OneWorldSelectUI.h"
 #include "game/frontend/SFadeCanvas.h"
 #include "game/frontend/StageButtonUI.h"
@@ -10,7 +11,7 @@
 #include "game/frontend/WorldSelectListUI.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "game/scenes/StageSelectScene.h"
 #include "FrontendFixture.h"
 #include "ui/UiButton.h"
@@ -21,10 +22,12 @@ namespace {
 
 class StageSelectTest : public test::FrontendFixture {
  protected:
-  StageSelect& Build() {
+  StageSelect& Build(int luckyAdsProbability = 30) {
     StageSelectScene::Build(world);
+    StageSelect& screen = *world.FindObjectOfType<StageSelect>();
+    screen._luckyAdsProbability = luckyAdsProbability;  // before its first frame, where it draws
     Frames(2);
-    return *world.FindObjectOfType<StageSelect>();
+    return screen;
   }
 };
 
@@ -74,7 +77,7 @@ TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {
   controller->_currentSaveData->_maxContinue = 5;
   controller->_startStageIdx = 0;
   controller->_hasSeenRetryLuckyAds = true;
-  TestLevelMode::s_mode = TestLevelMode::Mode::Challenge;
+  TestLevel::s_mode = TestLevel::Mode::Challenge;
   SFadeCanvas::Create(world);
   StageSelect& screen = Build();
   screen.OnClickStageButton(0, 0);  // during the entry fade: ignored
@@ -87,7 +90,7 @@ TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {
   EXPECT_EQ(controller->_playStageIdx, 6);  // the world's first stage, whatever badge
   EXPECT_EQ(controller->_currentContinue, 5);
   EXPECT_FALSE(controller->_hasSeenRetryLuckyAds);
-  EXPECT_EQ(TestLevelMode::s_mode, TestLevelMode::Mode::Normal);
+  EXPECT_EQ(TestLevel::s_mode, TestLevel::Mode::Normal);
   EXPECT_EQ(nextLevelLoads, 1);
   World::RegisterScene("NextLevel", [](World&) {});
 }
@@ -103,6 +106,38 @@ TEST_F(StageSelectTest, ModeNoticeOnTheFirstVisitOnlyAndItsFlagIsSaved) {
   SaveSystem reread(GameSetup::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_TRUE(reread.CurrentSaveData().HasFlag(SaveData::Tutorial_StateSelect));
+}
+
+TEST_F(StageSelectTest, ContinueAdvertIsOfferedOnFlaggedVisitsBelowNineAndRewardsOnce) {
+  test::ImmediateAdverts adverts;
+  AdvertService::SetInstance(&adverts);
+  controller->_currentSaveData->SetFlag(SaveData::Tutorial_StateSelect);
+  struct Case {
+    bool canAds;
+    int maxContinue;
+    bool ready;
+    bool offered;
+  } cases[] = {{false, 2, true, false}, {true, 9, true, false}, {true, 8, false, false}, {true, 8, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "canAds " << c.canAds << " max " << c.maxContinue << " ready " << c.ready);
+    controller->_currentSaveData->_maxContinue = c.maxContinue;
+    adverts.ready = c.ready;
+    StageSelect::s_canAds = c.canAds;
+    StageSelect& screen = Build(100);
+    NoticeMessageUI& notice = *world.FindObjectOfType<NoticeMessageUI>();
+    EXPECT_FALSE(StageSelect::s_canAds);  // a visit spends its flag
+    EXPECT_EQ(notice.IsShown(), c.offered);
+    if (c.offered) {
+      EXPECT_EQ(notice.ShownText(), Localize::GetText("LuckyAdsMsg02"));
+      notice._yesButton->Press();
+      EXPECT_EQ(adverts.shown, 1);
+      EXPECT_EQ(controller->_currentSaveData->_maxContinue, c.maxContinue + 1);
+      EXPECT_EQ(screen._playerContinueNumUI->ShownNum(), c.maxContinue + 1);
+    }
+    for (const char* name : {"StageSelectCanvas", "StageSelectOverlays"}) world.FindObject(name)->Destroy();
+    world.Step();
+  }
+  AdvertService::SetInstance(nullptr);
 }
 
 }  // namespace

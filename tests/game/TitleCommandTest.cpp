@@ -63,27 +63,10 @@ TEST_F(TitleCommandTest, ResetClearsTheCheckpointOnly) {
   EXPECT_EQ(ResetAlpha(title), 0);
 }
 
-// Answers every Show at once with a fixed result (the real services answer a frame later).
-class FakeAdverts : public AdvertService {
- public:
-  bool ready = false;
-  ShowResult result = ShowResult::Finished;
-  int shown = 0;
-  bool IsSupported() const override { return true; }
-  void Initialize(const std::string&) override {}
-  bool IsInitialized() const override { return true; }
-  bool IsReady(std::string_view) const override { return ready; }
-  void Show(std::string_view, ResultCallback onResult) override {
-    ++shown;
-    onResult(result);
-  }
-  bool IsShowing() const override { return false; }
-};
-
 TEST_F(TitleCommandTest, ContinueNeedsTheOwedAdvertWatchedToTheEnd) {
   int loads = 0;
   World::RegisterScene("NextLevel", [&](World&) { ++loads; });
-  FakeAdverts adverts;
+  test::ImmediateAdverts adverts;
   AdvertService::SetInstance(&adverts);
   struct Case {
     int continueCntr;

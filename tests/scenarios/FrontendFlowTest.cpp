@@ -1,6 +1,7 @@
 // The front end through the real binary with scripted taps: the first start's language choice, the
 // top menu, stage select with its one-time notice and back; a second start going straight to the
-// top menu; a registered player starting a challenge (log-in, then the play scene).
+// top menu; a registered player starting a challenge (log-in, then the play scene) and switching
+// the ranking tabs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,17 +24,23 @@ constexpr float kMenuButtonY[] = {0.49f, 0.62f, 0.75f};
 constexpr float kNoticeOkY = 0.573f;
 constexpr float kBackX = 0.204f, kBackY = 0.927f;
 
-std::string Script(const std::vector<Tap>& taps, int probeFrame) {
+constexpr float kTabX[] = {0.18f, 0.39f, 0.61f, 0.82f};  // month, week, today, mine
+constexpr float kTabY = 0.256f;
+constexpr float kLeaveY = 0.932f;
+
+std::string Script(const std::vector<Tap>& taps, const std::vector<int>& probes) {
   std::string s;
   for (const Tap& t : taps)
     for (const char* phase : {"began", "ended"})
       s += "[[touch]]\nframe = " + std::to_string(t.frame + (phase[0] == 'e' ? 2 : 0)) + "\nphase = \"" + phase +
            "\"\nx = " + std::to_string(t.x) + "\ny = " + std::to_string(t.y) + "\n";
-  return s + "[[probe]]\nframe = " + std::to_string(probeFrame) + "\n";
+  for (int frame : probes) s += "[[probe]]\nframe = " + std::to_string(frame) + "\n";
+  return s;
 }
 
-RunResult RunWithTaps(const std::string& dir, const std::vector<Tap>& taps, int frames) {
-  const std::string script = WriteFile(dir, "flow.toml", Script(taps, frames - 1));
+RunResult RunWithTaps(const std::string& dir, const std::vector<Tap>& taps, int frames, std::vector<int> probes = {}) {
+  if (probes.empty()) probes.push_back(frames - 1);
+  const std::string script = WriteFile(dir, "flow.toml", Script(taps, probes));
   return RunGame({"--headless", "--frames", std::to_string(frames), "--events", "--save-dir", dir, "--script", script});
 }
 
@@ -41,6 +48,13 @@ std::vector<std::string> Scenes(const RunResult& r) {
   std::vector<std::string> names;
   for (const auto& e : r.Of("scene")) names.push_back(e["name"]);
   return names;
+}
+
+void SaveRegisteredPlayer(const std::string& dir) {
+  SaveSystem save(dir);
+  save.SetUserName("Mika");
+  save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
+  ASSERT_TRUE(save.SaveCurrentData());
 }
 
 TEST(FrontendFlowTest, FirstStartAsksTheLanguageThenStageSelectAndBack) {
@@ -71,12 +85,7 @@ TEST(FrontendFlowTest, FirstStartAsksTheLanguageThenStageSelectAndBack) {
 
 TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
   const std::string dir = TempDir("frontend-challenge");
-  {
-    SaveSystem save(dir);
-    save.SetUserName("Mika");
-    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
-    ASSERT_TRUE(save.SaveCurrentData());
-  }
+  SaveRegisteredPlayer(dir);
   const RunResult r = RunWithTaps(dir, {kTitle, {170, 0.5f, kMenuButtonY[1]}, {230, 0.5f, kMenuButtonY[0]}}, 1500);  // room for the log-in answer
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
   const std::vector<std::string> scenes = Scenes(r);
@@ -86,6 +95,35 @@ TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
   bool loginLogged = false;  // no account of that name on this device's server: logged, play starts anyway
   for (const auto& log : r.Of("log")) loginLogged |= std::string(log["text"]).rfind("LoginError: ", 0) == 0;
   EXPECT_TRUE(loginLogged);
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 1u);
+  EXPECT_EQ(probes[0]["mode"], "challenge");  // the mode the top menu set is the one the level plays
+}
+
+TEST(FrontendFlowTest, RankingTabsSwitchListsAndLeavingOpensTheChallengeLayout) {
+  const std::string dir = TempDir("frontend-ranking");
+  SaveRegisteredPlayer(dir);
+  const RunResult r = RunWithTaps(dir,
+                                  {kTitle,
+                                   {170, 0.5f, kMenuButtonY[1]},
+                                   {230, 0.5f, kMenuButtonY[1]},
+                                   {600, kTabX[0], kTabY},
+                                   {800, kTabX[3], kTabY},
+                                   {1000, 0.5f, kLeaveY}},
+                                  1300, {590, 790, 990, 1290});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Title02", "TopMenu", "RankingScene", "TopMenu"}));
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 4u);
+  const int kShow = 3;
+  const int kMonthly = 0, kDayly = 2, kPlayer = 6;
+  const int expected[] = {kDayly, kMonthly, kPlayer};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(probes[i]["rankingState"], kShow);
+    EXPECT_EQ(probes[i]["ranking"], expected[i]);
+  }
+  EXPECT_EQ(probes[3]["topMenuLayout"], 1);  // the challenge layout
 }
 
 }  // namespace

@@ -28,7 +28,12 @@ void SUniqueGameController::Startup() {
   if (stored) ApplyStoredVolumes();
   if (AudioSystem* audio = AudioSystem::Current())
     _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
-  Localize::Bind(&_tables->LocalizedTextExcelData(), [this] { return _currentSaveData->_language; });
+  // Through the registered controller, never `this`: a duplicate that arrives with a scene runs this
+  // start-up too and is destroyed at the end of its frame.
+  Localize::Bind(&_tables->LocalizedTextExcelData(), [] {
+    const SUniqueGameController* controller = Instance();
+    return controller ? controller->_currentSaveData->_language : 0;
+  });
 }
 
 void SUniqueGameController::OnStart() {

@@ -32,7 +32,9 @@ constexpr const char* kCredits =
     "<color=#5a6a94>Font</color>\n"
     "M PLUS 1 (SIL Open Font License)\n\n"
     "<color=#5a6a94>Built with</color>\n"
-    "SDL2, Box2D, FreeType, Cairo, SQLite,\nnlohmann/json, toml++, cpp-httplib, libsodium";
+    "SDL2, Box2D, FreeType, Cairo\n"
+    "SQLite, nlohmann/json, toml++\n"
+    "cpp-httplib, libsodium";
 
 UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Color color, UiRect::Anchor anchor,
                       Vec2 at, Vec2 size) {
@@ -56,7 +58,7 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
   SceneObject& root = UiFactory::Group(canvas, "OptionUI", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
   root.SetTag("GameUI");
   root.AddComponent<UiCanvasGroup>();
-  UiImage& card = UiFactory::Panel(root, "Card", Palette::kWhite, UiRect::Anchor::Center, {0, -40}, {940, 1240});
+  UiImage& card = UiFactory::Panel(root, "Card", Palette::kWhite, UiRect::Anchor::Center, {0, -150}, {940, 1200});
   SceneObject& c = card.Object();
   auto& option = root.AddComponent<OptionUI>();
 

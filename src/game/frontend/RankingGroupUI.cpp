@@ -150,8 +150,10 @@ void RankingGroupUI::ApplyLook() {
     const bool selected = look.selectedTab && static_cast<int>(*look.selectedTab) == i;
     if (_tabImages[i]) _tabImages[i]->color = selected ? _tabSelectColor : _tabDeselectColor;
   }
-  const std::string& title = look.titleKey.empty() ? std::string() : Localize::GetText(look.titleKey);
-  if (_rankingTitle && _rankingTitle->Text() != title) _rankingTitle->SetText(title);
+  if (_rankingTitle && !look.titleKey.empty()) {
+    const std::string& title = Localize::GetText(look.titleKey);  // no copy: this runs every frame
+    if (_rankingTitle->Text() != title) _rankingTitle->SetText(title);
+  }
   if (_rankingDuration) {
     _rankingDuration->Object().SetActive(look.period);
     if (_rankingDuration->Text() != look.periodText) _rankingDuration->SetText(look.periodText);

@@ -11,15 +11,17 @@
 #include "game/frontend/SceneFlow.h"
 #include "game/frontend/TopMenu.h"
 #include "game/frontend/WorldSelectListUI.h"
+#include "game/level/AdvertOffers.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "ui/UiText.h"
 
 namespace rw {
 namespace {
 constexpr int kSE_UI_PUSH = 7;
 constexpr int kSE_LIFEUPMAX = 50;
+constexpr int kJGL_LUCKYBONUS = 51;
 constexpr int kAllStages = 27;
 }  // namespace
 
@@ -56,10 +58,27 @@ void StageSelect::OnStart() {
       }
     };
   }
-  // The continue advert is offered only when an advert is ready; this build has no advert service
-  // yet, so a flagged visit only spends its flag.
-  s_canAds = false;
+  if (AdvertOffers::TakeStageSelectOffer(s_canAds, save, _luckyAdsProbability)) {
+    _cueSource.Play(kJGL_LUCKYBONUS);
+    ShowLuckyAdsOffer();
+  }
   controller->PlayBGMIfNotPlay("msc_StageSelect");
+}
+
+// The offer to raise the saved continues, asked in the message box: yes plays the rewarded video.
+void StageSelect::ShowLuckyAdsOffer() {
+  if (!_noticeMessageUI) return;
+  _noticeMessageUI->Show(Localize::GetText(AdvertOffers::MsgKey(AdvertOffers::Msg::IncreasMaxRetryNums)),
+                         NoticeMessageUI::Type::YNButton);
+  _noticeMessageUI->_onNoButton = [this] { _noticeMessageUI->Hide(); };
+  _noticeMessageUI->_onYesButton = [this] {
+    _noticeMessageUI->Hide();
+    SUniqueGameController* controller = SUniqueGameController::Instance();
+    AdvertOffers::Play(AdvertService::kPlacementRewardedVideo, controller ? &controller->BGMCueSource() : nullptr,
+                       [this](AdvertService::ShowResult result) {
+                         if (AdvertOffers::LogShowResult(result)) OnAdsReward();
+                       });
+  };
 }
 
 void StageSelect::Leave(const char* scene) {
@@ -75,7 +94,7 @@ void StageSelect::OnClickStageButton(int world, int /*stage*/) {
     controller->_currentContinue = controller->_currentSaveData->_maxContinue;
     controller->_hasSeenRetryLuckyAds = false;
   }
-  TestLevelMode::s_mode = TestLevelMode::Mode::Normal;
+  TestLevel::s_mode = TestLevel::Mode::Normal;
   Leave("NextLevel");
 }
 
@@ -90,8 +109,7 @@ void StageSelect::OnAdsReward() {
   _cueSource.Play(kSE_LIFEUPMAX);
   SUniqueGameController* controller = SUniqueGameController::Instance();
   if (!controller) return;
-  const int maxContinue = ++controller->_currentSaveData->_maxContinue;
-  controller->SaveCurrentData();
+  const int maxContinue = AdvertOffers::GiveMaxContinueReward(*controller);
   if (_playerContinueNumUI) _playerContinueNumUI->ChangeNum(maxContinue);
 }
 

@@ -37,6 +37,7 @@ class StageSelect : public Component {
  private:
   Sequence EntryFade();
   void Leave(const char* scene);
+  void ShowLuckyAdsOffer();
 
   CuePlayer _cueSource;
   NoticeMessageUI* _noticeMessageUI = nullptr;

@@ -1,11 +1,11 @@
 // The legacy command title.
 #include "game/frontend/TitleScene.h"
 
-#include "backend/AdvertService.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/TitleCommandSelectUI.h"
+#include "game/level/AdvertOffers.h"
 
 namespace rw {
 
@@ -14,7 +14,7 @@ void TitleScene::RenewalTitleButton() {
   if (!controller) return;
   const bool hasCheckpoint = controller->_respawnStageIdx > 0;
   if (_commandUI) _commandUI->Show(hasCheckpoint, controller->Save().ContinueStageIdx().has_value());
-  _doesCMExist = controller->_continueCntr == SUniqueGameController::kContinueCntToShowCM;
+  _doesCMExist = AdvertOffers::DoesCMExist(*controller);
   if (_cmUI) _cmUI->SetActive(hasCheckpoint && _doesCMExist);
 }
 
@@ -32,14 +32,7 @@ void TitleScene::StartContinueGame() {
     return;
   }
   // With the advert notice up, continuing first needs a rewarded video; none ready, nothing happens.
-  AdvertService& adverts = AdvertService::Instance();
-  if (adverts.IsReady(AdvertService::kPlacementRewardedVideo))
-    adverts.Show(AdvertService::kPlacementRewardedVideo,
-                 [this](AdvertService::ShowResult result) { HandleShowResult(result); });
-}
-
-void TitleScene::HandleShowResult(AdvertService::ShowResult result) {
-  if (result == AdvertService::ShowResult::Finished) StartContinueGameImpl();
+  AdvertOffers::TryPlayTitleAdvert([this] { StartContinueGameImpl(); });
 }
 
 void TitleScene::StartContinueGameImpl() {

@@ -2,7 +2,6 @@
 // main flow goes through "Title02" instead; this screen is kept for builds that start from it.
 #pragma once
 
-#include "backend/AdvertService.h"
 #include "engine/Component.h"
 
 namespace rw {
@@ -17,7 +16,6 @@ class TitleScene : public Component {
   void StartContinueGameImpl();
   void DeleteSaveData();
   void RenewalTitleButton();
-  void HandleShowResult(AdvertService::ShowResult result);
   bool DoesCMExist() const { return _doesCMExist; }
 
   // Scene data.

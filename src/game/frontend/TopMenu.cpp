@@ -12,7 +12,8 @@
 #include "game/frontend/SFadeCanvas.h"
 #include "game/frontend/SceneFlow.h"
 #include "game/frontend/TopMenuButtonGroupUI.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/AdvertOffers.h"
+#include "game/level/TestLevel.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/RankingAccount.h"
 #include "ui/UiText.h"
@@ -58,7 +59,7 @@ void TopMenu::OnClickStageMode() {
 void TopMenu::OnClickPlayChallengeMode() {
   if (_isFading || _isLeaving) return;
   _isLeaving = true;
-  TestLevelMode::s_mode = TestLevelMode::Mode::Challenge;
+  TestLevel::s_mode = TestLevel::Mode::Challenge;
   StartSequence(FadeOutAndLogin());
 }
 
@@ -100,12 +101,11 @@ Sequence TopMenu::LoginAndStartChallengeMode() {
     _login = std::make_unique<ChallengeLogin>(*_account);
     co_await _login->Run(controller->UserName());
   }
-  AdvertService& adverts = AdvertService::Instance();
-  if (SUniqueGameController::RandomRange(0.f, 1.f) <= _startChallengeAdsRatio &&
-      adverts.IsReady(AdvertService::kPlacementVideo)) {
+  if (AdvertOffers::ShouldShowStartChallengeAds(_startChallengeAdsRatio)) {
     _hasAdsFInished = false;
     if (SUniqueGameController* controller = SUniqueGameController::Instance()) controller->BGMCueSource().Pause();
-    adverts.Show(AdvertService::kPlacementVideo, [this](AdvertService::ShowResult result) { HandleShowResult(result); });
+    AdvertOffers::Play(AdvertService::kPlacementVideo, nullptr,
+                       [this](AdvertService::ShowResult result) { HandleShowResult(result); });
     // Play starts once the advert has gone, not under it.
     while (!_hasAdsFInished) co_await NextFrame{};
   }

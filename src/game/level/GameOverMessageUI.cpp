@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/Localize.h"
+#include "game/frontend/FrontendKit.h"
 #include "ui/UiAnimator.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -14,11 +14,13 @@
 namespace rw {
 namespace {
 
+constexpr float kFaderAlpha = 0.55f;
+
 SceneObject& Banner(SceneObject& parent, const char* name, const char* key, Color color) {
   UiImage& plate = UiFactory::Panel(parent, name, color, UiRect::Anchor::Center, {0, 160}, {980, 300});
   plate.raycastTarget = false;
-  UiText& text = UiFactory::Text(plate.Object(), "Caption", Localize::GetText(key), 120, Palette::kWhite,
-                                 UiRect::Anchor::Stretch, {0, 6}, {-40, 0});
+  UiText& text = FrontendKit::KeyedText(plate.Object(), "Caption", key, 108, Palette::kWhite, UiRect::Anchor::Stretch,
+                                        {0, 6}, {-40, 0});
   text.outlineWidth = 8;
   text.outlineColor = Palette::OutlineOf(color);
   text.wrap = false;
@@ -32,7 +34,7 @@ void AddBannerState(UiAnimator& animator, const char* state, const char* banner,
   s.tracks.push_back({banner, UiAnimator::Property::Scale,
                       {{0, {1.6f, 1.6f}, Ease::Type::OutBack}, {0.45f, {1, 1}}, {1.2f, {1, 1}}}});
   s.tracks.push_back({banner, UiAnimator::Property::Alpha, {{0, {0}}, {0.3f, {1}}, {1.2f, {1}}}});
-  if (withFader) s.tracks.push_back({"GameOverFader", UiAnimator::Property::Alpha, {{0, {0}}, {0.6f, {1}}}});
+  if (withFader) s.tracks.push_back({"GameOverFader", UiAnimator::Property::Alpha, {{0, {0}}, {0.6f, {kFaderAlpha}}}});
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ GameOverMessageUI& GameOverMessageUI::Create(SceneObject& canvas) {
   SceneObject& root = UiFactory::Group(canvas, "GameOverMessageUI", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
   root.SetTag("GameUI");
   root.AddComponent<UiCanvasGroup>();
-  UiImage& fader = UiFactory::Image(root, "GameOverFader", nullptr, Palette::Alpha(Palette::kInk, 0.55f),
+  UiImage& fader = UiFactory::Image(root, "GameOverFader", nullptr, Palette::Alpha(Palette::kInk, kFaderAlpha),
                                     UiRect::Anchor::Stretch, {0, 0}, {0, 0});
   fader.GetRect()->fillScreen = true;
   auto& animator = root.AddComponent<UiAnimator>();

@@ -5,7 +5,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/Localize.h"
+#include "game/frontend/FrontendKit.h"
 #include "ui/TextPop.h"
 #include "ui/UiFactory.h"
 #include "ui/UiText.h"
@@ -17,8 +17,8 @@ constexpr int kSE_READY = 57;
 constexpr int kSE_START = 58;
 
 TextPop& Caption(SceneObject& parent, const char* name, const char* key, Color color, float size) {
-  UiText& text = UiFactory::Text(parent, name, Localize::GetText(key), size, Palette::kWhite, UiRect::Anchor::Center,
-                                 {0, 120}, {1000, 300});
+  UiText& text = FrontendKit::KeyedText(parent, name, key, size, Palette::kWhite, UiRect::Anchor::Center, {0, 120},
+                                        {1000, 300});
   text.outlineWidth = 10;
   text.outlineColor = color;
   text.shadowOffset = {0, -10};

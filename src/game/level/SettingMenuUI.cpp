@@ -6,10 +6,10 @@
 #include "engine/World.h"
 #include "game/art/Palette.h"
 #include "game/frontend/FrontendKit.h"
-#include "game/frontend/Localize.h"
+#include "game/frontend/LocalizedText.h"
 #include "game/frontend/SceneFlow.h"
 #include "game/frontend/TopMenu.h"
-#include "game/level/TestLevelMode.h"
+#include "game/level/TestLevel.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -30,14 +30,16 @@ SettingMenuUI& SettingMenuUI::Create(SceneObject& canvas) {
                                  {0, 0}, {0, 0});
   bg.GetRect()->fillScreen = true;
   UiImage& card = UiFactory::Panel(root, "Buttons", Palette::kWhite, UiRect::Anchor::Center, {0, 0}, {860, 760});
-  UiText& title = UiFactory::Text(card.Object(), "Title", Localize::GetText("Pause"), 88, Palette::kInk,
-                                  UiRect::Anchor::Top, {0, -60}, {760, 140});
+  UiText& title = FrontendKit::KeyedText(card.Object(), "Title", "Pause", 88, Palette::kInk, UiRect::Anchor::Top,
+                                         {0, -60}, {760, 140});
   title.raycastTarget = false;
   auto& menu = root.AddComponent<SettingMenuUI>();
-  UiButton& resume = FrontendKit::BigButton(card.Object(), "ResumeButton", Localize::GetText("Resume"),
-                                            FrontendKit::kButtonColors[2], UiRect::Anchor::Center, {0, 0}, {620, 180});
-  UiButton& quit = FrontendKit::BigButton(card.Object(), "ReturnToTitleButton", Localize::GetText("ReturnToTitle"),
-                                          FrontendKit::kButtonColors[1], UiRect::Anchor::Bottom, {0, 80}, {620, 180});
+  UiButton& resume = FrontendKit::BigButton(card.Object(), "ResumeButton", "", FrontendKit::kButtonColors[2],
+                                            UiRect::Anchor::Center, {0, 0}, {620, 180});
+  UiButton& quit = FrontendKit::BigButton(card.Object(), "ReturnToTitleButton", "", FrontendKit::kButtonColors[1],
+                                          UiRect::Anchor::Bottom, {0, 80}, {620, 180});
+  resume.label->Object().AddComponent<LocalizedText>("Resume");
+  quit.label->Object().AddComponent<LocalizedText>("ReturnToTitle");
   resume.onClick.AddListener([&menu] { menu.ResumeGame(); });
   quit.onClick.AddListener([&menu] { menu.ReturnToTitle(); });
   menu._buttons = &card.Object();
@@ -81,7 +83,7 @@ void SettingMenuUI::ReturnToTitle() {
   _cueSource.Play(kSE_UI_PUSH);
   Time::timeScale = _preservedTimeScale;
   Time::fixedDeltaTime = _preservedFixedDeltaTime;
-  const bool challenge = TestLevelMode::s_mode == TestLevelMode::Mode::Challenge;
+  const bool challenge = TestLevel::s_mode == TestLevel::Mode::Challenge;
   TopMenu::s_from = challenge ? TopMenu::FromScene::ChallengeGame : TopMenu::FromScene::Title;
   SceneFlow::FadeOutAndLoad(challenge ? "TopMenu" : "StageSelect");
 }

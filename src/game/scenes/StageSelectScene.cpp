@@ -26,7 +26,7 @@ namespace rw {
 namespace {
 
 constexpr float kRowHeight = 330;
-constexpr float kStageButtonWidth = 125;
+constexpr float kStageButtonWidth = 105;  // badges zig-zag by 0.4 of this; 175 apart leaves room
 constexpr Color kWorldColors[] = {Color::Hex(0x35b8f2), Color::Hex(0x35d0a5), Color::Hex(0xffb84d),
                                   Color::Hex(0xb08cff), Color::Hex(0xff7eb3)};
 
@@ -40,7 +40,7 @@ std::vector<const AtlasRegion*> StagePictures() {
 
 StageButtonUI& MakeStageButton(SceneObject& parent, int stage) {
   UiButton& button = FrontendKit::BigButton(parent, "StageButton" + std::to_string(stage), "", Palette::kWhite,
-                                            UiRect::Anchor::Left, {kStageButtonWidth * 0.5f + 165.f * stage, 0},
+                                            UiRect::Anchor::Left, {60.f + 175.f * stage, 0},
                                             {kStageButtonWidth, 230});
   auto& ui = button.Object().AddComponent<StageButtonUI>();
   ui._button = &button;
@@ -48,9 +48,9 @@ StageButtonUI& MakeStageButton(SceneObject& parent, int stage) {
   button.label->size = 40;
   button.label->color = Palette::kInk;
   button.label->outlineWidth = 0;
-  button.label->GetRect()->Place(UiRect::Anchor::Bottom, {0, 16}, {120, 60});
+  button.label->GetRect()->Place(UiRect::Anchor::Bottom, {0, 16}, {100, 60});
   UiImage& picture = UiFactory::Image(button.label->Object().GetTransform().Parent()->Object(), "Picture", nullptr,
-                                      Palette::kWhite, UiRect::Anchor::Top, {0, -14}, {105, 105});
+                                      Palette::kWhite, UiRect::Anchor::Top, {0, -14}, {96, 96});
   picture.raycastTarget = false;
   picture.preserveAspect = true;
   ui._image = &picture;
