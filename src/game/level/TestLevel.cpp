@@ -28,7 +28,6 @@
 #include "game/level/PlayerContinueNumUI.h"
 #include "game/level/ReadyAndStartUI.h"
 #include "game/level/SettingButtonUI.h"
-#include "game/level/TestLevelMode.h"
 #include "game/level/TutorialPages.h"
 #include "game/player/PathPlayer.h"
 #include "game/world/Bomb.h"
@@ -91,14 +90,12 @@ void TestLevel::SetUp() {
   // The command line's direct start (--mode, --stage) is taken by the first run only; later loads
   // of the play scene follow the game's own flow.
   if (!settings.mode.empty()) {
-    TestLevelMode::s_mode = settings.mode == "challenge" ? TestLevelMode::Mode::Challenge : TestLevelMode::Mode::Normal;
+    s_mode = settings.mode == "challenge" ? Mode::Challenge : Mode::Normal;
     if (game && settings.mode == "stage") game->_playStageIdx = std::clamp(settings.stage, 0, GameTables::kStageNums - 1);
     GameSettings taken = settings;
     taken.mode.clear();
     GameSetup::Configure(taken);
   }
-  // Stage select and the top menu choose the mode; the play field reads it from here on.
-  s_mode = TestLevelMode::s_mode == TestLevelMode::Mode::Challenge ? Mode::Challenge : Mode::Normal;
 
   _gameOverMessageUI = TagLookup::FindWithTag<GameOverMessageUI>("GameUI");
   _settingUI = TagLookup::FindWithTag<SettingButtonUI>("GameUI");
