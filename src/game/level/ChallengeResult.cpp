@@ -12,6 +12,8 @@
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/Localize.h"
+#include "game/frontend/RankingGroupUI.h"
+#include "game/level/NoticeMessageUI.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
 #include "game/ranking/RankingAccount.h"
@@ -42,91 +44,56 @@ Score MakeRecord(const std::string& name, int score, const std::string& date) {
   }
 }
 
-UiCanvasGroup& Overlay(SceneObject& parent, const char* name, float dimAlpha) {
-  UiRect& rect = UiFactory::Group(parent, name, Anchor::Stretch, {0, 0}, {0, 0});
-  auto& group = rect.Object().AddComponent<UiCanvasGroup>();
-  UiImage& dim = UiFactory::Image(rect.Object(), "Dim", nullptr, Palette::Alpha(Palette::kInk, dimAlpha), Anchor::Stretch,
-                                  {0, 0}, {0, 0});
-  dim.raycastTarget = true;
-  return group;
-}
-
 }  // namespace
 
-ChallengeResult& ChallengeResult::Create(SceneObject& canvas) {
+ChallengeResult& ChallengeResult::Create(SceneObject& canvas, NoticeMessageUI& notice) {
   UiRect& rootRect = UiFactory::Group(canvas, "ChallengeResult", Anchor::Stretch, {0, 0}, {0, 0});
   SceneObject& root = rootRect.Object();
-
-  UiCanvasGroup& board = Overlay(root, "RankingBoard", 0.5f);
-  UiImage& boardPanel = UiFactory::Panel(board.Object(), "Panel", Palette::kWhite, Anchor::Center, {0, 60}, {960, 1500});
-  UiImage& titleBar = UiFactory::Panel(boardPanel.Object(), "TitleBar", Palette::kWaterLight, Anchor::Top, {0, -30}, {880, 140});
+  auto& board = root.AddComponent<UiCanvasGroup>();
+  UiImage& dim = UiFactory::Image(root, "Dim", nullptr, Palette::Alpha(Palette::kInk, 0.5f), Anchor::Stretch, {0, 0}, {0, 0});
+  dim.raycastTarget = true;
+  UiImage& titleBar = UiFactory::Panel(root, "TitleBar", Palette::kWaterLight, Anchor::Top, {0, -90}, {880, 140});
   UiText& title = UiFactory::Text(titleBar.Object(), "Title", "", 64, Palette::kInk, Anchor::Stretch, {0, 0}, {0, 0});
-  UiText& rows = UiFactory::Text(boardPanel.Object(), "Rows", "", 40, Palette::kInk, Anchor::Center, {0, -20}, {860, 1080});
-  rows.vAlign = Font::VAlign::Top;
-  UiButton& next = UiFactory::Button(boardPanel.Object(), "RankingNext", "", Palette::kUiAccent, Anchor::Bottom, {0, 50},
-                                     {520, 160});
-
-  UiCanvasGroup& notice = Overlay(root, "NoticeMessage", 0.35f);
-  UiImage& noticePanel = UiFactory::Panel(notice.Object(), "Panel", Palette::kWhite, Anchor::Center, {0, 0}, {900, 640});
-  UiText& message = UiFactory::Text(noticePanel.Object(), "Message", "", 48, Palette::kInk, Anchor::Top, {0, -50}, {800, 330});
-  UiButton& yes = UiFactory::Button(noticePanel.Object(), "NoticeYes", "", Palette::kUiAccent, Anchor::BottomLeft, {60, 50},
-                                    {360, 160});
-  UiButton& no = UiFactory::Button(noticePanel.Object(), "NoticeNo", "", Palette::kGreyMid, Anchor::BottomRight, {-60, 50},
-                                   {360, 160});
+  RankingGroupUI& group = RankingGroupUI::Create(root, {0, 0}, {980, 1400});
+  UiButton& next = UiFactory::Button(root, "RankingNext", "", Palette::kUiAccent, Anchor::Bottom, {0, 60}, {520, 160});
 
   auto& result = root.AddComponent<ChallengeResult>();
   result._boardGroup = &board;
-  result._boardTitle = &title;
-  result._boardRows = &rows;
+  result._rankingTitleText = &title;
+  result._rankingGroupUI = &group;
   result._backButton = &next;
-  result._noticeGroup = &notice;
-  result._noticeMessage = &message;
-  result._yesButton = &yes;
-  result._noButton = &no;
+  result._noticeMessageUI = &notice;
   next.pressSound = [] {};  // the handler plays the press cue
   next.onClick.AddListener([&result] { result.OnPressedNextButtonOnRanking(); });
-  yes.onClick.AddListener([&result] {
-    if (result._onYesButton) result._onYesButton();
-  });
-  no.onClick.AddListener([&result] {
-    if (result._onNoButton) result._onNoButton();
-  });
   return result;
 }
 
 void ChallengeResult::OnCreate() {
-  HideNotice();
   HideBoard();
-  if (_boardTitle) _boardTitle->SetText(Localize::GetText("Ranking"));
+  if (_rankingTitleText) _rankingTitleText->SetText(Localize::GetText("Ranking"));
   if (_backButton)
     if (auto* text = _backButton->Object().GetComponentInChildren<UiText>(true)) text->SetText(Localize::GetText("Next"));
 }
 
 void ChallengeResult::OnDestroy() { _serverData.reset(); }
 
-void ChallengeResult::ShowNotice(const std::string& msg, NoticeType type) {
-  _noticeText = msg;
-  if (_noticeGroup) _noticeGroup->SetVisible(true, true, true);
-  if (_noticeMessage) _noticeMessage->SetText(msg);
-  const bool yn = type == NoticeType::YNButton;
-  const auto label = [](UiButton* b, const char* key) {
-    if (!b) return;
-    if (auto* t = b->Object().GetComponentInChildren<UiText>(true)) t->SetText(Localize::GetText(key));
-  };
-  if (_yesButton) _yesButton->Object().SetActive(yn || type == NoticeType::OKButton);
-  if (_noButton) _noButton->Object().SetActive(yn);
-  label(_yesButton, yn ? "Yes" : "OK");
-  label(_noButton, "No");
+void ChallengeResult::ShowNotice(const std::string& msg, int type) {
+  if (_noticeMessageUI) _noticeMessageUI->Show(msg, static_cast<NoticeMessageUI::Type>(type));
 }
 
 void ChallengeResult::HideNotice() {
-  _noticeText.clear();
-  if (_noticeGroup) _noticeGroup->SetVisible(false, false, false);
+  if (_noticeMessageUI) _noticeMessageUI->Hide();
+}
+
+const std::string& ChallengeResult::NoticeText() const {
+  static const std::string kNone;
+  return _noticeMessageUI && _noticeMessageUI->IsShown() ? _noticeMessageUI->ShownText() : kNone;
 }
 
 bool ChallengeResult::IsBoardShown() const { return _boardGroup && _boardGroup->alpha > 0; }
 
 void ChallengeResult::HideBoard() {
+  if (_rankingGroupUI) _rankingGroupUI->Hide();
   if (_boardGroup) _boardGroup->SetVisible(false, false, false);
 }
 
@@ -153,14 +120,17 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
     game->SaveCurrentData();
   if (game) game->PlayBGMIfNotPlay("msc_Ranking");
   if (!_client) _client = &OnlineService::Instance().Client();
-  if (!_serverData) _serverData = std::make_unique<ServerData>(*_client);
+  if (!_serverData) {
+    _serverData = std::make_unique<ServerData>(*_client);
+    if (_rankingGroupUI) _rankingGroupUI->SetupAsSelfServerAccess(_serverData.get());
+  }
   co_await LogInIfNeeded();
 
   _state = State::ConnectingServer;
   while (_state != State::Finished) {
     switch (_state) {
       case State::ConnectingServer: {
-        ShowNotice(Localize::GetText("Text_ConnectingServer"), NoticeType::Message);
+        ShowNotice(Localize::GetText("Text_ConnectingServer"), 0);
         ChallengeScoreSubmission submission(*_serverData, _userName, finalScore);
         co_await submission.ConnectingServer(owner);
         _submittedCount += submission.SubmittedCount();
@@ -175,12 +145,12 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
         _cueSource.Play(CueSheet_0::JGL_RANKIN);
         const auto ranks = rw::ChallengeScoreProcess::CalcRanks(*_serverData->MonthlyRanking(), *_serverData->WeeklyRanking(),
                                                             *_serverData->DaylyRanking(), finalScore);
-        ShowNotice(Localize::GetText("Text_Rankin") + rw::ChallengeScoreProcess::PlaceText(ranks), NoticeType::Message);
+        ShowNotice(Localize::GetText("Text_Rankin") + rw::ChallengeScoreProcess::PlaceText(ranks), 0);
         co_await ShowResult(&ranks, finalScore);
         break;
       }
       case State::Result_OutOfRank:
-        ShowNotice(Localize::GetText("Text_NorRankin"), NoticeType::Message);
+        ShowNotice(Localize::GetText("Text_NorRankin"), 0);
         co_await ShowResult(nullptr, finalScore);
         break;
       default:
@@ -201,13 +171,13 @@ Sequence ChallengeResult::LogInIfNeeded() {
 }
 
 Sequence ChallengeResult::NetWorkError() {
-  ShowNotice(Localize::GetText("Text_NetWorkError"), NoticeType::Message);
+  ShowNotice(Localize::GetText("Text_NetWorkError"), 0);
   co_await WaitRealSeconds{_noticeSeconds};
   bool answered = false;
   bool yes = false;
-  ShowNotice(Localize::GetText("Text_ReconnectServer"), NoticeType::YNButton);
-  _onYesButton = [&] { answered = yes = true; };
-  _onNoButton = [&] { answered = true; };
+  ShowNotice(Localize::GetText("Text_ReconnectServer"), 2);
+  _noticeMessageUI->_onYesButton = [&] { answered = yes = true; };
+  _noticeMessageUI->_onNoButton = [&] { answered = true; };
   co_await WaitUntil([&] { return answered; });
   if (yes) {
     _state = State::ConnectingServer;
@@ -215,12 +185,12 @@ Sequence ChallengeResult::NetWorkError() {
     co_return;
   }
   answered = yes = false;
-  ShowNotice(Localize::GetText("Text_ConfirmDisconnect"), NoticeType::YNButton);
+  ShowNotice(Localize::GetText("Text_ConfirmDisconnect"), 2);
   co_await WaitUntil([&] { return answered; });
-  _onYesButton = nullptr;
-  _onNoButton = nullptr;
+  _noticeMessageUI->_onYesButton = nullptr;
+  _noticeMessageUI->_onNoButton = nullptr;
   if (yes) {
-    ShowNotice(Localize::GetText("Text_CancelRegister"), NoticeType::Message);
+    ShowNotice(Localize::GetText("Text_CancelRegister"), 0);
     co_await WaitRealSeconds{_noticeSeconds};
     HideNotice();
     _state = State::Finished;
@@ -241,28 +211,27 @@ Sequence ChallengeResult::ShowResult(const rw::ChallengeScoreProcess::Ranks* ran
   _state = State::Finished;
 }
 
-// The day list of the board (the ranking board component takes the three lists once it is in
-// the play scene); the new record is marked where it was inserted.
+// The board takes the three lists as they were fetched, each with the new record merged in after
+// a rank-in, and highlights it at its insertion index.
 void ChallengeResult::ShowBoard(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore) {
   if (_boardGroup) _boardGroup->SetVisible(true, true, true);
-  if (!_boardRows || !_serverData || !_serverData->DaylyRanking()) return;
-  std::vector<Score> day(_serverData->DaylyRanking()->begin(), _serverData->DaylyRanking()->end());
-  int highlight = -1;
+  if (!_rankingGroupUI || !_serverData || !_serverData->DaylyRanking() || !_serverData->WeeklyRanking() ||
+      !_serverData->MonthlyRanking())
+    return;
+  const auto copy = [](const ServerData::Ranking& list) { return std::vector<Score>(list.begin(), list.end()); };
   if (ranks) {
-    day = rw::ChallengeScoreProcess::MergedList(*_serverData->DaylyRanking(),
-                                            MakeRecord(_userName, finalScore, _serverData->Today().value_or("")));
-    highlight = ranks->day.idx;
+    const Score record = MakeRecord(_userName, finalScore, _serverData->Today().value_or(""));
+    _month = rw::ChallengeScoreProcess::MergedList(*_serverData->MonthlyRanking(), record);
+    _week = rw::ChallengeScoreProcess::MergedList(*_serverData->WeeklyRanking(), record);
+    _day = rw::ChallengeScoreProcess::MergedList(*_serverData->DaylyRanking(), record);
+    _rankingGroupUI->SetNewScoreIdx(ranks->month.idx, ranks->week.idx, ranks->day.idx);
+  } else {
+    _month = copy(*_serverData->MonthlyRanking());
+    _week = copy(*_serverData->WeeklyRanking());
+    _day = copy(*_serverData->DaylyRanking());
+    _rankingGroupUI->SetNewScoreIdx(-1, -1, -1);
   }
-  std::string text = Localize::GetText("TabToday") + "\n";
-  int place = 0;
-  for (size_t i = 0; i < day.size() && i < 10; ++i) {
-    if (i == 0 || day[i].score != day[i - 1].score) place = static_cast<int>(i) + 1;
-    const bool blank = day[i].score <= 0 && !day[i].name;
-    const std::string line = blank ? std::to_string(i + 1) + ".  ---" : std::to_string(place) + ".  " + day[i].name.value_or("") +
-                                                                              "   " + std::to_string(day[i].score);
-    text += static_cast<int>(i) == highlight ? "<color=#ff5a6e>" + line + "</color>\n" : line + "\n";
-  }
-  _boardRows->SetText(text);
+  _rankingGroupUI->Show(RankingGroupUI::Ranking::Dayly, _month, _week, _day);
 }
 
 }  // namespace rw

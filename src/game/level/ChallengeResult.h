@@ -1,12 +1,12 @@
 // What follows a challenge game over: the score filed among the player's ten best, the connecting
 // step against the ranking service, the retry question on a network error, the places announced
-// and the board of today's, this week's and this month's lists until Next is pressed. It owns
-// the level's notice box and result board.
+// in the level's notice box and the ranking board with the three lists until Next is pressed.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/CuePlayer.h"
 #include "engine/Component.h"
@@ -14,7 +14,9 @@
 
 namespace rw {
 
+class NoticeMessageUI;
 class ParseClient;
+class RankingGroupUI;
 class ServerData;
 class UiButton;
 class UiCanvasGroup;
@@ -23,15 +25,15 @@ class UiText;
 class ChallengeResult : public Component {
  public:
   using State = rw::ChallengeScoreProcess::ChallengeScoreProcessState;
-  enum class NoticeType { Message, OKButton, YNButton };
 
   // Scene data.
   float _noticeSeconds = 3;
   // The ranking client; null uses the game's online service.
   ParseClient* _client = nullptr;
 
-  // The notice and the board under a UI canvas, hidden.
-  static ChallengeResult& Create(SceneObject& canvas);
+  // The board with its title bar and Next button under a UI canvas, hidden; the notice box is
+  // the level's.
+  static ChallengeResult& Create(SceneObject& canvas, NoticeMessageUI& notice);
 
   // The whole sequence for one final score; the caller waits for its end.
   Sequence ChallengeScoreProcess(Component& owner, int finalScore);
@@ -40,11 +42,8 @@ class ChallengeResult : public Component {
 
   State CurrentState() const { return _state; }
   int SubmittedCount() const { return _submittedCount; }
-  const std::string& NoticeText() const { return _noticeText; }
+  const std::string& NoticeText() const;
   bool IsBoardShown() const;
-
-  void ShowNotice(const std::string& msg, NoticeType type);
-  void HideNotice();
 
  protected:
   void OnCreate() override;
@@ -55,21 +54,18 @@ class ChallengeResult : public Component {
   Sequence NetWorkError();
   Sequence ShowResult(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore);
   void ShowBoard(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore);
+  void ShowNotice(const std::string& msg, int type);
+  void HideNotice();
   static std::string LocalDateText();
 
-  UiCanvasGroup* _noticeGroup = nullptr;
-  UiText* _noticeMessage = nullptr;
-  UiButton* _yesButton = nullptr;
-  UiButton* _noButton = nullptr;
+  NoticeMessageUI* _noticeMessageUI = nullptr;
+  RankingGroupUI* _rankingGroupUI = nullptr;
   UiCanvasGroup* _boardGroup = nullptr;
-  UiText* _boardTitle = nullptr;
-  UiText* _boardRows = nullptr;
+  UiText* _rankingTitleText = nullptr;
   UiButton* _backButton = nullptr;
-  std::function<void()> _onYesButton;
-  std::function<void()> _onNoButton;
+  std::vector<RankingTestObject::Score> _month, _week, _day;
   std::unique_ptr<ServerData> _serverData;
   CuePlayer _cueSource;
-  std::string _noticeText;
   std::string _userName;
   State _state = State::Finished;
   bool _pressedNextButtonOnRanking = false;

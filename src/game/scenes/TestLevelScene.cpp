@@ -39,6 +39,7 @@
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
 #include "game/level/GameOverMessageUI.h"
+#include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
 #include "game/level/ReadyAndStartUI.h"
 #include "game/level/SettingButtonUI.h"
@@ -604,7 +605,8 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
   level._readyAndStartUI = &readyAndStart;
   level._tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
   ContinueUI::Create(ui);
-  level._challengeResult = &ChallengeResult::Create(ui);
+  NoticeMessageUI& notice = NoticeMessageUI::Create(ui);
+  level._challengeResult = &ChallengeResult::Create(ui, notice);
   level._explosion3Prefab = [](World& world, Transform* parent) -> SpriteAnimationEffect& {
     SpriteAnimationEffect& e = Effect(world, parent, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kHud, 40);
     e.SetRealTime(true);
