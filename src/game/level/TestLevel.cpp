@@ -24,7 +24,6 @@
 #include "game/frontend/SFadeCanvas.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
-#include "game/level/TestLevelMode.h"
 #include "game/level/TutorialPages.h"
 #include "game/player/PathPlayer.h"
 #include "game/world/Bomb.h"
@@ -87,14 +86,13 @@ void TestLevel::SetUp() {
   // The command line's direct start (--mode, --stage) is taken by the first run only; later loads
   // of the play scene follow the game's own flow.
   if (!settings.mode.empty()) {
-    TestLevelMode::s_mode = settings.mode == "challenge" ? TestLevelMode::Mode::Challenge : TestLevelMode::Mode::Normal;
+    s_mode = settings.mode == "challenge" ? Mode::Challenge : Mode::Normal;
     if (game && settings.mode == "stage") game->_playStageIdx = std::clamp(settings.stage, 0, GameTables::kStageNums - 1);
     GameSettings taken = settings;
     taken.mode.clear();
     GameSetup::Configure(taken);
   }
-  // Stage select and the top menu choose the mode; the play field reads it from here on.
-  s_mode = TestLevelMode::s_mode == TestLevelMode::Mode::Challenge ? Mode::Challenge : Mode::Normal;
+  // Otherwise stage select and the top menu chose the mode (s_mode) before loading the scene.
 
   _continueUI = TagLookup::FindWithTag<ContinueUI>("GameUI");
   bool tutorialShowing = false;
