@@ -1,11 +1,10 @@
 // Reading the [adverts] table of the settings file with toml++.
 #include "backend/AdvertSettings.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+
+#include "backend/SettingsFile.h"
 
 namespace rw {
 namespace {
@@ -43,22 +42,13 @@ bool AdvertSettings::ParseResults(std::string_view text, std::vector<AdvertServi
 
 AdvertSettings AdvertSettings::Load(const std::filesystem::path& file, std::string* error) {
   AdvertSettings settings;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return settings;
   const auto fail = [&](const std::string& why) {
     if (error) *error = file.string() + ": " + why;
     return AdvertSettings{};
   };
-  toml::table root;
-  try {
-    root = toml::parse_file(file.string());
-  } catch (const toml::parse_error& e) {
-    std::ostringstream why;
-    why << "line " << e.source().begin.line << ": " << e.description();
-    return fail(why.str());
-  }
-  const toml::table* adverts = root["adverts"].as_table();
-  if (!adverts) return settings;
+  const std::optional<toml::table> found = SettingsFile::ReadTable(file, "adverts", error);
+  if (!found) return AdvertSettings{};
+  const toml::table* adverts = &*found;
   const auto flag = [&](const char* key, bool& into) {
     const toml::node* node = adverts->get(key);
     if (!node) return true;

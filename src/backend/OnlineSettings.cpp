@@ -1,30 +1,19 @@
 // Reading the [online] table of the settings file with toml++.
 #include "backend/OnlineSettings.h"
 
-#include <sstream>
-
-#include <toml++/toml.h>
+#include "backend/SettingsFile.h"
 
 namespace rw {
 
 OnlineSettings OnlineSettings::Load(const std::filesystem::path& file, std::string* error) {
   OnlineSettings settings;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return settings;
   const auto fail = [&](const std::string& why) {
     if (error) *error = file.string() + ": " + why;
     return OnlineSettings{};
   };
-  toml::table root;
-  try {
-    root = toml::parse_file(file.string());
-  } catch (const toml::parse_error& e) {
-    std::ostringstream why;
-    why << "line " << e.source().begin.line << ": " << e.description();
-    return fail(why.str());
-  }
-  const toml::table* online = root["online"].as_table();
-  if (!online) return settings;
+  const std::optional<toml::table> found = SettingsFile::ReadTable(file, "online", error);
+  if (!found) return OnlineSettings{};
+  const toml::table* online = &*found;
   const auto text = [&](const char* key, std::string& into) {
     const toml::node* node = online->get(key);
     if (!node) return true;

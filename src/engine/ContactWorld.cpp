@@ -172,8 +172,10 @@ void ContactWorld::RecordBegin(b2Fixture* a, b2Fixture* b) {
 
 void ContactWorld::Step(float dt) {
   _begins.clear();
-  // Sensors need no solver iterations; the step only updates the contact list.
-  _world->Step(dt, 1, 1);
+  if (dt <= 0) return;
+  // Bodies move only by SetTransform, so nothing needs integrating: a step of no time finds and
+  // updates contacts and skips the island solver (and its per-body timers) altogether.
+  _world->Step(0, 1, 1);
 }
 
 bool ContactWorld::Dispatchable(const Begin& begin) const {

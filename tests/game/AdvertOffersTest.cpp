@@ -1,6 +1,8 @@
 // Advert offers, rewards and chances against a scripted service; the house panel in a world.
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,17 +47,7 @@ class ScriptedAdverts : public AdvertService {
   ResultCallback _pending;
 };
 
-struct LogCapture {
-  LogCapture() {
-    Log::SetStderrEnabled(false);
-    Log::SetListener([this](Log::Level, std::string_view t) { lines.emplace_back(t); });
-  }
-  ~LogCapture() {
-    Log::SetListener({});
-    Log::SetStderrEnabled(true);
-  }
-  std::vector<std::string> lines;
-};
+using test::LogCapture;
 
 class AdvertOffersTest : public ::testing::Test {
  protected:

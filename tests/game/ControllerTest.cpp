@@ -1,6 +1,8 @@
 // The controller pair and the scene-wide lookups: singletons, duplicates, tags, slow motion, random.
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <string>
 #include <vector>
 
@@ -13,17 +15,7 @@
 namespace rw {
 namespace {
 
-struct LogCapture {
-  LogCapture() {
-    Log::SetStderrEnabled(false);
-    Log::SetListener([this](Log::Level, std::string_view t) { lines.emplace_back(t); });
-  }
-  ~LogCapture() {
-    Log::SetListener({});
-    Log::SetStderrEnabled(true);
-  }
-  std::vector<std::string> lines;
-};
+using test::LogCapture;
 
 void BuildController(World& w) {
   SceneObject& o = w.CreateObject("GameController");

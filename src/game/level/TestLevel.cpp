@@ -96,6 +96,7 @@ void TestLevel::SetUp() {
     taken.mode.clear();
     GameSetup::Configure(taken);
   }
+  // Otherwise stage select and the top menu chose the mode (s_mode) before loading the scene.
 
   _gameOverMessageUI = TagLookup::FindWithTag<GameOverMessageUI>("GameUI");
   _settingUI = TagLookup::FindWithTag<SettingButtonUI>("GameUI");
