@@ -27,13 +27,11 @@ void SGameController::TimeManager::Update() {
 }
 
 void SGameController::OnCreate() {
-  // A copy that arrives with a reloaded scene goes without starting up: its start-up would take
-  // over the text lookup and then leave it pointing at a destroyed controller.
-  if (!CheckInstance()) {
+  if (CheckInstance())
+    Object().KeepAcrossScenes();
+  else
     Object().Destroy();
-    return;
-  }
-  Object().KeepAcrossScenes();
+  // A duplicate starts up too (its stored volumes stay in force); what it makes goes with it.
   Time::targetFrameRate = 60;
   InitUnique();
 }
