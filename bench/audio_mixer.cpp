@@ -2,7 +2,8 @@
 // with 16 voices (one streamed tune and fifteen rendered effects).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,23 +43,30 @@ void BM_MixOneSecond16Voices(benchmark::State& state) {
   music.Play(static_cast<int>(state.range(0)));
   std::vector<rw::CuePlayer> effects;
   for (int i = 0; i < 15; ++i) effects.emplace_back(audio);
-  const int cues[] = {rw::CueSheet_0::SE_EXPLOSION, rw::CueSheet_0::SE_ALARTFINISH, rw::CueSheet_0::SE_WATERCLEANING,
-                      rw::CueSheet_0::SE_PLAYERDESTROYED, rw::CueSheet_0::SE_LIFEUPMAX};
+  // Fifteen different effects, so no cue's own voice limit thins the count.
+  using C = rw::CueSheet_0;
+  const int cues[] = {C::SE_EXPLOSION, C::SE_ALARTFINISH, C::SE_WATERCLEANING, C::SE_PLAYERDESTROYED, C::SE_LIFEUPMAX,
+                      C::SE_ALART, C::SE_CLEAN, C::SE_START, C::SE_READY, C::SE_LIFEUP, C::SE_LIFEDOWN, C::SE_ENEMYVOICE04,
+                      C::SE_PLAYERDASH, C::SE_ENEMYVOICE01, C::SE_ENEMYVOICE03};
   constexpr int kFrames = 800;  // one game frame at 60 Hz
   std::vector<float> out(2 * kFrames);
+  double voiceSum = 0.0;
+  int64_t mixes = 0;
   for (auto _ : state) {
     for (int frame = 0; frame < 60; ++frame) {
       for (size_t i = 0; i < effects.size(); ++i) {
         if (effects[i].GetStatus() != rw::CuePlayer::Status::Playing &&
             effects[i].GetStatus() != rw::CuePlayer::Status::Prep) {
-          effects[i].Play(cues[i % 5]);
+          effects[i].Play(cues[i]);
         }
       }
+      voiceSum += audio.GetMixer().ActiveVoiceCount();
+      ++mixes;
       audio.GetMixer().Mix(out.data(), kFrames);
     }
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["voices"] = audio.GetMixer().ActiveVoiceCount();
+  state.counters["voices"] = voiceSum / static_cast<double>(std::max<int64_t>(mixes, 1));
   state.SetLabel("per second of audio, " + audio.Sheet().FindByNumber(static_cast<int>(state.range(0)))->name);
 }
 BENCHMARK(BM_MixOneSecond16Voices)
