@@ -1,6 +1,8 @@
 // The ending scene.
 #include "game/scenes/EndingScene.h"
 
+#include "game/scenes/SceneEssentials.h"
+
 #include "audio/CueSheet_0.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
@@ -10,8 +12,6 @@
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/SceneFlow.h"
-#include "game/frontend/SFadeCanvas.h"
-#include "game/player/STapEffectEmitter.h"
 #include "game/world/PlayFieldArt.h"
 #include "game/world/SpriteFrameAnimator.h"
 #include "render/SpriteRenderer.h"
@@ -20,11 +20,7 @@
 namespace rw {
 
 void EndingScene::Build(World& world) {
-  SceneObject& controller = world.CreateObject("GameController");
-  controller.AddComponent<SGameController>();
-  controller.AddComponent<SUniqueGameController>();
-  SFadeCanvas::Create(world);
-  STapEffectEmitter::Create(world);
+  SceneEssentials::Create(world);
 
   World::CreationBatch batch(world);
   SpriteRenderer& bg = PlayFieldArt::AddSprite(world, "Backdrop", nullptr, "StageBG_Tile", {40, 40}, Palette::kStageBackgrounds[1], -100);

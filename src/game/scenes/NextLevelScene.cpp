@@ -1,6 +1,8 @@
 // The between-stages caption scene.
 #include "game/scenes/NextLevelScene.h"
 
+#include "game/scenes/SceneEssentials.h"
+
 #include <string>
 
 #include "engine/SceneObject.h"
@@ -11,7 +13,6 @@
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/FadeImage.h"
 #include "game/frontend/SFadeCanvas.h"
-#include "game/player/STapEffectEmitter.h"
 #include "game/world/PlayFieldArt.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
@@ -38,11 +39,7 @@ TextRenderer& Caption(World& world, const char* name, Vec3 at, float size, Color
 }  // namespace
 
 void NextLevelScene::Build(World& world) {
-  SceneObject& controller = world.CreateObject("GameController");
-  controller.AddComponent<SGameController>();
-  controller.AddComponent<SUniqueGameController>();
-  SFadeCanvas::Create(world);
-  STapEffectEmitter::Create(world);
+  SceneEssentials::Create(world);
 
   World::CreationBatch batch(world);
   SpriteRenderer& bg = PlayFieldArt::AddSprite(world, "Backdrop", nullptr, "StageBG_Tile", {40, 40}, Palette::kStageBackgrounds[0], -100);

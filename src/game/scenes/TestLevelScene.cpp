@@ -3,6 +3,8 @@
 // displays and the direct start of play.
 #include "game/scenes/TestLevelScene.h"
 
+#include "game/scenes/SceneEssentials.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -31,11 +33,9 @@
 #include "game/player/PathPlayer.h"
 #include "game/player/PlayerDash.h"
 #include "game/player/PlayerSprite.h"
-#include "game/player/STapEffectEmitter.h"
 #include "game/player/StaminaGaugeUI.h"
 #include "game/frontend/FaderUI.h"
 #include "game/frontend/Localize.h"
-#include "game/frontend/SFadeCanvas.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
 #include "game/level/GameOverMessageUI.h"
@@ -630,9 +630,7 @@ void TestLevelScene::Build(World& world) {
   ReadLevelData(d);
   ConfigureLayers(world.Contacts());
 
-  SceneObject& controllerObject = world.CreateObject("GameController");
-  controllerObject.AddComponent<SGameController>();
-  controllerObject.AddComponent<SUniqueGameController>();
+  SceneEssentials::Create(world);
   if (SUniqueGameController* game = SUniqueGameController::Instance()) {
     game->_playerParam = d.playerParam;
     const auto& e = d.enemyParam;
@@ -645,8 +643,6 @@ void TestLevelScene::Build(World& world) {
     p._isValidToCallFellow = e._isValidToCallFellow;
     game->_isFlushing = false;
   }
-  STapEffectEmitter::Create(world);
-  SFadeCanvas::Create(world);
 
   World::CreationBatch batch(world);
   SceneObject& bg = world.CreateObject("StageBackground");

@@ -2,6 +2,7 @@
 // call to tap and the language panel of the first start.
 #include "game/scenes/Title02Scene.h"
 
+#include "game/scenes/SceneEssentials.h"
 #include <cmath>
 
 #include "engine/Time.h"
@@ -9,12 +10,10 @@
 #include "game/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/player/STapEffectEmitter.h"
 #include "render/ParticleEmitter.h"
 #include "render/SpriteRenderer.h"
 #include "game/frontend/FrontendKit.h"
 #include "game/frontend/LocalizedText.h"
-#include "game/frontend/SFadeCanvas.h"
 #include "game/frontend/Title02.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
@@ -103,11 +102,7 @@ void BuildTitleUi(World& world, TitleIdleMotion& motion) {
 }  // namespace
 
 void Title02Scene::Build(World& world) {
-  SceneObject& controller = world.CreateObject("GameController");
-  controller.AddComponent<SGameController>();
-  controller.AddComponent<SUniqueGameController>();
-  STapEffectEmitter::Create(world);
-  SFadeCanvas::Create(world);
+  SceneEssentials::Create(world);
   if (!GameAssets::IsLoaded()) return;  // logic-only worlds (tests) have no art
 
   SceneObject& backdrop = world.CreateObject("Backdrop");

@@ -1,0 +1,16 @@
+// What every scene that can open the game carries: the game controller object, the touch effect and
+// the fade canvas. Copies that arrive with a later scene remove themselves.
+#pragma once
+
+namespace rw {
+
+class SceneObject;
+class World;
+
+class SceneEssentials {
+ public:
+  // Returns the controller's scene object.
+  static SceneObject& Create(World& world);
+};
+
+}  // namespace rw
