@@ -16,6 +16,8 @@ class SaveSystem {
  public:
   static constexpr const char* kSaveDataKey = "SaveData";
   static constexpr const char* kContinueStageIdxKey = "ContinueStageIdx";
+  static constexpr const char* kLeftHandedKey = "OptionLeftHanded";
+  static constexpr const char* kScreenShakeKey = "OptionScreenShake";
 
   // Opens (or creates) the store in the folder; the record starts with its defaults.
   explicit SaveSystem(const std::filesystem::path& folder);
@@ -43,6 +45,13 @@ class SaveSystem {
   std::optional<int> ContinueStageIdx() { return _store.GetInt(kContinueStageIdxKey); }
   bool SetContinueStageIdx(int stageIdx) { return _store.SetInt(kContinueStageIdxKey, stageIdx); }
   bool DeleteContinueStageIdx() { return _store.DeleteKey(kContinueStageIdxKey); }
+
+  // Play options kept beside the record (it has a fixed set of fields): swapped touch halves for
+  // left-handed play (off by default) and the flush's screen shake (on by default).
+  bool LeftHanded() { return _store.GetInt(kLeftHandedKey).value_or(0) != 0; }
+  bool SetLeftHanded(bool on) { return _store.SetInt(kLeftHandedKey, on ? 1 : 0); }
+  bool ScreenShake() { return _store.GetInt(kScreenShakeKey).value_or(1) != 0; }
+  bool SetScreenShake(bool on) { return _store.SetInt(kScreenShakeKey, on ? 1 : 0); }
 
   SaveStore& Store() { return _store; }
 
