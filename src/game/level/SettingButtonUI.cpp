@@ -32,4 +32,17 @@ void SettingButtonUI::OnClickButton() {
   if (_menuUI) _menuUI->Show();
 }
 
+void SettingButtonUI::OnFocusChanged(bool focused) {
+  if (!focused) PauseInBackground();
+}
+
+void SettingButtonUI::OnPauseChanged(bool paused) {
+  if (paused) PauseInBackground();
+}
+
+// The player comes back to a paused game rather than to one that ran on unseen.
+void SettingButtonUI::PauseInBackground() {
+  if (_menuUI && !_menuUI->IsShown()) _menuUI->Show();
+}
+
 }  // namespace rw

@@ -61,6 +61,8 @@ void SettingMenuUI::SetShown(bool shown) {
 bool SettingMenuUI::IsShown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
 
 void SettingMenuUI::Show() {
+  // Open already: saving again would keep the frozen time as the one to restore.
+  if (IsShown()) return;
   _cueSource.Play(kSE_UI_PUSH);
   _preservedTimeScale = Time::timeScale;
   _preservedFixedDeltaTime = Time::fixedDeltaTime;

@@ -111,6 +111,12 @@ struct CameraTuning {
 struct BackgroundTuning {
   float _scaleSpeed = 1.1f, _scaleFactor = 0.5f;
 };
+struct ContinueTuning {
+  Vec3 _motionPosDiff{0, 100, 0};
+  float _motionSpeed = 1500;
+  int _adsProbabiliry = 30;
+  float _retryChallengeAdsRatio = 0.3f;
+};
 
 struct LevelData {
   std::vector<std::vector<Vec3>> wallPaths;
@@ -126,6 +132,7 @@ struct LevelData {
   WaterTuning water;
   CameraTuning camera;
   BackgroundTuning background;
+  ContinueTuning continueScreen;
   std::vector<Color> bgColors{std::begin(Palette::kStageBackgrounds), std::end(Palette::kStageBackgrounds)};
   Vec3 waterPosition{5.6f, -0.6f, 0};
   float waterHeightScale = 3.2f;
@@ -206,6 +213,10 @@ void ReadLevelData(LevelData& d) {
   s.Read("background", "_bgColorType", d.bgColors);
   s.Read("background", "_scaleSpeed", d.background._scaleSpeed);
   s.Read("background", "_scaleFactor", d.background._scaleFactor);
+  s.Read("continue", "_motionPosDiff", d.continueScreen._motionPosDiff);
+  s.Read("continue", "_motionSpeed", d.continueScreen._motionSpeed);
+  s.Read("continue", "_adsProbabiliry", d.continueScreen._adsProbabiliry);
+  s.Read("continue", "_retryChallengeAdsRatio", d.continueScreen._retryChallengeAdsRatio);
   for (const std::string& e : s.Errors()) Log::Error(e);
 }
 
@@ -604,7 +615,11 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
   level._playerContinueNumUI = &continues;
   level._readyAndStartUI = &readyAndStart;
   level._tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
-  ContinueUI::Create(ui);
+  ContinueUI& continueScreen = ContinueUI::Create(ui);
+  continueScreen._motionPosDiff = d.continueScreen._motionPosDiff;
+  continueScreen._motionSpeed = d.continueScreen._motionSpeed;
+  continueScreen._adsProbabiliry = d.continueScreen._adsProbabiliry;
+  continueScreen._retryChallengeAdsRatio = d.continueScreen._retryChallengeAdsRatio;
   NoticeMessageUI& notice = NoticeMessageUI::Create(ui);
   level._challengeResult = &ChallengeResult::Create(ui, notice);
   level._explosion3Prefab = [](World& world, Transform* parent) -> SpriteAnimationEffect& {
