@@ -21,6 +21,7 @@
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/effects/GameCamera.h"
+#include "game/effects/MetaballCameraEffect2.h"
 #include "game/effects/StageBG.h"
 #include "game/enemies/FlushWater.h"
 #include "game/enemies/NicotineCleaner.h"
@@ -70,8 +71,9 @@ namespace rw {
 
 namespace {
 
-// Sorting layers of the play field, back to front.
-enum SortLayer : int8_t { kGround = 0, kBombs = 1, kActors = 2, kWater = 3, kHud = 4 };
+// Sorting layers of the play field, back to front. The metaball effect takes the field up to the
+// actors as its background, the water and the burst as blob layers, and the rest as its picture.
+enum SortLayer : int8_t { kBackground = -1, kGround = 0, kBombs = 1, kActors = 2, kWater = 3, kBurst = 4, kEffects = 5, kHud = 6 };
 
 // Tuning the scene data can set, with the components' own defaults and names.
 struct PlayerTuning {
@@ -111,6 +113,13 @@ struct CameraTuning {
 struct BackgroundTuning {
   float _scaleSpeed = 1.1f, _scaleFactor = 0.5f;
 };
+struct MetaballTuning {
+  bool enabled = true;
+  int iterations = 3;
+  float blurSpread = 0.6f, cutoff = 0.45f;
+  // The flush water, then the player's burst.
+  std::vector<Color> metaballColor{Palette::Alpha(Palette::kWater, 0.9f), Palette::kWaterLight};
+};
 struct ContinueTuning {
   Vec3 _motionPosDiff{0, 100, 0};
   float _motionSpeed = 1500;
@@ -133,6 +142,7 @@ struct LevelData {
   CameraTuning camera;
   BackgroundTuning background;
   ContinueTuning continueScreen;
+  MetaballTuning metaball;
   std::vector<Color> bgColors{std::begin(Palette::kStageBackgrounds), std::end(Palette::kStageBackgrounds)};
   Vec3 waterPosition{5.6f, -0.6f, 0};
   float waterHeightScale = 3.2f;
@@ -213,6 +223,11 @@ void ReadLevelData(LevelData& d) {
   s.Read("background", "_bgColorType", d.bgColors);
   s.Read("background", "_scaleSpeed", d.background._scaleSpeed);
   s.Read("background", "_scaleFactor", d.background._scaleFactor);
+  s.Read("metaball", "enabled", d.metaball.enabled);
+  s.Read("metaball", "iterations", d.metaball.iterations);
+  s.Read("metaball", "blurSpread", d.metaball.blurSpread);
+  s.Read("metaball", "cutoff", d.metaball.cutoff);
+  s.Read("metaball", "metaballColor", d.metaball.metaballColor);
   s.Read("continue", "_motionPosDiff", d.continueScreen._motionPosDiff);
   s.Read("continue", "_motionSpeed", d.continueScreen._motionSpeed);
   s.Read("continue", "_adsProbabiliry", d.continueScreen._adsProbabiliry);
@@ -316,7 +331,7 @@ OuterWallCell& MakeWallCell(World& w, Transform* parent, const LevelData& d) {
   body.GetTransform().SetLocalScale({0.7f, 0.7f, 1});
   SpriteRenderer& fire = AddPlaySprite(w, "Fire", b, "Bomb_Fire", {0.3f, 0.3f}, Palette::kFire, kBombs, 0, {0, 0.62f, 0});
   Animate(fire).Play("Bomb_Fire", 0.07f, true);
-  SpriteAnimationEffect& explosion = Effect(w, b, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kWater, 50);
+  SpriteAnimationEffect& explosion = Effect(w, b, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kEffects, 50);
   explosion.SetRealTime(true);
   Bomb& bomb = bombObject.AddComponent<Bomb>();
   const BombTuning& tuning = d.bomb;
@@ -479,6 +494,20 @@ ScoreGetUI& MakeScoreLabel(World& w, Transform* parent) {
   return label;
 }
 
+// The blobs on the play camera. Without support it turns itself off and the layers draw in order.
+MetaballCameraEffect2* AddMetaball(SceneObject& cameraObject, const MetaballTuning& t) {
+  if (!t.enabled) return nullptr;
+  auto& effect = cameraObject.AddComponent<MetaballCameraEffect2>();
+  effect.iterations = t.iterations;
+  effect.blurSpread = t.blurSpread;
+  effect.cutoff = t.cutoff;
+  effect.bgCamera = SpriteBatch::LayerRange(kBackground, kActors);
+  effect.metaballCameras = {SpriteBatch::LayerRange(kWater, kWater), SpriteBatch::LayerRange(kBurst, kBurst)};
+  effect.metaballColor = t.metaballColor;
+  effect.mainCamera = SpriteBatch::LayerRange(kEffects, kHud);
+  return &effect;
+}
+
 SceneObject& GameUI(World& w, const char* name, Vec3 at) {
   SceneObject& o = w.CreateObject(name);
   o.SetTag("GameUI");
@@ -564,7 +593,7 @@ FlushWater& MakeWater(World& w, const LevelData& d) {
   SpriteRenderer& body = AddPlaySprite(w, "Water", &o.GetTransform(), "FlushWater", {2.56f, 5.12f}, Palette::Alpha(Palette::kWater, 0.85f),
                                 kWater, 0, drawn ? Vec3{} : Vec3{-1.28f, 0, 0});
   if (drawn) body.color = Palette::Alpha(Palette::kWhite, 0.92f);
-  SpriteRenderer& splash = AddPlaySprite(w, "Splash", &o.GetTransform(), "FlushWater_Splash", {0.8f, 5.12f}, Palette::kFoam, kWater, 1,
+  SpriteRenderer& splash = AddPlaySprite(w, "Splash", &o.GetTransform(), "FlushWater_Splash", {0.8f, 5.12f}, Palette::kFoam, kEffects, 1,
                                   {-2.56f, 0, 0});
   splash.GetTransform().SetLocalScale({1 / d.water._fromScale, 1, 1});
   Animate(splash).Play("FlushWater_Splash", 0.08f, true);
@@ -629,9 +658,10 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
     return e;
   };
   level._playerDeadEffectPrefab = [](World& world, Transform* parent) -> SceneObject& {
-    SpriteRenderer& r = AddPlaySprite(world, "PlayerDeadPiece", parent, "TapEffect_Bubble", {0.4f, 0.4f}, Palette::kWaterLight,
-                                      kHud, 5);
-    r.size = {0.45f, 0.45f};
+    // Soft discs: through the metaball effect they burst out of one drop and part.
+    SpriteRenderer& r = AddPlaySprite(world, "PlayerDeadPiece", parent, "SoftCircle", {0.4f, 0.4f}, Palette::kWaterLight,
+                                      kBurst, 5);
+    r.size = {0.7f, 0.7f};
     return r.Object();
   };
   return level;
@@ -665,7 +695,7 @@ void TestLevelScene::Build(World& world) {
   PlayFieldArt::Apply(bgSprite, "StageBG_Tile", {1, 1});
   bgSprite.size = {12, 21};
   bgSprite.color = d.bgColors.empty() ? Color{1, 1, 1, 1} : d.bgColors.front();
-  bgSprite.sortingLayer = kGround;
+  bgSprite.sortingLayer = kBackground;
   bgSprite.sortingOrder = -100;
   auto& breathing = bg.AddComponent<StageBG>();
   breathing._scaleSpeed = d.background._scaleSpeed;
@@ -677,6 +707,7 @@ void TestLevelScene::Build(World& world) {
   camera._shakeTRandomStrength = d.camera._shakeTRandomStrength;
   camera._shakeDuration = d.camera._shakeDuration;
   camera._timeToReduceShaking = d.camera._timeToReduceShaking;
+  MetaballCameraEffect2* metaball = AddMetaball(camera.Object(), d.metaball);
 
   SceneObject& placerObject = world.CreateObject("WallPlacer");
   auto& placer = placerObject.AddComponent<EntityPlacerBelongPath>();
@@ -724,6 +755,8 @@ void TestLevelScene::Build(World& world) {
   factory._prefabs[3] = [](World& w, Transform* p) -> IPathEnemy& { return MakeFlushItem(w, p); };
 
   FlushWater& water = MakeWater(world, d);
+  // The water fades out as a whole rather than shrinking under the cut-off.
+  if (metaball) metaball->metaballOpacity = {[&water] { return water._watereRenderer->color.a; }};
   TestLevel& level = MakeLevel(world, d, bgSprite);
   water._scene = &level.Score();
   if (PathPlayer* player = world.FindObjectOfType<PathPlayer>())
