@@ -144,5 +144,21 @@ TEST_F(StageSelectTest, ContinueAdvertIsOfferedOnFlaggedVisitsBelowNineAndReward
   AdvertService::SetInstance(nullptr);
 }
 
+TEST_F(StageSelectTest, OnAFirstVisitTheContinueAdvertWaitsForTheModeNotice) {
+  test::ImmediateAdverts adverts;
+  adverts.ready = true;
+  AdvertService::SetInstance(&adverts);
+  StageSelect::s_canAds = true;
+  Build(100);
+  NoticeMessageUI& notice = *world.FindObjectOfType<NoticeMessageUI>();
+  LuckyAdsUI& offer = *world.FindObjectOfType<LuckyAdsUI>();
+  EXPECT_TRUE(notice.IsShown());
+  EXPECT_FALSE(offer.IsShown()) << "one panel at a time";
+  notice._okButton->Press();
+  Frames(2);
+  EXPECT_TRUE(offer.IsShown());
+  AdvertService::SetInstance(nullptr);
+}
+
 }  // namespace
 }  // namespace rw

@@ -59,11 +59,16 @@ void StageSelect::OnStart() {
       }
     };
   }
-  if (AdvertOffers::TakeStageSelectOffer(s_canAds, save, _luckyAdsProbability) && _luckyAdsUI) {
-    _cueSource.Play(kJGL_LUCKYBONUS);
-    _luckyAdsUI->Show(LuckyAdsUI::Msg::IncreasMaxRetryNums);
-  }
+  if (AdvertOffers::TakeStageSelectOffer(s_canAds, save, _luckyAdsProbability) && _luckyAdsUI)
+    StartSequence(ShowLuckyAdsOffer());
   controller->PlayBGMIfNotPlay("msc_StageSelect");
+}
+
+// The offer to raise the saved continues; the mode notice of a first visit goes first.
+Sequence StageSelect::ShowLuckyAdsOffer() {
+  if (_noticeMessageUI) co_await WaitUntil([this] { return !_noticeMessageUI->IsShown(); });
+  _cueSource.Play(kJGL_LUCKYBONUS);
+  _luckyAdsUI->Show(LuckyAdsUI::Msg::IncreasMaxRetryNums);
 }
 
 void StageSelect::Leave(const char* scene) {

@@ -39,6 +39,7 @@ class StageSelect : public Component {
  private:
   Sequence EntryFade();
   void Leave(const char* scene);
+  Sequence ShowLuckyAdsOffer();
 
   CuePlayer _cueSource;
   NoticeMessageUI* _noticeMessageUI = nullptr;
