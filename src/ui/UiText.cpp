@@ -15,6 +15,8 @@ namespace rw {
 namespace {
 // Share of the em box above the baseline, for lining up pieces of different sizes.
 constexpr float kAscent = 0.8f;
+// How far italic glyphs lean: x shift per unit of height (about 11 degrees).
+constexpr float kItalicSlant = 0.2f;
 }  // namespace
 
 UiText::UiText() {
@@ -199,6 +201,7 @@ void UiText::DrawSegment(UiDrawContext& context, const Segment& seg, Vec2 topLef
     style.outlineWidth = style.size * 0.035f;
     style.outlineColor = style.color;
   }
+  style.slant = run.italic ? kItalicSlant : 0.f;
   style.shadowOffset = shadowOffset * scale;
   style.shadowColor = {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * context.alpha};
   style.view = context.view;

@@ -1,5 +1,5 @@
-// The options panel of the top menu: sound-effect and music volumes, the language buttons, deleting
-// the save data after a yes/no question, and the credits page.
+// The options panel of the top menu: sound-effect and music volumes, the left-handed and screen-shake
+// switches, the language buttons, deleting the save data after a yes/no question, and the credits page.
 #pragma once
 
 #include <string_view>
@@ -16,6 +16,7 @@ class TopMenu;
 class UiButton;
 class UiCanvasGroup;
 class UiSlider;
+class UiToggle;
 
 class OptionUI : public Component {
  public:
@@ -33,6 +34,8 @@ class OptionUI : public Component {
   void OnChangeBGMVoluime(float volume);
   void OnClickDeleteSaveData();
   void OnClickCredit();
+  // Writes the switches to the save store (leaving the panel does this).
+  void SavePlayOptions();
   bool IsShown() const;
   bool IsCreditShown() const;
 
@@ -45,6 +48,8 @@ class OptionUI : public Component {
   UiButton* _deleteSaveDataButton = nullptr;
   UiSlider* _seVolumeSlider = nullptr;
   UiSlider* _bgmVolumeSlider = nullptr;
+  UiToggle* _leftHandedToggle = nullptr;   // written to the store when the panel is left
+  UiToggle* _screenShakeToggle = nullptr;
   UiButton* _closeCredit = nullptr;
   UiCanvasGroup* _creditGroup = nullptr;
 
@@ -57,6 +62,7 @@ class OptionUI : public Component {
   NoticeMessageUI* _noticeMessageUI = nullptr;
   UiCanvasGroup* _group = nullptr;
   bool _isCreditClosed = false;
+  bool _isShown = false;
 };
 
 }  // namespace rw
