@@ -2,6 +2,8 @@
 // language row, the data and credits buttons.
 #include "game/frontend/OptionUI.h"
 
+#include <string>
+
 #include "audio/AudioMixer.h"
 #include "audio/AudioSystem.h"
 #include "audio/SoundControl.h"
@@ -27,16 +29,13 @@ namespace rw {
 namespace {
 
 constexpr int kSE_UI_PUSH = 7;
-constexpr const char* kCredits =
-    "<size=64><b>Ringwash</b></size>\n\n"
-    "<color=#5a6a94>Game design, code, art & sound</color>\n"
-    "The Ringwash team\n\n"
-    "<color=#5a6a94>Font</color>\n"
-    "M PLUS 1 (SIL Open Font License)\n\n"
-    "<color=#5a6a94>Built with</color>\n"
-    "SDL2, Box2D, FreeType, Cairo\n"
-    "SQLite, nlohmann/json, toml++\n"
-    "cpp-httplib, libsodium";
+// The credits page in the saved language; names of people and software stay as they are.
+std::string CreditsText() {
+  auto heading = [](const char* key) { return "<color=#5a6a94>" + Localize::GetText(key) + "</color>\n"; };
+  return "<size=64><b>Ringwash</b></size>\n\n" + heading("CreditRoles") + Localize::GetText("CreditTeam") + "\n\n" +
+         heading("CreditFont") + "M PLUS 1 (SIL Open Font License)\n\n" + heading("CreditBuiltWith") +
+         "<i>SDL2, Box2D, FreeType, Cairo\nSQLite, nlohmann/json, toml++\ncpp-httplib, libsodium</i>";
+}
 
 UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Color color, UiRect::Anchor anchor,
                       Vec2 at, Vec2 size) {
@@ -115,10 +114,11 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
   UiImage& dim = UiFactory::Image(page, "Dim", nullptr, Palette::Alpha(Palette::kInk, 0.45f), UiRect::Anchor::Stretch,
                                   {0, 0}, {0, 0});
   dim.GetRect()->fillScreen = true;
-  UiImage& sheet = UiFactory::Panel(page, "Sheet", Palette::kWhite, UiRect::Anchor::Center, {0, 0}, {940, 1300});
-  UiText& credits = UiFactory::Text(sheet.Object(), "Text", kCredits, 46, Palette::kInk, UiRect::Anchor::Top,
-                                    {0, -80}, {840, 900});
-  credits.raycastTarget = false;
+  UiImage& sheet = UiFactory::Panel(page, "Sheet", Palette::kWhite, UiRect::Anchor::Center, {0, 0}, {940, 1220});
+  option._creditText = &UiFactory::Text(sheet.Object(), "Text", "", 48, Palette::kInk, UiRect::Anchor::Top, {0, -70},
+                                        {840, 860});
+  option._creditText->vAlign = Font::VAlign::Top;
+  option._creditText->raycastTarget = false;
   option._closeCredit = &KeyedButton(sheet.Object(), "CloseCreditButton", "Close", FrontendKit::kBackColor,
                                      UiRect::Anchor::Bottom, {0, 70}, {520, 160});
   return option;
@@ -196,6 +196,7 @@ void OptionUI::OnClickDeleteSaveData() {
 
 void OptionUI::OnClickCredit() {
   _cueSource.Play(kSE_UI_PUSH);
+  if (_creditText) _creditText->SetText(CreditsText());
   if (_creditGroup) _creditGroup->SetVisible(true, true, true);
   if (!_closeCredit) return;
   _closeCredit->onClick.RemoveAllListeners();

@@ -16,6 +16,7 @@ class TopMenu;
 class UiButton;
 class UiCanvasGroup;
 class UiSlider;
+class UiText;
 class UiToggle;
 
 class OptionUI : public Component {
@@ -52,6 +53,7 @@ class OptionUI : public Component {
   UiToggle* _screenShakeToggle = nullptr;
   UiButton* _closeCredit = nullptr;
   UiCanvasGroup* _creditGroup = nullptr;
+  UiText* _creditText = nullptr;  // filled in the saved language when the page opens
 
  protected:
   void OnCreate() override;
