@@ -101,6 +101,9 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
                              {200, -750}, {370, 150});
   ja.onClick.AddListener([&language] { language.OnPressJapaneseButton(); });
   en.onClick.AddListener([&language] { language.OnPressEnglishButton(); });
+  for (UiButton* button : {&ja, &en}) button->onClick.AddListener([&ja, &en] { FrontendKit::ShowChosenLanguage(ja, en); });
+  option._japaneseButton = &ja;
+  option._englishButton = &en;
 
   option._deleteSaveDataButton = &KeyedButton(c, "DeleteDataButton", "DeleteData", Palette::kRedVirus,
                                               UiRect::Anchor::Top, {-200, -960}, {370, 150});
@@ -141,6 +144,7 @@ void OptionUI::Show() {
     if (_leftHandedToggle) _leftHandedToggle->SetIsOnWithoutNotify(controller->Save().LeftHanded());
     if (_screenShakeToggle) _screenShakeToggle->SetIsOnWithoutNotify(controller->Save().ScreenShake());
   }
+  if (_japaneseButton && _englishButton) FrontendKit::ShowChosenLanguage(*_japaneseButton, *_englishButton);
 }
 
 void OptionUI::Hide() {

@@ -63,6 +63,8 @@ class OptionUI : public Component {
   CuePlayer _cueSource;
   NoticeMessageUI* _noticeMessageUI = nullptr;
   UiCanvasGroup* _group = nullptr;
+  UiButton* _japaneseButton = nullptr;
+  UiButton* _englishButton = nullptr;
   bool _isCreditClosed = false;
   bool _isShown = false;
 };
