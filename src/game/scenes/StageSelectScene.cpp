@@ -52,6 +52,9 @@ StageButtonUI& MakeStageButton(SceneObject& parent, int stage) {
                                             Palette::Tint(Palette::kWaterLight, 0.6f),
                                             UiRect::Anchor::Left, {StageButtonX(stage), 0},
                                             {kStageButtonWidth, 230});
+  // The badges only show progress (their press does nothing): touches on them go to the list, so
+  // they neither squash nor click, and a drag that starts on one scrolls.
+  if (button.targetGraphic) button.targetGraphic->raycastTarget = false;
   auto& ui = button.Object().AddComponent<StageButtonUI>();
   ui._button = &button;
   ui._text = button.label;
