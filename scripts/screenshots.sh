@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the front-end screenshots in docs/screenshots/ (every screen in Japanese and English)
-# from headless runs of the release build: a seeded save folder, taps by label, one frame kept, then
+# from headless runs of the release build: a seeded save folder (sqlite3), taps by label, one frame kept, then
 # shrunk to 360x640 with the same Cairo PNG code the game writes with.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build; needs build/bin/ringwash and game_tests)
 # FULL_SIZE_DIR=/tmp/shots keeps the 1080x1920 frames there too, for a closer look.
@@ -37,20 +37,16 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o "$WORK/shrink" "$WORK/shrink.c" $(pkg-config --cflags --libs cairo)
 
-# seed DIR LANGUAGE OPENED_STAGE FLAG NAME: a save record as the game stores it.
+# seed DIR LANGUAGE OPENED_STAGE FLAG NAME: a save record as the game stores it (fields left out take
+# their defaults when the game reads it).
 seed() {
-  python3 - "$@" <<'PY'
-import json, os, sqlite3, sys
-folder, language, opened, flag, name = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
-os.makedirs(folder, exist_ok=True)
-db = sqlite3.connect(os.path.join(folder, "ringwash.db"))
-db.execute("CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")
-db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
-record = {"_maxContinue": 2, "_openedStageIdx": opened, "_language": language, "_seVolume": 0.8,
-          "_bgmVolume": 0.6, "_userName": name, "_flag": flag}
-db.execute("INSERT OR REPLACE INTO records VALUES('SaveData', ?)", (json.dumps(record, ensure_ascii=False),))
-db.commit()
-PY
+  mkdir -p "$1"
+  sqlite3 "$1/ringwash.db" <<SQL
+CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);
+INSERT OR REPLACE INTO records VALUES('SaveData', '{"_maxContinue":2,"_openedStageIdx":$3,"_language":$2,
+  "_seVolume":0.8,"_bgmVolume":0.6,"_userName":"$5","_flag":$4}');
+SQL
 }
 
 # taps "FRAME=LABEL" ...: a headless script tapping controls by their shown label.
