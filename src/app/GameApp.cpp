@@ -74,6 +74,7 @@ bool GameApp::Init() {
   GameSetup::Configure(settings);
   if (!GameSetup::LoadTables()) return false;
   OnlineService::Instance().Configure(GameSetup::SaveFolder(), _options.server);
+  OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
 
   _world = std::make_unique<World>();
@@ -187,6 +188,27 @@ void GameApp::InjectScriptedTaps() {
   }
 }
 
+// Typed text arrives as SDL delivers it: events of at most 31 bytes, cut between characters.
+void GameApp::InjectScriptedText() {
+  constexpr size_t kMaxBytes = sizeof(PlatformEvent::text) - 1;
+  while (_nextText < _script.texts.size() && _script.texts[_nextText].frame <= Time::frameCount) {
+    const HeadlessScript::Text& typed = _script.texts[_nextText++];
+    if (typed.frame < Time::frameCount) continue;
+    const std::string& text = typed.text;
+    for (size_t begin = 0; begin < text.size();) {
+      const size_t limit = std::min(text.size(), begin + kMaxBytes);
+      size_t end = limit;
+      while (end < text.size() && end > begin && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+      if (end == begin) end = limit;  // not UTF-8: cut anywhere rather than stall
+      PlatformEvent e;
+      e.type = PlatformEvent::Type::TextInput;
+      text.copy(e.text, end - begin, begin);
+      _pump->Inject(e);
+      begin = end;
+    }
+  }
+}
+
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   Input& input = _world->GetInput();
   for (const PlatformEvent& e : events) {
@@ -232,9 +254,10 @@ void GameApp::Frame() {
   Time::BeginFrame();
   Time::realtimeSinceStartup = Clock::Now();
   std::span<const PlatformEvent> events = _pump->Pump();
-  if (!_script.touches.empty() || !_script.taps.empty()) {
+  if (!_script.touches.empty() || !_script.taps.empty() || !_script.texts.empty()) {
     InjectScriptedTouches();
     InjectScriptedTaps();
+    InjectScriptedText();
     events = _pump->Events();
   }
   World& world = *_world;

@@ -81,6 +81,18 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   } else if (root.contains("tap")) {
     return fail(*root.get("tap"), "tap must be an array of tables ([[tap]])");
   }
+  if (const toml::array* texts = root["text"].as_array()) {
+    for (const toml::node& n : *texts) {
+      const toml::table* t = n.as_table();
+      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
+      const auto text = t ? (*t)["text"].value<std::string>() : std::nullopt;
+      if (!frame || *frame < 0) return fail(n, "text needs a frame of 0 or more");
+      if (!text || text->empty()) return fail(n, "text needs a text to type");
+      out.texts.push_back({static_cast<long>(*frame), *text});
+    }
+  } else if (root.contains("text")) {
+    return fail(*root.get("text"), "text must be an array of tables ([[text]])");
+  }
   if (const toml::array* probes = root["probe"].as_array()) {
     for (const toml::node& n : *probes) {
       const toml::table* t = n.as_table();
@@ -94,6 +106,7 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   std::stable_sort(out.touches.begin(), out.touches.end(),
                    [](const Touch& a, const Touch& b) { return a.frame < b.frame; });
   std::stable_sort(out.taps.begin(), out.taps.end(), [](const Tap& a, const Tap& b) { return a.frame < b.frame; });
+  std::stable_sort(out.texts.begin(), out.texts.end(), [](const Text& a, const Text& b) { return a.frame < b.frame; });
   std::sort(out.probes.begin(), out.probes.end());
   return true;
 }

@@ -1,4 +1,5 @@
-// A headless run's script: touches by frame and the frames at which to print a state probe.
+// A headless run's script: touches, taps and typed text by frame, and the frames at which to print
+// a state probe.
 #pragma once
 
 #include <string>
@@ -18,8 +19,14 @@ struct HeadlessScript {
     long frame = 0;
     std::string target;
   };
+  // Text typed into the focused input field, as the keyboard or IME commits it.
+  struct Text {
+    long frame = 0;
+    std::string text;  // UTF-8
+  };
   std::vector<Touch> touches;  // in frame order
   std::vector<Tap> taps;       // in frame order
+  std::vector<Text> texts;     // in frame order
   std::vector<long> probes;    // sorted
 
   // False with `error` naming the file, the line and the reason.

@@ -68,6 +68,12 @@ frame = 5
 [[tap]]
 frame = 40
 target = "PlayNormal"
+[[text]]
+frame = 50
+text = "みか"
+[[text]]
+frame = 45
+text = "Mika"
 )",
                                     "s.toml", s, error))
       << error;
@@ -79,6 +85,9 @@ target = "PlayNormal"
   ASSERT_EQ(s.taps.size(), 1u);
   EXPECT_EQ(s.taps[0].frame, 40);
   EXPECT_EQ(s.taps[0].target, "PlayNormal");
+  ASSERT_EQ(s.texts.size(), 2u);
+  EXPECT_EQ(s.texts[0].frame, 45);
+  EXPECT_EQ(s.texts[1].text, "みか");
 }
 
 TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
@@ -93,6 +102,8 @@ TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
       {"touch = 3\n", "s.toml:1"},
       {"[[touch]\n", "s.toml:1"},
       {"\n\n[[tap]]\nframe = 3\n", "s.toml:3"},
+      {"\n[[text]]\nframe = 3\ntext = \"\"\n", "s.toml:2"},
+      {"text = \"Mika\"\n", "s.toml:1"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

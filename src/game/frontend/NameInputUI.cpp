@@ -48,6 +48,7 @@ NameInputUI& NameInputUI::Create(SceneObject& canvas) {
   auto keyed = [&](const char* name, const char* key, Color color, Vec2 at) -> UiButton& {
     UiButton& b = FrontendKit::BigButton(form.Object(), name, "", color, UiRect::Anchor::Bottom, at, {380, 170});
     b.label->Object().AddComponent<LocalizedText>(key);
+    b.pressSound = [] {};  // the handlers play the press cue
     return b;
   };
   ui._registerButton = &keyed("RegisterButton", "Register", FrontendKit::kButtonColors[2], {205, 70});
