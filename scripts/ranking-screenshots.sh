@@ -17,16 +17,8 @@ trap cleanup EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LC_ALL=C
 
-cat >"$work/server.toml" <<'EOF'
-access_log = "off"
-password_hash = "minimal"
-[rate_limits]
-signup_per_ip = 0
-login_per_ip = 0
-login_per_user = 0
-score_per_ip = 0
-score_per_user = 0
-EOF
+# The default rate limits leave room for the few sign-ups and scores below.
+printf 'access_log = "off"\npassword_hash = "minimal"\n' >"$work/server.toml"
 
 start_server() {
   "$bin/ringwash-server" --config "$work/server.toml" --db "sqlite:$work/ranking.db" --listen 127.0.0.1:0 \

@@ -69,30 +69,24 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   } else if (root.contains("touch")) {
     return fail(*root.get("touch"), "touch must be an array of tables ([[touch]])");
   }
-  if (const toml::array* taps = root["tap"].as_array()) {
-    for (const toml::node& n : *taps) {
-      const toml::table* t = n.as_table();
-      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
-      const auto target = t ? (*t)["target"].value<std::string>() : std::nullopt;
-      if (!frame || *frame < 0) return fail(n, "tap needs a frame of 0 or more");
-      if (!target || target->empty()) return fail(n, "tap needs a target (a control's name or label)");
-      out.taps.push_back({static_cast<long>(*frame), *target});
+  // [[tap]] and [[text]]: a frame and one text that must not be empty.
+  auto framedTexts = [&](const char* kind, const char* field, const char* needs, auto& entries) {
+    if (const toml::array* list = root[kind].as_array()) {
+      for (const toml::node& n : *list) {
+        const toml::table* t = n.as_table();
+        const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
+        const auto text = t ? (*t)[field].value<std::string>() : std::nullopt;
+        if (!frame || *frame < 0) return fail(n, std::string(kind) + " needs a frame of 0 or more");
+        if (!text || text->empty()) return fail(n, std::string(kind) + " needs " + needs);
+        entries.push_back({static_cast<long>(*frame), *text});
+      }
+    } else if (root.contains(kind)) {
+      return fail(*root.get(kind), std::string(kind) + " must be an array of tables ([[" + kind + "]])");
     }
-  } else if (root.contains("tap")) {
-    return fail(*root.get("tap"), "tap must be an array of tables ([[tap]])");
-  }
-  if (const toml::array* texts = root["text"].as_array()) {
-    for (const toml::node& n : *texts) {
-      const toml::table* t = n.as_table();
-      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
-      const auto text = t ? (*t)["text"].value<std::string>() : std::nullopt;
-      if (!frame || *frame < 0) return fail(n, "text needs a frame of 0 or more");
-      if (!text || text->empty()) return fail(n, "text needs a text to type");
-      out.texts.push_back({static_cast<long>(*frame), *text});
-    }
-  } else if (root.contains("text")) {
-    return fail(*root.get("text"), "text must be an array of tables ([[text]])");
-  }
+    return true;
+  };
+  if (!framedTexts("tap", "target", "a target (a control's name or label)", out.taps)) return false;
+  if (!framedTexts("text", "text", "a text to type", out.texts)) return false;
   if (const toml::array* probes = root["probe"].as_array()) {
     for (const toml::node& n : *probes) {
       const toml::table* t = n.as_table();
