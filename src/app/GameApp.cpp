@@ -190,21 +190,14 @@ void GameApp::InjectScriptedTaps() {
 
 // Typed text arrives as SDL delivers it: events of at most 31 bytes, cut between characters.
 void GameApp::InjectScriptedText() {
-  constexpr size_t kMaxBytes = sizeof(PlatformEvent::text) - 1;
   while (_nextText < _script.texts.size() && _script.texts[_nextText].frame <= Time::frameCount) {
     const HeadlessScript::Text& typed = _script.texts[_nextText++];
     if (typed.frame < Time::frameCount) continue;
-    const std::string& text = typed.text;
-    for (size_t begin = 0; begin < text.size();) {
-      const size_t limit = std::min(text.size(), begin + kMaxBytes);
-      size_t end = limit;
-      while (end < text.size() && end > begin && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-      if (end == begin) end = limit;  // not UTF-8: cut anywhere rather than stall
+    for (std::string_view piece : HeadlessScript::TextPieces(typed.text, sizeof(PlatformEvent::text) - 1)) {
       PlatformEvent e;
       e.type = PlatformEvent::Type::TextInput;
-      text.copy(e.text, end - begin, begin);
+      piece.copy(e.text, piece.size());
       _pump->Inject(e);
-      begin = end;
     }
   }
 }

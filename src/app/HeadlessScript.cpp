@@ -15,6 +15,19 @@ std::string Where(const std::string& source, const toml::source_region& region) 
 
 }  // namespace
 
+std::vector<std::string_view> HeadlessScript::TextPieces(std::string_view text, size_t maxBytes) {
+  std::vector<std::string_view> pieces;
+  for (size_t begin = 0; begin < text.size();) {
+    const size_t limit = std::min(text.size(), begin + maxBytes);
+    size_t end = limit;
+    while (end < text.size() && end > begin && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    if (end == begin) end = limit;  // not UTF-8: cut anywhere rather than stall
+    pieces.push_back(text.substr(begin, end - begin));
+    begin = end;
+  }
+  return pieces;
+}
+
 bool HeadlessScript::Load(const std::string& path, HeadlessScript& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rw {
@@ -28,6 +29,9 @@ struct HeadlessScript {
   std::vector<Tap> taps;       // in frame order
   std::vector<Text> texts;     // in frame order
   std::vector<long> probes;    // sorted
+
+  // Typed text in pieces of at most maxBytes, cut between UTF-8 characters (as SDL sends it).
+  static std::vector<std::string_view> TextPieces(std::string_view text, size_t maxBytes);
 
   // False with `error` naming the file, the line and the reason.
   static bool Load(const std::string& path, HeadlessScript& out, std::string& error);

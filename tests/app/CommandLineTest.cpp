@@ -90,6 +90,16 @@ text = "Mika"
   EXPECT_EQ(s.texts[1].text, "みか");
 }
 
+TEST(HeadlessScriptTest, TypedTextIsCutBetweenCharacters) {
+  const std::string name = "そうじ王のライバルです";  // 11 characters of 3 bytes
+  const auto pieces = HeadlessScript::TextPieces(name, 31);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].size(), 30u);
+  EXPECT_EQ(std::string(pieces[0]) + std::string(pieces[1]), name);
+  EXPECT_EQ(HeadlessScript::TextPieces("Mika", 31), (std::vector<std::string_view>{"Mika"}));
+  EXPECT_EQ(HeadlessScript::TextPieces("\x80\x80\x80", 2).size(), 2u);  // not UTF-8: still ends
+}
+
 TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
   struct Case {
     const char* text;
