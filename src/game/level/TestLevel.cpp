@@ -361,6 +361,7 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
     }
     co_await NextFrame{};
   }
+  _hasStormEnded = true;
   if (game && !TestLevelScene::IsChallenge()) game->PlayBGMIfNotPlay("msc_GameOver");
   if (_gameOverMessageUI)
     _gameOverMessageUI->ShowGameOver([this] { GoToTitle(); });
@@ -393,14 +394,20 @@ Sequence TestLevel::GameOverInputWait() {
   if (_hasInputWaitStarted) co_return;
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
+  StartSequence(LiftWhiteOut());
   if (TestLevelScene::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
   Time::timeScale = 1;
   Time::fixedDeltaTime = _reservedFixedDeltaTime;
   if (_continueUI) _continueUI->Show(s_mode, true);
-  // The frozen field comes back from the white-out to sit behind the continue screen.
-  if (_hasWhitedOut && _faderUI) _faderUI->FadeIn();
   if (!TestLevelScene::IsChallenge())
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->PlayBGMIfNotPlay("msc_GameOver");
+}
+
+// The frozen field comes back from the white-out once the storm is over, to sit behind the score
+// notices, the ranking board and the continue screen (over white their dim turns a flat grey).
+Sequence TestLevel::LiftWhiteOut() {
+  co_await WaitUntil([this] { return _hasStormEnded; });
+  if (_hasWhitedOut && _faderUI) _faderUI->FadeIn();
 }
 
 Sequence TestLevel::StageClear() {

@@ -107,6 +107,7 @@ class TestLevel : public Component {
   Sequence WallDeath(OuterWallCell* deadWall);
   void FireExplosionBurst();
   Sequence GameOverInputWait();
+  Sequence LiftWhiteOut();
   Sequence StageClear();
 
   ScoreManager _scoreManager;
@@ -129,6 +130,7 @@ class TestLevel : public Component {
   bool _hasGameOverStarted = false;
   bool _hasInputWaitStarted = false;
   bool _hasWhitedOut = false;
+  bool _hasStormEnded = false;
   bool _hasStarted = false;
   int _stageBgType = 0;
   Color _cycleColorFrom{};
