@@ -93,6 +93,22 @@ class PlayFieldTest : public ::testing::Test {
     in.EndFrame();
     world.Step();
   }
+  // Loads play running forward, or backward after a touch at reverseAt, then touches x once:
+  // whether that touch reversed the run.
+  bool TouchReverses(float x, bool startReversed, float reverseAt) {
+    Load("stage");
+    Quiet();
+    if (startReversed) {
+      TouchFrame(true, reverseAt);
+      TouchFrame(false, reverseAt);
+      Frames(2);
+    }
+    EXPECT_EQ(Player()->IsReverse(), startReversed);
+    TouchFrame(true, x);
+    const bool reversed = Player()->IsReverse() != startReversed;
+    TouchFrame(false, x);
+    return reversed;
+  }
   // Stops emission and the catching body, so that a test drives the field alone.
   void Quiet() {
     Factory()->StopGenerate();

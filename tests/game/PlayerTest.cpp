@@ -36,19 +36,8 @@ TEST_F(PlayFieldTest, TouchBeginningExactlyAtHalfWidthCountsAsLeft) {
       {540, true, false},   // left half while already backward: nothing
       {541, true, true},
   };
-  for (const Case& c : cases) {
-    Load("stage");
-    Quiet();
-    if (c.startReversed) {
-      TouchFrame(true, 100);
-      TouchFrame(false, 100);
-      Frames(2);
-    }
-    ASSERT_EQ(Player()->IsReverse(), c.startReversed);
-    TouchFrame(true, c.x);
-    EXPECT_EQ(Player()->IsReverse(), c.startReversed != c.reverses) << c.x << " " << c.startReversed;
-    TouchFrame(false, c.x);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(TouchReverses(c.x, c.startReversed, 100), c.reverses) << c.x << " " << c.startReversed;
 }
 
 TEST_F(PlayFieldTest, LeftHandedPlaySwapsTheHalvesAndHalfWidthStaysOnTheLeft) {
@@ -66,20 +55,9 @@ TEST_F(PlayFieldTest, LeftHandedPlaySwapsTheHalvesAndHalfWidthStaysOnTheLeft) {
       {540, true, true},
       {541, true, false},
   };
-  for (const Case& c : cases) {
-    Load("stage");
-    Quiet();
-    ASSERT_TRUE(Player()->IsLeftHanded());
-    if (c.startReversed) {
-      TouchFrame(true, 900);
-      TouchFrame(false, 900);
-      Frames(2);
-    }
-    ASSERT_EQ(Player()->IsReverse(), c.startReversed);
-    TouchFrame(true, c.x);
-    EXPECT_EQ(Player()->IsReverse(), c.startReversed != c.reverses) << c.x << " " << c.startReversed;
-    TouchFrame(false, c.x);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(TouchReverses(c.x, c.startReversed, 900), c.reverses) << c.x << " " << c.startReversed;
+  EXPECT_TRUE(Player()->IsLeftHanded());
 }
 
 TEST_F(PlayFieldTest, HoldDashesUntilReleaseAndInfectionDrainsThenEnds) {
