@@ -16,7 +16,7 @@ class Collider2D : public Component {
   float radius = 0.5f;     // circle, world units
   Vec2 halfSize{0.5f, 0.5f};  // box, world units
   Vec2 offset{0, 0};
-  // Set before creation for shapes that stay where they were placed: cheaper to step.
+  // Set before creation for shapes that stay where they were placed; two of them never meet.
   bool isStatic = false;
 
   // Moves the body to the transform (the world does this for every collider before each step).

@@ -22,7 +22,7 @@ class ContactWorld {
   // Generational: an id of a destroyed body names nothing, even after its slot is reused.
   using BodyId = std::uint64_t;
   static constexpr BodyId kNoBody = 0;
-  static constexpr int kMaxLayers = 16;
+  static constexpr int kMaxLayers = 16;  // a layer's mask of the layers it meets is 16 bits
 
   explicit ContactWorld(size_t reserveEvents = 1024);
   ~ContactWorld();
