@@ -356,7 +356,11 @@ void Font::DrawPass(SpriteBatch& batch, const Style& style, Vec2 origin, Color c
     s.region = &glyph->region;
     s.pivot = {0, 1};
     s.size = {glyph->width * unitsPerPixel, glyph->height * unitsPerPixel};
-    s.position = {origin.x + lineStartX + placed.x * style.size + glyph->left * unitsPerPixel + offset.x,
+    // The quad shears about its top-left pivot; moving it by the glyph's height above the
+    // baseline makes the slant turn about the baseline instead.
+    s.shear = style.slant;
+    s.position = {origin.x + lineStartX + placed.x * style.size + glyph->left * unitsPerPixel + offset.x +
+                      style.slant * glyph->top * unitsPerPixel,
                   origin.y + placed.y * style.size + glyph->top * unitsPerPixel + offset.y};
     s.color = color;
     s.sortingLayer = style.sortingLayer;

@@ -37,6 +37,7 @@ class Font {
     Color outlineColor{0, 0, 0, 1};
     Vec2 shadowOffset{0, 0};    // view units; zero draws none
     Color shadowColor{0, 0, 0, 0.5f};
+    float slant = 0;            // italic: x shift per unit of height above the baseline
     int8_t sortingLayer = 0;
     int16_t sortingOrder = 0;
     uint8_t view = 0;

@@ -32,6 +32,7 @@ struct Sprite {
   Vec2 scale{1, 1};
   Vec2 pivot{0.5f, 0.5f};
   float rotation = 0;  // degrees, counter-clockwise
+  float shear = 0;     // x shift per unit of height above the pivot (slanted glyphs)
   bool flipX = false, flipY = false;
   Color color{1, 1, 1, 1};  // straight (not premultiplied) tint and alpha
   Blend blend = Blend::Premultiplied;

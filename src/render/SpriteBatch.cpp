@@ -120,7 +120,7 @@ void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
   const float corners[4][4] = {{left, bottom, u0, vBottom}, {right, bottom, u1, vBottom},
                                {right, top, u1, vTop}, {left, top, u0, vTop}};
   for (int i = 0; i < 4; ++i) {
-    float x = corners[i][0], y = corners[i][1];
+    float y = corners[i][1], x = corners[i][0] + s.shear * y;
     out[i] = {s.position.x + x * c - y * sn, s.position.y + x * sn + y * c, corners[i][2], corners[i][3], rgba};
   }
 }

@@ -90,19 +90,20 @@ bool Matches(Component& control, std::string_view textOrName) {
   return false;
 }
 
-// Depth first in drawing order; visible means active with some alpha left.
+// Depth first in drawing order, the innermost control first: a list holding a button with that label
+// is not the button. Visible means active with some alpha left.
 Component* FindControl(SceneObject& object, std::string_view textOrName, float alpha) {
   if (!object.ActiveSelf()) return nullptr;
   if (auto* group = object.GetComponent<UiCanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
   if (alpha <= 0) return nullptr;
+  for (Transform* child : object.GetTransform().Children())
+    if (Component* found = FindControl(child->Object(), textOrName, alpha)) return found;
   for (const auto& c : object.Components())
     if (auto* h = dynamic_cast<UiPointerHandler*>(c.get()); h && c->Enabled() && h->IsInteractable() &&
                                                             UiCanvasGroup::AllowsInteraction(object) &&
                                                             UiCanvasGroup::AllowsRaycasts(object) &&
                                                             Matches(*c, textOrName))
       return c.get();
-  for (Transform* child : object.GetTransform().Children())
-    if (Component* found = FindControl(child->Object(), textOrName, alpha)) return found;
   return nullptr;
 }
 

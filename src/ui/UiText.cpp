@@ -4,6 +4,7 @@
 #include "ui/UiText.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "render/SpriteBatch.h"
 #include "ui/UiRect.h"
@@ -15,6 +16,15 @@ namespace rw {
 namespace {
 // Share of the em box above the baseline, for lining up pieces of different sizes.
 constexpr float kAscent = 0.8f;
+// Japanese punctuation, small kana and the long vowel mark never start a line: they hang past the
+// edge instead.
+bool NoBreakBefore(char32_t c) {
+  static constexpr std::u32string_view kClosers =
+      U"、。，．・：；？！ー…‥」』）］｝】〕〉》ゝゞ々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ〜";
+  return kClosers.find(c) != std::u32string_view::npos;
+}
+// How far italic glyphs lean: x shift per unit of height (about 11 degrees).
+constexpr float kItalicSlant = 0.2f;
 }  // namespace
 
 UiText::UiText() {
@@ -44,8 +54,8 @@ int UiText::CharacterCount() {
   return _characters;
 }
 
-Vec2 UiText::PreferredSize() {
-  EnsureLayout(1e9f);
+Vec2 UiText::PreferredSize(float boxWidth) {
+  EnsureLayout(boxWidth);
   Vec2 out;
   for (const Line& l : _lines) {
     out.x = std::max(out.x, l.width);
@@ -110,7 +120,7 @@ void UiText::LayoutRuns(float boxWidth) {
       i = j;
       std::string_view piece = text.substr(start, i - start);
       float width = f ? f->Measure(piece, style).x : float(piece.size()) * style.size * 0.5f;
-      if (wrap && penX > 0 && penX + width > boxWidth && piece != " ") newLine();
+      if (wrap && penX > 0 && penX + width > boxWidth && piece != " " && !NoBreakBefore(c)) newLine();
       Line& line = _lines.back();
       Segment* seg = (!_segments.empty() && _segments.back().run == r && _segments.back().line == int(_lines.size()) - 1)
                          ? &_segments.back()
@@ -199,6 +209,7 @@ void UiText::DrawSegment(UiDrawContext& context, const Segment& seg, Vec2 topLef
     style.outlineWidth = style.size * 0.035f;
     style.outlineColor = style.color;
   }
+  style.slant = run.italic ? kItalicSlant : 0.f;
   style.shadowOffset = shadowOffset * scale;
   style.shadowColor = {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * context.alpha};
   style.view = context.view;

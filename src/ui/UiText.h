@@ -41,8 +41,8 @@ class UiText : public UiGraphic {
   // Visible characters, tags excluded.
   int CharacterCount();
   void SetCharacterEffect(const CharacterEffect* effect) { _effect = effect; }
-  // The laid-out block in canvas units before scale (for fitting boxes to texts).
-  Vec2 PreferredSize();
+  // The laid-out block in canvas units before scale (for fitting boxes to texts), wrapped at boxWidth.
+  Vec2 PreferredSize(float boxWidth = 1e9f);
 
   void DrawUi(UiDrawContext& context) override;
 

@@ -1,6 +1,9 @@
 // The scenes around the play scene: "NextLevel" shows the next stage's caption and loads the play
-// scene after its wait; "Ending" ignores taps for its first seconds and then returns to the title.
+// scene after its wait; "Ending" brings its message in phrase by phrase, ignores taps for its first
+// seconds and then returns to the title.
 #include "PlayFieldTestWorld.h"
+#include "game/effects/TaggedTextAnimator.h"
+#include "game/frontend/Localize.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
 #include "render/TextRenderer.h"
@@ -42,6 +45,24 @@ TEST_F(LevelScenesTest, NextLevelCaptionsTheStageAndLoadsThePlaySceneAfterItsWai
   const int frames = FramesUntilScene("TestLevel", 400);
   EXPECT_GE(frames, waitFrames - 2);
   EXPECT_LE(frames, waitFrames + 3);
+}
+
+TEST_F(LevelScenesTest, EndingMessageArrivesOnePhraseAtATime) {
+  LoadScene("Ending");
+  const TaggedTextAnimator& message = *world.FindObjectOfType<EndingScene>()->_message;
+  const std::string& thanks = Localize::GetText("Ending_Thanks");
+  ASSERT_EQ(std::count(thanks.begin(), thanks.end(), '\n'), 2) << "three phrases, one a line";
+  EXPECT_EQ(message.text, thanks) << "the markup is gone, the lines kept";
+  ASSERT_EQ(message.DivInfos().size(), 3u);
+  std::vector<int> divisionsSeen;
+  for (int i = 0; i < 8 * 60; ++i) {
+    Frame();
+    if (message.isPlaying() && (divisionsSeen.empty() || divisionsSeen.back() != message.CurrentDiv()))
+      divisionsSeen.push_back(message.CurrentDiv());
+  }
+  EXPECT_EQ(divisionsSeen, (std::vector<int>{0, 1, 2}));
+  EXPECT_FALSE(message.isPlaying());
+  EXPECT_FLOAT_EQ(message.progress(), 1.f) << "the whole message stays shown";
 }
 
 TEST_F(LevelScenesTest, EndingIgnoresTapsUntilItsWaitThenReturnsToTheTitle) {

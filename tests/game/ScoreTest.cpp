@@ -3,6 +3,8 @@
 #include "PlayFieldTestWorld.h"
 #include "game/enemies/FlushWater.h"
 #include "game/scoring/ScoreCircleGaugeUI.h"
+#include "game/scoring/ScoreGetUI.h"
+#include "render/MainCamera.h"
 
 namespace rw {
 namespace {
@@ -34,6 +36,23 @@ TEST_F(PlayFieldTest, PointsAddFractionsButTheLabelShowsThemRoundedDown) {
   const int points = Score().AddScore(12.6f / m, 1, true);
   EXPECT_EQ(points, 12);
   EXPECT_NEAR(Score().RawScore(), 12.6f, 1e-4f);
+}
+
+TEST_F(PlayFieldTest, ScoreLabelsBesideTheSideWallsStayWhollyOnScreen) {
+  Load("stage");
+  Quiet();
+  auto* labels = world.FindObjectOfType<ScoreGetUIParent>();
+  ASSERT_NE(labels, nullptr);
+  const float edge = MainCamera::Get().VisibleHalfExtents().x;
+  for (float x : {-5.3f, 5.3f}) labels->Show({x, 1, 0}, 12345);
+  int checked = 0;
+  for (Transform* child : labels->GetTransform().Children()) {
+    auto* label = child->Object().GetComponent<ScoreGetUI>();
+    if (!label || !label->InUse()) continue;
+    ++checked;
+    EXPECT_LT(std::fabs(child->Position().x), edge - 0.5f) << "a five-digit label needs room on both sides";
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 TEST(ScoreCircleGaugeText, PercentagesOfTheClearScore) {

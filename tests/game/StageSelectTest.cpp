@@ -1,5 +1,5 @@
-// Stage select: which worlds and stage badges progress opens, the labels, starting a world and the
-// one-time notice about the mode.
+// Stage select: which worlds and stage badges progress opens, the labels, touches on the badges,
+// starting a world and the one-time notice about the mode.
 #include <string>
 
 #include "game/GameSetup.h"
@@ -15,6 +15,10 @@
 #include "game/scenes/StageSelectScene.h"
 #include "FrontendFixture.h"
 #include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
+#include "ui/UiInput.h"
+#include "ui/UiRect.h"
+#include "ui/UiScrollList.h"
 #include "ui/UiText.h"
 
 namespace rw {
@@ -68,6 +72,23 @@ TEST_F(StageSelectTest, RowsAndBadgesAreLabelledByWorldAndStage) {
   EXPECT_EQ(row.StageButtonUIs()[1]->World(), 2);
   EXPECT_EQ(row.StageButtonUIs()[1]->Stage(), 1);
   EXPECT_EQ(screen._playerContinueNumUI->ShownNum(), controller->_currentSaveData->_maxContinue);
+}
+
+TEST_F(StageSelectTest, TouchesOnABadgeGoToTheListSoTheyScroll) {
+  controller->_currentSaveData->SetFlag(SaveData::Tutorial_StateSelect);  // no notice over the list
+  StageSelect& screen = Build();
+  screen._worldSelectListUI->Init(4, [](int, int) {});
+  const StageButtonUI& badge = *screen._worldSelectListUI->Rows()[0]->StageButtonUIs()[0];
+  ASSERT_TRUE(badge.IsButtonActive());
+  UiGraphic* hit = UiInput::Raycast(badge.Object().GetComponent<UiRect>()->CanvasRect().Center());
+  ASSERT_NE(hit, nullptr);
+  auto under = [hit]<class T>(T*) {
+    for (Transform* t = &hit->Object().GetTransform(); t; t = t->Parent())
+      if (t->Object().GetComponent<T>()) return true;
+    return false;
+  };
+  EXPECT_TRUE(under(static_cast<UiScrollList*>(nullptr)));
+  EXPECT_FALSE(under(static_cast<StageButtonUI*>(nullptr)));
 }
 
 TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {

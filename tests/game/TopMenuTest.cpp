@@ -14,6 +14,7 @@
 #include "ui/UiButton.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
+#include "ui/UiToggle.h"
 
 namespace rw {
 namespace {
@@ -83,9 +84,10 @@ TEST_F(TopMenuTest, PressesDuringTheEntryFadeDoNothing) {
   World::RegisterScene("StageSelect", [](World&) {});
 }
 
-TEST_F(TopMenuTest, OptionsOpenWithTheSavedVolumesAndBackSavesTheRecord) {
+TEST_F(TopMenuTest, OptionsOpenWithTheSavedSettingsAndBackSavesThem) {
   controller->_currentSaveData->_seVolume = 0.25f;
   controller->_currentSaveData->_bgmVolume = 0.75f;
+  ASSERT_TRUE(controller->Save().SetLeftHanded(true));  // screen shake stays at its default, on
   TopMenu& menu = Build(TopMenu::FromScene::Title);
   Settle();
   Group().Buttons()[2]->Button().Press();
@@ -96,8 +98,13 @@ TEST_F(TopMenuTest, OptionsOpenWithTheSavedVolumesAndBackSavesTheRecord) {
   EXPECT_EQ(menu._title->Text(), Localize::GetText("Option"));
   EXPECT_FLOAT_EQ(option._seVolumeSlider->Value(), 0.25f);
   EXPECT_FLOAT_EQ(option._bgmVolumeSlider->Value(), 0.75f);
+  EXPECT_TRUE(option._leftHandedToggle->IsOn());
+  EXPECT_TRUE(option._screenShakeToggle->IsOn());
   option._seVolumeSlider->SetValue(0.5f);
   option._bgmVolumeSlider->SetValue(0);
+  option._leftHandedToggle->SetIsOn(false);
+  option._screenShakeToggle->SetIsOn(false);
+  EXPECT_TRUE(controller->Save().LeftHanded()) << "switches are kept when the panel is left";
   EXPECT_FLOAT_EQ(controller->_currentSaveData->_seVolume, 0.5f);
   EXPECT_FLOAT_EQ(controller->_currentSaveData->_bgmVolume, 0.f);
   EXPECT_FLOAT_EQ(SoundControl::VolumeToDecibel(0), -80.f);
@@ -111,6 +118,8 @@ TEST_F(TopMenuTest, OptionsOpenWithTheSavedVolumesAndBackSavesTheRecord) {
   ASSERT_TRUE(reread.Load());
   EXPECT_FLOAT_EQ(reread.CurrentSaveData()._seVolume, 0.5f);
   EXPECT_FLOAT_EQ(reread.CurrentSaveData()._bgmVolume, 0.f);
+  EXPECT_FALSE(reread.LeftHanded());
+  EXPECT_FALSE(reread.ScreenShake());
 }
 
 TEST_F(TopMenuTest, DeletingAsksFirstAndOnlyYesDeletesKeepingTheName) {

@@ -134,6 +134,42 @@ TEST_F(TextTest, OutlineDrawsAroundTheFill) {
   EXPECT_GT(white, 1000);
 }
 
+TEST_F(TextTest, SlantLeansGlyphTopsRightAboutTheBaseline) {
+  // Mean x of the ink in a band of rows (screen rows, y up).
+  auto inkCentre = [](const std::vector<uint8_t>& pixels, int y0, int y1) {
+    double sum = 0;
+    int lit = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 1080; ++x)
+        if (At(pixels, 1080, 1920, x, y).r > 128) {
+          sum += x;
+          ++lit;
+        }
+    return lit ? sum / lit : -1.0;
+  };
+  double topShift[2], baseShift[2];
+  const float slants[] = {0.f, 0.25f};
+  for (int i = 0; i < 2; ++i) {
+    _renderer.BeginFrame(1080, 1920, Color::Hex(0));
+    Font::Style style;
+    style.size = 400;
+    style.slant = slants[i];
+    style.view = Renderer::kScreenView;
+    style.vAlign = Font::VAlign::Top;
+    s_font->Draw(_renderer.Batch(), "l", {500, 1500}, style);
+    _renderer.EndFrame();
+    auto pixels = Screenshot::ReadPixels(1080, 1920);
+    // The stroke runs from about 1340 down to its baseline near 1020: sample its top and its foot.
+    topShift[i] = inkCentre(pixels, 1270, 1320);
+    baseShift[i] = inkCentre(pixels, 1030, 1070);
+    ASSERT_GT(topShift[i], 0);
+    ASSERT_GT(baseShift[i], 0);
+  }
+  EXPECT_LT(std::abs(topShift[0] - baseShift[0]), 6);  // upright: a vertical stroke
+  EXPECT_GT(topShift[1] - baseShift[1], 30);           // slanted: the top leans right
+  EXPECT_LT(std::abs(baseShift[1] - baseShift[0]), 20);  // ... about the baseline
+}
+
 TEST_F(TextTest, CharactersTheMainFontLacksComeFromAFallback) {
   // M PLUS 1 has no star or note; VL Gothic has both. The same glyph bitmap gives the same ink box.
   Font mainOnly, fallbackOnly;

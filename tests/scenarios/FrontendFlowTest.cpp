@@ -1,7 +1,8 @@
 // The front end through the real binary with scripted taps: the first start's language choice, the
 // top menu, stage select with its one-time notice and back; a second start going straight to the
 // top menu; a registered player starting a challenge (log-in, then the play scene) and switching
-// the ranking tabs.
+// the ranking tabs; every top-menu, options and stage-select button tapped by its shown label, in
+// English and then in Japanese.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,6 +125,68 @@ TEST(FrontendFlowTest, RankingTabsSwitchListsAndLeavingOpensTheChallengeLayout) 
     EXPECT_EQ(probes[i]["ranking"], expected[i]);
   }
   EXPECT_EQ(probes[3]["topMenuLayout"], 1);  // the challenge layout
+}
+
+// Taps by shown label (or object name), as a player reads the screen.
+struct LabelTap {
+  int frame;
+  const char* target;
+};
+
+TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages) {
+  const std::string dir = TempDir("frontend-labels");
+  {
+    SaveSystem save(dir);
+    save.SetUserName("Mika");
+    save.CurrentSaveData()._language = 1;
+    save.CurrentSaveData()._openedStageIdx = 4;
+    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
+    ASSERT_TRUE(save.SaveCurrentData());
+  }
+  const LabelTap taps[] = {
+      {170, "Options"},          {230, "Credits"},         {270, "Close"},         {300, "LeftHandedToggle"},
+      {330, "Delete Data"},      {360, "No"},              {390, "日本語"},        {420, "もどる"},
+      {460, "チャレンジモード"}, {540, "もどる"},          {620, "ステージモード"}, {820, "OK"},
+      {860, "STAGE 1"},
+  };
+  struct Probe {
+    int frame;
+    const char* field;
+    nlohmann::json expected;
+  } probes[] = {
+      {200, "topMenuLayout", 2},  // options
+      {250, "credits", true},
+      {290, "credits", false},
+      {345, "notice", "Delete your save data?\n(Your ranking name is kept.)"},
+      {370, "notice", nullptr},   // "No" only closes the question
+      {372, "openedStageIdx", 4},  // and deletes nothing
+      {400, "language", 0},       // relabelled at once: the next taps use the Japanese labels
+      {440, "topMenuLayout", 0},
+      {520, "topMenuLayout", 1},  // challenge: the name is registered, so no dialog
+      {600, "topMenuLayout", 0},
+      {800, "scene", "StageSelect"},
+      {840, "flag", 16 | 8},      // the mode notice's OK marks it seen
+  };
+  std::string script = Script({kTitle}, {});
+  for (const LabelTap& t : taps)
+    script += "[[tap]]\nframe = " + std::to_string(t.frame) + "\ntarget = \"" + t.target + "\"\n";
+  for (const Probe& p : probes) script += "[[probe]]\nframe = " + std::to_string(p.frame) + "\n";
+  const RunResult r = RunGame({"--headless", "--frames", "1100", "--events", "--save-dir", dir, "--script",
+                               WriteFile(dir, "labels.toml", script)});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  for (const auto& log : r.Of("log"))
+    EXPECT_EQ(std::string(log["text"]).rfind("Tap target not found", 0), std::string::npos) << log["text"];
+  const auto shown = r.Of("probe");
+  ASSERT_EQ(shown.size(), std::size(probes));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const nlohmann::json& got = shown[i].contains(probes[i].field) ? shown[i][probes[i].field] : nlohmann::json();
+    EXPECT_EQ(got, probes[i].expected) << "frame " << probes[i].frame << " " << probes[i].field;
+  }
+  EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Title02", "TopMenu", "StageSelect", "NextLevel", "TestLevel"}));
+  SaveSystem after(dir);
+  ASSERT_TRUE(after.Load());
+  EXPECT_TRUE(after.LeftHanded()) << "the switch was kept when the options were left";
+  EXPECT_EQ(after.CurrentSaveData()._language, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiEvent.h"
 #include "ui/UiImage.h"
+#include "ui/UiScrollList.h"
 #include "ui/UiSlider.h"
 #include "ui/UiTheme.h"
 #include "ui/UiToggle.h"
@@ -160,6 +161,14 @@ TEST_F(TapTargetTest, FindsVisibleInteractableControlsByLabelOrName) {
   ASSERT_TRUE(UiInput::FindTapTarget("はじめる", at));
   Tap({at.x, at.y});
   EXPECT_EQ(presses, 1);
+
+  // A list is a control too; the button inside it with that label is the one meant.
+  menu.SetActive(false);
+  UiScrollList& list = UiFactory::ScrollList(Root(), "List", UiRect::Anchor::Center, {0, 0}, {900, 1200});
+  UiFactory::Button(list.content->Object(), "Row", "STAGE 1", {1, 1, 1, 1}, UiRect::Anchor::Top, {0, -100}, {500, 160});
+  Frame();
+  ASSERT_TRUE(UiInput::FindTapTarget("STAGE 1", at));
+  EXPECT_EQ(at, (Vec2{540, 1560 - 100 - 80})) << "the row's centre, not the list's";
 }
 
 }  // namespace

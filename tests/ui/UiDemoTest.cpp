@@ -1,6 +1,7 @@
 // A demo panel drawn through the real renderer: buttons (one disabled), sliders, a switch, the
 // name field mid-composition, rich text in Japanese and English, a radial gauge and a clipped
-// ranking list. Checks pixels; with RINGWASH_UI_DEMO_PNG=path set, writes the frame for a look.
+// ranking list. Checks pixels; with RINGWASH_UI_DEMO_PNG=path set, writes the frame for a look. Also
+// where Japanese text may break a line.
 #include <cairo.h>
 
 #include <cmath>
@@ -195,6 +196,32 @@ TEST_F(UiDemoTest, PanelLooksFinishedAndClipsItsList) {
   canvas.Object().Destroy();
   world.Step();
   theme = UiTheme{};
+}
+
+TEST_F(UiDemoTest, JapanesePunctuationAndSmallKanaNeverStartALine) {
+  Font font;
+  ASSERT_TRUE(font.Load());
+  UiTheme::Default().font = &font;
+  UiCanvas& canvas = UiFactory::Canvas(world, "Canvas");
+  UiText& text = UiFactory::Text(canvas.Object(), "Text", "", 50, {0, 0, 0, 1}, UiRect::Anchor::Center, {0, 0}, {0, 0});
+  text.lineSpacing = 1;
+  struct Case {
+    const char* fits;  // exactly fills the box
+    const char* then;  // what follows it
+    int lines;
+  } cases[] = {
+      {"あいうえお", "。", 1}, {"あいうえお", "！", 1}, {"あいうえお", "ッ", 1}, {"あいうえお", "ー", 1},
+      {"あいうえお", "か", 2},
+  };
+  for (const Case& c : cases) {
+    text.SetText(c.fits);
+    const float width = text.PreferredSize().x;
+    text.SetText(std::string(c.fits) + c.then);
+    EXPECT_FLOAT_EQ(text.PreferredSize(width + 1).y, 50.f * float(c.lines)) << c.then;
+  }
+  canvas.Object().Destroy();
+  world.Step();
+  UiTheme::Default() = UiTheme{};
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "game/art/TitleArt.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
@@ -42,46 +44,39 @@ double LetterWidth(char c) {
   }
 }
 
+// Starts a new stroke through the points.
+void Polyline(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+  bool first = true;
+  for (auto [x, y] : points) {
+    if (first) {
+      cairo_move_to(cr, x, y);
+    } else {
+      cairo_line_to(cr, x, y);
+    }
+    first = false;
+  }
+}
+
 // Adds the letter's centre lines to the path, in a box LetterWidth(c) wide.
 void LetterPath(cairo_t* cr, char c) {
   switch (c) {
     case 'R':
-      cairo_move_to(cr, 0, 0);
-      cairo_line_to(cr, 0, 1);
-      cairo_line_to(cr, 0.3, 1);
+      Polyline(cr, {{0, 0}, {0, 1}, {0.3, 1}});
       Arc(cr, 0.3, 0.755, 0.25, 0.245, 90, -90);
       cairo_line_to(cr, 0, 0.51);
-      cairo_move_to(cr, 0.24, 0.51);
-      cairo_line_to(cr, 0.6, 0);
+      Polyline(cr, {{0.24, 0.51}, {0.6, 0}});
       return;
-    case 'I':
-      cairo_move_to(cr, 0, 0);
-      cairo_line_to(cr, 0, 1);
-      return;
-    case 'N':
-      cairo_move_to(cr, 0, 0);
-      cairo_line_to(cr, 0, 1);
-      cairo_line_to(cr, 0.62, 0);
-      cairo_line_to(cr, 0.62, 1);
-      return;
+    case 'I': Polyline(cr, {{0, 0}, {0, 1}}); return;
+    case 'N': Polyline(cr, {{0, 0}, {0, 1}, {0.62, 0}, {0.62, 1}}); return;
     case 'G':
       cairo_move_to(cr, 0.39 + 0.39 * std::cos(38 * kPi / 180), 0.5 + 0.5 * std::sin(38 * kPi / 180));
       Arc(cr, 0.39, 0.5, 0.39, 0.5, 38, 352);
       cairo_line_to(cr, 0.43, 0.43);
       return;
-    case 'W':
-      cairo_move_to(cr, 0, 1);
-      cairo_line_to(cr, 0.22, 0);
-      cairo_line_to(cr, 0.475, 0.64);
-      cairo_line_to(cr, 0.73, 0);
-      cairo_line_to(cr, 0.95, 1);
-      return;
+    case 'W': Polyline(cr, {{0, 1}, {0.22, 0}, {0.475, 0.64}, {0.73, 0}, {0.95, 1}}); return;
     case 'A':
-      cairo_move_to(cr, 0, 0);
-      cairo_line_to(cr, 0.39, 1);
-      cairo_line_to(cr, 0.78, 0);
-      cairo_move_to(cr, 0.17, 0.34);
-      cairo_line_to(cr, 0.61, 0.34);
+      Polyline(cr, {{0, 0}, {0.39, 1}, {0.78, 0}});
+      Polyline(cr, {{0.17, 0.34}, {0.61, 0.34}});
       return;
     case 'S':
       cairo_move_to(cr, 0.31 + 0.29 * std::cos(28 * kPi / 180), 0.75 + 0.25 * std::sin(28 * kPi / 180));
@@ -89,12 +84,9 @@ void LetterPath(cairo_t* cr, char c) {
       Arc(cr, 0.31, 0.25, 0.31, 0.25, 90, -155);
       return;
     case 'H':
-      cairo_move_to(cr, 0, 0);
-      cairo_line_to(cr, 0, 1);
-      cairo_move_to(cr, 0.64, 0);
-      cairo_line_to(cr, 0.64, 1);
-      cairo_move_to(cr, 0, 0.5);
-      cairo_line_to(cr, 0.64, 0.5);
+      Polyline(cr, {{0, 0}, {0, 1}});
+      Polyline(cr, {{0.64, 0}, {0.64, 1}});
+      Polyline(cr, {{0, 0.5}, {0.64, 0.5}});
       return;
     default:
       return;

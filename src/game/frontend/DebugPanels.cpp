@@ -56,7 +56,7 @@ struct Row {
   float Y() const { return kFirstRowY - kRowHeight * static_cast<float>(index); }
   void Label(const char* key) const {
     UiText& label = UiFactory::Text(page, std::string(key) + "Label", Localize::GetText(key), 40, Palette::kInk,
-                                    Anchor::Top, {-285, Y()}, {400, kRowHeight});
+                                    Anchor::Top, {-265, Y()}, {400, kRowHeight});
     label.hAlign = Font::HAlign::Left;
   }
   UiSlider& Slider(const char* key, const char* name, Vec3 range) const {
@@ -67,7 +67,7 @@ struct Row {
     return slider;
   }
   UiText& Value(const char* name) const {
-    UiText& value = UiFactory::Text(page, name, "", 40, Palette::kInkSoft, Anchor::Top, {420, Y()}, {140, kRowHeight});
+    UiText& value = UiFactory::Text(page, name, "", 40, Palette::kInkSoft, Anchor::Top, {400, Y()}, {140, kRowHeight});
     value.hAlign = Font::HAlign::Right;
     return value;
   }
@@ -120,19 +120,22 @@ void DebugPanels::Open(Page page) {
   if (page == Page::Tuning) BuildTuning();
 }
 
-SceneObject& DebugPanels::BuildPage(const char* titleKey) {
+SceneObject& DebugPanels::BuildPage(const char* titleKey, int rows) {
   UiImage& shade = UiFactory::Image(Object(), "Page", nullptr, Palette::Alpha(Palette::kInk, 0.45f), Anchor::Stretch,
                                     {0, 0}, {0, 0});
   shade.GetRect()->fillScreen = true;
   _page = &shade.Object();
-  UiImage& card = UiFactory::Panel(*_page, "Card", Palette::kUiPanel, Anchor::Stretch, {0, 0}, {-40, -60});
+  // Tall enough for the title, the rows and the buttons under them; a long page fills the screen.
+  const float height = -kFirstRowY + kRowHeight * static_cast<float>(rows) + 260;
+  UiImage& card = height < 1800 ? UiFactory::Panel(*_page, "Card", Palette::kUiPanel, Anchor::Center, {0, 0}, {1000, height})
+                                : UiFactory::Panel(*_page, "Card", Palette::kUiPanel, Anchor::Stretch, {0, 0}, {-40, -60});
   SceneObject& page = card.Object();
   UiFactory::Text(page, "Title", Localize::GetText(titleKey), 64, Palette::kInk, Anchor::Top, {0, -40}, {900, 110});
   return page;
 }
 
 void DebugPanels::BuildOptions() {
-  SceneObject& page = BuildPage("DebugOptionTitle");
+  SceneObject& page = BuildPage("DebugOptionTitle", 3);
   DebugOptionUI& ui = page.AddComponent<DebugOptionUI>();
   _options = &ui;
   ui._isPlayerInvinsible = &Row{page, 0}.Toggle("DebugPlayerInvincible", "_isPlayerInvinsible");
@@ -148,7 +151,7 @@ void DebugPanels::BuildOptions() {
 }
 
 void DebugPanels::BuildTuning() {
-  SceneObject& page = BuildPage("SettingParamsTitle");
+  SceneObject& page = BuildPage("SettingParamsTitle", 12);
   SettingParamsUI& ui = page.AddComponent<SettingParamsUI>();
   _tuning = &ui;
   struct SliderRow {

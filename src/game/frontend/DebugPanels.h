@@ -52,7 +52,7 @@ class DebugPanels : public Component {
   void OnUpdate() override;
 
  private:
-  SceneObject& BuildPage(const char* titleKey);
+  SceneObject& BuildPage(const char* titleKey, int rows);
   void BuildOptions();
   void BuildTuning();
 

@@ -8,10 +8,12 @@
 #include "engine/World.h"
 #include "game/GameAssets.h"
 #include "game/art/Palette.h"
+#include "game/controller/SUniqueGameController.h"
 #include "game/frontend/Localize.h"
 #include "game/frontend/LocalizedText.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
+#include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
@@ -105,6 +107,18 @@ UiText& FrontendKit::KeyedText(SceneObject& parent, std::string name, const std:
   UiText& text = UiFactory::Text(parent, std::move(name), "", size, color, anchor, position, box);
   text.Object().AddComponent<LocalizedText>(key);
   return text;
+}
+
+void FrontendKit::ShowChosenLanguage(UiButton& japanese, UiButton& english) {
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  const int chosen = controller ? controller->_currentSaveData->_language : -1;
+  const bool known = chosen == 0 || chosen == 1;
+  int index = 0;
+  for (UiButton* button : {&japanese, &english}) {
+    UiCanvasGroup* group = button->Object().GetComponent<UiCanvasGroup>();
+    if (!group) group = &button->Object().AddComponent<UiCanvasGroup>();
+    group->alpha = !known || index++ == chosen ? 1.f : 0.45f;
+  }
 }
 
 void FrontendKit::SetButtonLabel(UiButton& button, std::string_view text) {

@@ -40,6 +40,9 @@ class FrontendKit {
   static UiText& KeyedText(SceneObject& parent, std::string name, const std::string& key, float size, Color color,
                            Anchor anchor, Vec2 position, Vec2 box);
   static void SetButtonLabel(UiButton& button, std::string_view text);
+  // Shows which of the language buttons (Japanese, English) is the saved choice: the other one fades
+  // (it stays tappable). A language outside the two fades neither.
+  static void ShowChosenLanguage(UiButton& japanese, UiButton& english);
 };
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 #include "game/frontend/FrontendProbe.h"
 
 #include "engine/World.h"
+#include "game/frontend/OptionUI.h"
 #include "game/frontend/RankingGroupUI.h"
 #include "game/frontend/TopMenuButtonGroupUI.h"
 #include "game/level/NoticeMessageUI.h"
@@ -13,6 +14,8 @@ void FrontendProbe::Fill(nlohmann::ordered_json& probe) {
   if (!world) return;
   if (const auto* group = world->FindObjectOfType<TopMenuButtonGroupUI>())
     probe["topMenuLayout"] = static_cast<int>(group->GetLayout());
+  if (const auto* option = world->FindObjectOfType<OptionUI>(); option && option->IsShown())
+    probe["credits"] = option->IsCreditShown();
   if (const auto* notice = world->FindObjectOfType<NoticeMessageUI>(); notice && notice->IsShown())
     probe["notice"] = notice->ShownText();
   if (const auto* board = world->FindObjectOfType<RankingGroupUI>()) {

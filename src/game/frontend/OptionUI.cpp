@@ -1,5 +1,8 @@
-// The options panel: a card of two volume rows, the language row, the data and credits buttons.
+// The options panel: a card of two volume rows, the left-handed and screen-shake switches, the
+// language row, the data and credits buttons.
 #include "game/frontend/OptionUI.h"
+
+#include <string>
 
 #include "audio/AudioMixer.h"
 #include "audio/AudioSystem.h"
@@ -20,21 +23,19 @@
 #include "ui/UiImage.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
+#include "ui/UiToggle.h"
 
 namespace rw {
 namespace {
 
 constexpr int kSE_UI_PUSH = 7;
-constexpr const char* kCredits =
-    "<size=64><b>Ringwash</b></size>\n\n"
-    "<color=#5a6a94>Game design, code, art & sound</color>\n"
-    "The Ringwash team\n\n"
-    "<color=#5a6a94>Font</color>\n"
-    "M PLUS 1 (SIL Open Font License)\n\n"
-    "<color=#5a6a94>Built with</color>\n"
-    "SDL2, Box2D, FreeType, Cairo\n"
-    "SQLite, nlohmann/json, toml++\n"
-    "cpp-httplib, libsodium";
+// The credits page in the saved language; names of people and software stay as they are.
+std::string CreditsText() {
+  auto heading = [](const char* key) { return "<color=#5a6a94>" + Localize::GetText(key) + "</color>\n"; };
+  return "<size=64><b>Ringwash</b></size>\n\n" + heading("CreditRoles") + Localize::GetText("CreditTeam") + "\n\n" +
+         heading("CreditFont") + "M PLUS 1 (SIL Open Font License)\n\n" + heading("CreditBuiltWith") +
+         "<i>SDL2, Box2D, FreeType, Cairo\nSQLite, nlohmann/json, toml++\ncpp-httplib, libsodium</i>";
+}
 
 UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Color color, UiRect::Anchor anchor,
                       Vec2 at, Vec2 size) {
@@ -43,12 +44,32 @@ UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Co
   return button;
 }
 
-UiText& RowLabel(SceneObject& card, const char* key, float y) {
-  UiText& text = FrontendKit::KeyedText(card, "Label", key, 52, Palette::kInk, UiRect::Anchor::Top, {-250, y},
-                                        {340, 144});
+// Rows of the card: a label on the left, its control on the right.
+constexpr float kRowHeight = 144;
+constexpr float kLabelX = -230, kLabelWidth = 400;
+constexpr float kControlRight = 400;  // card-centred x where switches and slider knobs end
+constexpr float kSliderWidth = 330, kSliderKnobRadius = 42;
+constexpr float kLabelLift = 14;  // the font sits low in its box: line labels up with the controls
+
+UiText& RowLabel(SceneObject& card, const char* key, float top) {
+  UiText& text = FrontendKit::KeyedText(card, "Label", key, 50, Palette::kInk, UiRect::Anchor::Top, {kLabelX, top + kLabelLift},
+                                        {kLabelWidth, kRowHeight});
   text.hAlign = Font::HAlign::Left;
   text.raycastTarget = false;
   return text;
+}
+
+UiSlider& SliderRow(SceneObject& card, const char* name, const char* key, float top) {
+  RowLabel(card, key, top);
+  return UiFactory::Slider(card, name, UiRect::Anchor::Top, {kControlRight - kSliderKnobRadius - kSliderWidth * 0.5f, top},
+                           kSliderWidth);
+}
+
+UiToggle& ToggleRow(SceneObject& card, const char* name, const char* key, float top) {
+  RowLabel(card, key, top);
+  constexpr float kToggleWidth = 176, kToggleHeight = 96;
+  return UiFactory::Toggle(card, name, UiRect::Anchor::Top,
+                           {kControlRight - kToggleWidth * 0.5f, top - (kRowHeight - kToggleHeight) * 0.5f});
 }
 
 }  // namespace
@@ -58,32 +79,36 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
   SceneObject& root = UiFactory::Group(canvas, "OptionUI", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
   root.SetTag("GameUI");
   root.AddComponent<UiCanvasGroup>();
-  UiImage& card = UiFactory::Panel(root, "Card", Palette::kWhite, UiRect::Anchor::Center, {0, -150}, {940, 1200});
+  // Between the title ribbon and the back button; it covers the logo while shown.
+  UiImage& card = UiFactory::Panel(root, "Card", Palette::kWhite, UiRect::Anchor::Top, {0, -275}, {940, 1180});
   SceneObject& c = card.Object();
   auto& option = root.AddComponent<OptionUI>();
 
-  RowLabel(c, "SEVolume", -60);
-  option._seVolumeSlider = &UiFactory::Slider(c, "SESlider", UiRect::Anchor::Top, {170, -60}, 480);
-  RowLabel(c, "BGMVolume", -230);
-  option._bgmVolumeSlider = &UiFactory::Slider(c, "BGMSlider", UiRect::Anchor::Top, {170, -230}, 480);
+  option._seVolumeSlider = &SliderRow(c, "SESlider", "SEVolume", -40);
+  option._bgmVolumeSlider = &SliderRow(c, "BGMSlider", "BGMVolume", -180);
   option._seVolumeSlider->onValueChanged.AddListener([&option](float v) { option.OnChangeSEVolume(v); });
   option._bgmVolumeSlider->onValueChanged.AddListener([&option](float v) { option.OnChangeBGMVoluime(v); });
+  option._leftHandedToggle = &ToggleRow(c, "LeftHandedToggle", "LeftHanded", -320);
+  option._screenShakeToggle = &ToggleRow(c, "ScreenShakeToggle", "ScreenShake", -460);
 
-  RowLabel(c, "Language", -400);
+  RowLabel(c, "Language", -600);
   auto& language = root.AddComponent<LanguageSetting>();
   language._topMenu = topMenu;
   language._labelRoots.push_back(&canvas);
   UiButton& ja = KeyedButton(c, "JapaneseButton", "LanguageJapanese", FrontendKit::kButtonColors[1],
-                             UiRect::Anchor::Top, {-190, -560}, {380, 150});
+                             UiRect::Anchor::Top, {-200, -750}, {370, 150});
   UiButton& en = KeyedButton(c, "EnglishButton", "LanguageEnglish", FrontendKit::kButtonColors[0], UiRect::Anchor::Top,
-                             {210, -560}, {380, 150});
+                             {200, -750}, {370, 150});
   ja.onClick.AddListener([&language] { language.OnPressJapaneseButton(); });
   en.onClick.AddListener([&language] { language.OnPressEnglishButton(); });
+  for (UiButton* button : {&ja, &en}) button->onClick.AddListener([&ja, &en] { FrontendKit::ShowChosenLanguage(ja, en); });
+  option._japaneseButton = &ja;
+  option._englishButton = &en;
 
   option._deleteSaveDataButton = &KeyedButton(c, "DeleteDataButton", "DeleteData", Palette::kRedVirus,
-                                              UiRect::Anchor::Top, {0, -790}, {780, 160});
+                                              UiRect::Anchor::Top, {-200, -960}, {370, 150});
   UiButton& credit = KeyedButton(c, "CreditButton", "Credit", FrontendKit::kButtonColors[3], UiRect::Anchor::Top,
-                                 {0, -1000}, {780, 160});
+                                 {200, -960}, {370, 150});
   credit.onClick.AddListener([&option] { option.OnClickCredit(); });
 
   // The credits page covers the panel; it lets touches through while transparent.
@@ -92,10 +117,11 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
   UiImage& dim = UiFactory::Image(page, "Dim", nullptr, Palette::Alpha(Palette::kInk, 0.45f), UiRect::Anchor::Stretch,
                                   {0, 0}, {0, 0});
   dim.GetRect()->fillScreen = true;
-  UiImage& sheet = UiFactory::Panel(page, "Sheet", Palette::kWhite, UiRect::Anchor::Center, {0, 0}, {940, 1300});
-  UiText& credits = UiFactory::Text(sheet.Object(), "Text", kCredits, 46, Palette::kInk, UiRect::Anchor::Top,
-                                    {0, -80}, {840, 900});
-  credits.raycastTarget = false;
+  UiImage& sheet = UiFactory::Panel(page, "Sheet", Palette::kWhite, UiRect::Anchor::Center, {0, 0}, {940, 1220});
+  option._creditText = &UiFactory::Text(sheet.Object(), "Text", "", 48, Palette::kInk, UiRect::Anchor::Top, {0, -70},
+                                        {840, 860});
+  option._creditText->vAlign = Font::VAlign::Top;
+  option._creditText->raycastTarget = false;
   option._closeCredit = &KeyedButton(sheet.Object(), "CloseCreditButton", "Close", FrontendKit::kBackColor,
                                      UiRect::Anchor::Bottom, {0, 70}, {520, 160});
   return option;
@@ -110,15 +136,29 @@ void OptionUI::OnCreate() {
 }
 
 void OptionUI::Show() {
+  _isShown = true;
   if (_group) _group->SetVisible(true, true, true);
   if (SUniqueGameController* controller = SUniqueGameController::Instance()) {
     if (_seVolumeSlider) _seVolumeSlider->SetValueWithoutNotify(controller->_currentSaveData->_seVolume);
     if (_bgmVolumeSlider) _bgmVolumeSlider->SetValueWithoutNotify(controller->_currentSaveData->_bgmVolume);
+    if (_leftHandedToggle) _leftHandedToggle->SetIsOnWithoutNotify(controller->Save().LeftHanded());
+    if (_screenShakeToggle) _screenShakeToggle->SetIsOnWithoutNotify(controller->Save().ScreenShake());
   }
+  if (_japaneseButton && _englishButton) FrontendKit::ShowChosenLanguage(*_japaneseButton, *_englishButton);
 }
 
 void OptionUI::Hide() {
+  // Leaving the panel keeps the switches, as leaving the options saves the volumes.
+  if (_isShown) SavePlayOptions();
+  _isShown = false;
   if (_group) _group->SetVisible(false, false, false);
+}
+
+void OptionUI::SavePlayOptions() {
+  SUniqueGameController* controller = SUniqueGameController::Instance();
+  if (!controller) return;
+  if (_leftHandedToggle) controller->Save().SetLeftHanded(_leftHandedToggle->IsOn());
+  if (_screenShakeToggle) controller->Save().SetScreenShake(_screenShakeToggle->IsOn());
 }
 
 bool OptionUI::IsShown() const { return _group && _group->alpha > 0; }
@@ -160,6 +200,7 @@ void OptionUI::OnClickDeleteSaveData() {
 
 void OptionUI::OnClickCredit() {
   _cueSource.Play(kSE_UI_PUSH);
+  if (_creditText) _creditText->SetText(CreditsText());
   if (_creditGroup) _creditGroup->SetVisible(true, true, true);
   if (!_closeCredit) return;
   _closeCredit->onClick.RemoveAllListeners();

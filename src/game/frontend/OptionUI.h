@@ -1,5 +1,5 @@
-// The options panel of the top menu: sound-effect and music volumes, the language buttons, deleting
-// the save data after a yes/no question, and the credits page.
+// The options panel of the top menu: sound-effect and music volumes, the left-handed and screen-shake
+// switches, the language buttons, deleting the save data after a yes/no question, and the credits page.
 #pragma once
 
 #include <string_view>
@@ -16,6 +16,8 @@ class TopMenu;
 class UiButton;
 class UiCanvasGroup;
 class UiSlider;
+class UiText;
+class UiToggle;
 
 class OptionUI : public Component {
  public:
@@ -33,6 +35,8 @@ class OptionUI : public Component {
   void OnChangeBGMVoluime(float volume);
   void OnClickDeleteSaveData();
   void OnClickCredit();
+  // Writes the switches to the save store (leaving the panel does this).
+  void SavePlayOptions();
   bool IsShown() const;
   bool IsCreditShown() const;
 
@@ -45,8 +49,11 @@ class OptionUI : public Component {
   UiButton* _deleteSaveDataButton = nullptr;
   UiSlider* _seVolumeSlider = nullptr;
   UiSlider* _bgmVolumeSlider = nullptr;
+  UiToggle* _leftHandedToggle = nullptr;   // written to the store when the panel is left
+  UiToggle* _screenShakeToggle = nullptr;
   UiButton* _closeCredit = nullptr;
   UiCanvasGroup* _creditGroup = nullptr;
+  UiText* _creditText = nullptr;  // filled in the saved language when the page opens
 
  protected:
   void OnCreate() override;
@@ -56,7 +63,10 @@ class OptionUI : public Component {
   CuePlayer _cueSource;
   NoticeMessageUI* _noticeMessageUI = nullptr;
   UiCanvasGroup* _group = nullptr;
+  UiButton* _japaneseButton = nullptr;
+  UiButton* _englishButton = nullptr;
   bool _isCreditClosed = false;
+  bool _isShown = false;
 };
 
 }  // namespace rw

@@ -110,7 +110,7 @@ void TopMenuButtonGroupUI::Show(Layout layout) {
     button.Button().interactable = false;
     button.Button().onClick.RemoveAllListeners();
   }
-  if (_BG) _BG->SetActive(true);
+  FitBackground(count);
   for (int i = 0; i < count; ++i) {
     TopMenuButtonUI& button = *_buttons[i];
     button.Setup(Localize::GetText(table[i].key), _buttonColors[table[i].color]);
@@ -124,6 +124,23 @@ void TopMenuButtonGroupUI::Show(Layout layout) {
     SetButtonsInteractable(count, true);
     if (layout == Layout::Challenge && _backButton) _backButton->SetActive(true);
   });
+}
+
+void TopMenuButtonGroupUI::FitBackground(int count) {
+  if (!_BG) return;
+  _BG->SetActive(true);
+  UiRect* bg = _BG->GetComponent<UiRect>();
+  UiRect* group = Object().GetComponent<UiRect>();
+  if (!bg || !group || count <= 0) return;
+  // The card ends as far below the last button as the first one starts below its top.
+  const float top = group->CanvasRect().Top();
+  const float margin = top - _buttons[0]->Object().GetComponent<UiRect>()->CanvasRect().Top();
+  const float bottom = _buttons[size_t(count) - 1]->Object().GetComponent<UiRect>()->CanvasRect().y;
+  bg->anchorMin = {0, 1};
+  bg->anchorMax = {1, 1};
+  bg->pivot = {0.5f, 1};
+  bg->anchoredPosition = {0, 0};
+  bg->sizeDelta = {0, (top - bottom + margin) / group->GetSpace().scale.y};
 }
 
 void TopMenuButtonGroupUI::SlideOut(std::function<void()> then) {

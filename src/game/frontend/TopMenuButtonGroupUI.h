@@ -65,6 +65,8 @@ class TopMenuButtonGroupUI : public Component {
   int ButtonNums(Layout layout) const;
   void SetButtonsInteractable(int count, bool interactable);
   void HideAllButtons();
+  // Sizes the card behind the buttons to the first count of them.
+  void FitBackground(int count);
   // Slides the group out, puts it back at once, hides the buttons and the background, then continues.
   void SlideOut(std::function<void()> then);
 

@@ -1,7 +1,7 @@
 // The ending scene.
 #include "game/scenes/EndingScene.h"
 
-#include "game/scenes/SceneEssentials.h"
+#include <cmath>
 
 #include "audio/CueSheet_0.h"
 #include "engine/Input.h"
@@ -11,13 +11,32 @@
 #include "game/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/effects/TaggedTextAnimator.h"
+#include "game/effects/TaggedTextRenderer.h"
+#include "game/frontend/Localize.h"
 #include "game/frontend/SceneFlow.h"
+#include "game/scenes/SceneCaption.h"
+#include "game/scenes/SceneEssentials.h"
 #include "game/world/PlayFieldArt.h"
 #include "game/world/SpriteFrameAnimator.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 
 namespace rw {
+namespace {
+
+constexpr float kPhrasePause = 0.35f;  // seconds between one phrase landing and the next starting
+
+}  // namespace
+
+std::string EndingScene::PhraseMarkup(std::string_view message) {
+  std::string markup = "<ta2_anim=1>";
+  for (char c : message) {
+    markup += c;
+    if (c == '\n') markup += "<ta2_div><ta2_anim=1><ta2_wait=" + std::to_string(kPhrasePause) + ">";
+  }
+  return markup;
+}
 
 void EndingScene::Build(World& world) {
   SceneEssentials::Create(world);
@@ -30,31 +49,42 @@ void EndingScene::Build(World& world) {
     const char* region;
     Vec3 at;
   };
-  for (const Cast& c : {Cast{"RedVirus_Wait", {-2.8f, -1.5f, 0}}, Cast{"YellowVirus_Wait", {0, -2.2f, 0}},
-                        Cast{"BlueVirus_Wait", {2.8f, -1.5f, 0}}, Cast{"Player_Move", {0, 0.4f, 0}}}) {
+  for (const Cast& c : {Cast{"RedVirus_Wait", {-3.0f, 0.9f, 0}}, Cast{"YellowVirus_Wait", {0, 0.2f, 0}},
+                        Cast{"BlueVirus_Wait", {3.0f, 0.9f, 0}}, Cast{"Player_Move", {0, 2.9f, 0}}}) {
     SpriteRenderer& r = PlayFieldArt::AddSprite(world, c.region, nullptr, c.region, {1.6f, 1.6f}, {1, 1, 1, 1}, 10, c.at);
-    r.size = {2.2f, 2.2f};
+    r.size = {2.4f, 2.4f};
     auto& animator = r.Object().AddComponent<SpriteFrameAnimator>();
     animator.renderer = &r;
     scene._animators.push_back(&animator);
   }
-  SceneObject& title = world.CreateObject("Congratulations");
-  title.GetTransform().SetLocalPosition({0, 4.2f, 0});
-  auto& text = title.AddComponent<TextRenderer>();
-  if (GameAssets::IsLoaded()) text.font = &GameAssets::MainFont();
-  text.style.size = 1.0f;
-  text.style.pixelsPerUnit = 100 * (GameAssets::IsLoaded() ? GameAssets::PixelScale() : 1.f);
-  text.style.color = Palette::kUiAccent;
-  text.style.hAlign = Font::HAlign::Center;
-  text.style.outlineWidth = 0.08f;
-  text.style.outlineColor = Palette::kWhite;
-  text.style.sortingOrder = 20;
-  text.SetText("ALL CLEAR!");
+  SceneCaption::Create(world, "Congratulations", {0, 6.2f, 0}, SceneCaption::Style(1.3f, Palette::kUiAccent)).SetText("ALL CLEAR!");
+
+  SceneObject& message = world.CreateObject("EndingMessage");
+  message.GetTransform().SetLocalPosition({0, -3.6f, 0});
+  auto& animator = message.AddComponent<TaggedTextAnimator>();
+  animator.baseSpeed = 1.2f;  // about a second per phrase
+  animator.delay = 1.2f;      // once the fade has uncovered the cast
+  auto& drawer = message.AddComponent<TaggedTextRenderer>();
+  if (GameAssets::IsLoaded()) drawer.font = &GameAssets::MainFont();
+  drawer.style = SceneCaption::Style(0.72f, Palette::kInk);
+  scene._message = &animator;
+
+  Font::Style hint = SceneCaption::Style(0.5f, Palette::kInkSoft);
+  hint.outlineWidth = 0;
+  scene._tapHint = &SceneCaption::Create(world, "TapHint", {0, -7.6f, 0}, hint);
 }
 
 void EndingScene::OnCreate() {
   // Each character plays its kind's wait clip (objects are named after it).
   for (SpriteFrameAnimator* animator : _animators) animator->Play(animator->Object().Name(), 0.2f, true);
+  if (_message) {
+    _message->text = PhraseMarkup(Localize::GetText("Ending_Thanks"));
+    _message->Play();
+  }
+  if (_tapHint) {
+    _tapHint->SetText(Localize::GetText("Ending_TapToTitle"));
+    _tapHint->Object().SetActive(false);
+  }
   SceneFlow::FadeIn();
 }
 
@@ -63,14 +93,17 @@ void EndingScene::OnStart() {
   if (SUniqueGameController* game = SUniqueGameController::Instance()) game->BGMCueSource().Play(CueSheet_0::MSC_STAGECLEARALL);
 }
 
-void EndingScene::OnUpdate() {
-  _timer += Time::deltaTime;
-  if (_leaving || _timer <= _maxWaitTimeToTitle) return;
-  const Input& input = GetWorld().GetInput();
-  if (input.GetMouseButtonDown(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began)) {
-    _leaving = true;
-    GetWorld().LoadScene("Title02");
+bool EndingScene::ReadyToLeave() {
+  if (_tapHint) {
+    // The hint breathes once it is true.
+    _tapHint->Object().SetActive(true);
+    const float pulse = 0.5f + 0.5f * std::sin((Elapsed() - _maxWaitTimeToTitle) * 4.f - 1.57f);
+    _tapHint->style.color.a = 0.45f + 0.55f * pulse;
   }
+  const Input& input = GetWorld().GetInput();
+  return input.GetMouseButtonDown(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began);
 }
+
+void EndingScene::Leave() { GetWorld().LoadScene("Title02"); }
 
 }  // namespace rw

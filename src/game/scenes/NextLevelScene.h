@@ -2,18 +2,19 @@
 // between stages before the play scene loads; it clears the fade at once.
 #pragma once
 
-#include "engine/Component.h"
+#include "game/scenes/TimedScene.h"
 
 namespace rw {
 
 class TextRenderer;
 class World;
 
-class NextLevelScene : public Component {
+class NextLevelScene : public TimedScene {
  public:
   // Scene data.
   TextRenderer* m_NextLevelText = nullptr;
   TextRenderer* _continueNumText = nullptr;
+  TextRenderer* _continueLabel = nullptr;
   SceneObject* _normalPlayerSprite = nullptr;
   SceneObject* _checkPointPlayerSprite = nullptr;
   SceneObject* _checkPointLogo = nullptr;
@@ -24,11 +25,8 @@ class NextLevelScene : public Component {
  protected:
   void OnCreate() override;
   void OnStart() override;
-  void OnUpdate() override;
-
- private:
-  float _timer = 0;
-  bool _loading = false;
+  float WaitTime() const override { return _normalWaitTime; }
+  void Leave() override;
 };
 
 }  // namespace rw

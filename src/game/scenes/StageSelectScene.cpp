@@ -26,7 +26,15 @@ namespace rw {
 namespace {
 
 constexpr float kRowHeight = 330;
-constexpr float kStageButtonWidth = 105;  // badges zig-zag by 0.4 of this; 175 apart leaves room
+constexpr float kStageButtonWidth = 105;
+constexpr float kStageButtonSpacing = 150;
+constexpr float kStagePivotDiffX = 0.2f;
+// Each badge's pivot is moved off centre when its row is set up (the middle one the other way):
+// placing each by its pivot's share of the width keeps the three evenly spaced.
+float StageButtonX(int stage) {
+  const float pivotX = 0.5f + (stage == 1 ? -1.f : 1.f) * kStagePivotDiffX;
+  return 40.f + kStageButtonSpacing * float(stage) + pivotX * kStageButtonWidth;
+}
 constexpr Color kWorldColors[] = {Color::Hex(0x35b8f2), Color::Hex(0x35d0a5), Color::Hex(0xffb84d),
                                   Color::Hex(0xb08cff), Color::Hex(0xff7eb3)};
 
@@ -39,9 +47,14 @@ std::vector<const AtlasRegion*> StagePictures() {
 }
 
 StageButtonUI& MakeStageButton(SceneObject& parent, int stage) {
-  UiButton& button = FrontendKit::BigButton(parent, "StageButton" + std::to_string(stage), "", Palette::kWhite,
-                                            UiRect::Anchor::Left, {60.f + 175.f * stage, 0},
+  // A pale water tint keeps the open badges apart from the white row card.
+  UiButton& button = FrontendKit::BigButton(parent, "StageButton" + std::to_string(stage), "",
+                                            Palette::Tint(Palette::kWaterLight, 0.6f),
+                                            UiRect::Anchor::Left, {StageButtonX(stage), 0},
                                             {kStageButtonWidth, 230});
+  // The badges only show progress (their press does nothing): touches on them go to the list, so
+  // they neither squash nor click, and a drag that starts on one scrolls.
+  if (button.targetGraphic) button.targetGraphic->raycastTarget = false;
   auto& ui = button.Object().AddComponent<StageButtonUI>();
   ui._button = &button;
   ui._text = button.label;
@@ -72,6 +85,7 @@ OneWorldSelectUI& MakeRow(SceneObject& content, int world) {
   start.label->size = 64;
   row._stageButtonUIRoot = &UiFactory::Group(card.Object(), "Stages", UiRect::Anchor::Right, {-20, 0}, {480, 260}).Object();
   row._stageButtonUIPrefab = &MakeStageButton;
+  row._buttonPivotDiffX = kStagePivotDiffX;
   return row;
 }
 
@@ -84,7 +98,7 @@ void StageSelectScene::Build(World& world) {
   UiText& title = FrontendKit::Header(canvas, "");
   PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(canvas, {0, -250});
 
-  UiScrollList& list = UiFactory::ScrollList(canvas, "WorldList", UiRect::Anchor::Stretch, {0, -120}, {0, -700});
+  UiScrollList& list = UiFactory::ScrollList(canvas, "WorldList", UiRect::Anchor::Stretch, {0, -90}, {0, -760});
   list.contentHeight = kRowHeight * WorldSelectListUI::kWorldNums + 40;
   auto& worlds = list.Object().AddComponent<WorldSelectListUI>();
   worlds._rowParent = &list.content->Object();

@@ -90,6 +90,8 @@ void BuildTitleUi(World& world, TitleIdleMotion& motion) {
   UiButton& decide = captioned("DecisionButton", "Decide", FrontendKit::kButtonColors[2], {0, -770});
   japanese.onClick.AddListener([&screen] { screen.OnPressJapaneseButton(); });
   english.onClick.AddListener([&screen] { screen.OnPressEnglishButton(); });
+  for (UiButton* button : {&japanese, &english})
+    button->onClick.AddListener([&japanese, &english] { FrontendKit::ShowChosenLanguage(japanese, english); });
   decide.onClick.AddListener([&screen] { screen.OnPressSelectLanguage(); });
   screen._selectLanguageUIGroup = &group;
   screen._japanese = japanese.label->Object().GetComponent<LocalizedText>();

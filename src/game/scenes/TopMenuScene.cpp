@@ -30,7 +30,7 @@ void TopMenuScene::Build(World& world) {
   FrontendKit::Backdrop(canvas);
   if (GameAssets::IsLoaded()) {
     UiImage& logo = UiFactory::Image(canvas, "Logo", GameAssets::Region("Title_Logo"), Palette::kWhite,
-                                     UiRect::Anchor::Top, {0, -200}, {480, 309});
+                                     UiRect::Anchor::Top, {0, -300}, {540, 348});
     logo.raycastTarget = false;
   }
   UiText& title = FrontendKit::Header(canvas, "");

@@ -1,12 +1,14 @@
 // Floating score labels.
 #include "game/scoring/ScoreGetUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/scoring/TextPopAnimation.h"
+#include "render/MainCamera.h"
 #include "render/TextRenderer.h"
 
 namespace rw {
@@ -25,12 +27,23 @@ void ScoreGetUI::Show(Vec3 pos, int score) {
   _text->style.color = {_defaultColor.r, _defaultColor.g, _defaultColor.b, 1};
   _text->style.outlineColor.a = 1;
   _text->SetText(std::to_string(score));
-  GetTransform().SetPosition(pos);
+  GetTransform().SetPosition(KeptOnScreen(pos));
   if (_textAnimator) {
     _textAnimator->SetEnabled(true);
     _textAnimator->Play();
   }
   StartSequence(HideLater());
+}
+
+// Labels of catches beside the outer walls would hang over the screen's edge: slide them in so the
+// whole number shows, popped up to full size included. Labels are digits, about 0.6 em each.
+Vec3 ScoreGetUI::KeptOnScreen(Vec3 pos) const {
+  constexpr float kDigitWidthEm = 0.6f;
+  const float popScale = _textAnimator ? 1 + std::max(_textAnimator->_amplitude, 0.f) : 1;
+  const float halfWidth = 0.5f * kDigitWidthEm * _text->style.size * float(_text->Text().size()) * popScale;
+  const float limit = MainCamera::Get().VisibleHalfExtents().x - halfWidth;
+  if (limit > 0) pos.x = std::clamp(pos.x, -limit, limit);
+  return pos;
 }
 
 Sequence ScoreGetUI::HideLater() {

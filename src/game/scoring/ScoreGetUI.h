@@ -25,6 +25,7 @@ class ScoreGetUI : public Component {
   void OnCreate() override;
 
  private:
+  Vec3 KeptOnScreen(Vec3 pos) const;
   Sequence HideLater();
   Color _defaultColor;
 };

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Regenerates the front-end screenshots in docs/screenshots/ (every screen in Japanese and English)
+# from headless runs of the release build: a seeded save folder (sqlite3), taps by label, one frame kept, then
+# shrunk to 360x640 with the same Cairo PNG code the game writes with.
+# Usage: scripts/screenshots.sh [build-dir]   (default: build; needs build/bin/ringwash and game_tests)
+# FULL_SIZE_DIR=/tmp/shots keeps the 1080x1920 frames there too, for a closer look.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BIN=${1:-$ROOT/build}/bin
+OUT=$ROOT/docs/screenshots
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# The shrinker: 1080x1920 in, a third of each side out, box-filtered.
+cat >"$WORK/shrink.c" <<'C'
+#include <cairo.h>
+#include <stdio.h>
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  cairo_surface_t* in = cairo_image_surface_create_from_png(argv[1]);
+  if (cairo_surface_status(in) != CAIRO_STATUS_SUCCESS) { fprintf(stderr, "cannot read %s\n", argv[1]); return 1; }
+  int w = cairo_image_surface_get_width(in) / 3, h = cairo_image_surface_get_height(in) / 3;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(out);
+  cairo_scale(cr, 1.0 / 3, 1.0 / 3);
+  cairo_set_source_surface(cr, in, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  int status = cairo_surface_write_to_png(out, argv[2]) != CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(out);
+  cairo_surface_destroy(in);
+  return status;
+}
+C
+cc -O2 -o "$WORK/shrink" "$WORK/shrink.c" $(pkg-config --cflags --libs cairo)
+
+# seed DIR LANGUAGE OPENED_STAGE FLAG NAME: a save record as the game stores it (fields left out take
+# their defaults when the game reads it).
+seed() {
+  mkdir -p "$1"
+  sqlite3 "$1/ringwash.db" <<SQL
+CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);
+INSERT OR REPLACE INTO records VALUES('SaveData', '{"_maxContinue":2,"_openedStageIdx":$3,"_language":$2,
+  "_seVolume":0.8,"_bgmVolume":0.6,"_userName":"$5","_flag":$4}');
+SQL
+}
+
+# taps "FRAME=LABEL" ...: a headless script tapping controls by their shown label.
+taps() {
+  for t in "$@"; do printf '[[tap]]\nframe = %s\ntarget = "%s"\n' "${t%%=*}" "${t#*=}"; done
+}
+# A tap anywhere (the title screen).
+TITLE_TAP=$'[[touch]]\nframe = 20\nphase = "began"\nx = 0.5\ny = 0.5\n[[touch]]\nframe = 22\nphase = "ended"\nx = 0.5\ny = 0.5\n'
+
+# shoot NAME FRAME SAVE_DIR SCRIPT [ringwash options...]
+shoot() {
+  local name=$1 frame=$2 save=$3 script=$4
+  shift 4
+  printf '%s' "$script" >"$WORK/$name.toml"
+  "$BIN/ringwash" --headless --seed 7 --frames $((frame + 1)) --save-dir "$save" --script "$WORK/$name.toml" \
+    --screenshot "$frame=$WORK/$name.png" "$@" >"$WORK/$name.log" 2>&1 || { cat "$WORK/$name.log"; exit 1; }
+  "$WORK/shrink" "$WORK/$name.png" "$OUT/$name.png"
+  if [ -n "${FULL_SIZE_DIR:-}" ]; then mkdir -p "$FULL_SIZE_DIR" && cp "$WORK/$name.png" "$FULL_SIZE_DIR/"; fi
+  echo "docs/screenshots/$name.png"
+}
+
+readonly LANGUAGE_CHOSEN=16 MODE_NOTICE_SEEN=8
+for lang in ja en; do
+  if [ $lang = ja ]; then
+    L=0 JA_EN="日本語" STAGE="ステージモード" CHALLENGE="チャレンジモード" OPTION="オプション" CREDIT="クレジット" DELETE="データ消去"
+  else
+    L=1 JA_EN="English" STAGE="Stage Mode" CHALLENGE="Challenge Mode" OPTION="Options" CREDIT="Credits" DELETE="Delete Data"
+  fi
+  s() { local d="$WORK/save-$1-$lang"; rm -rf "$d"; seed "$d" $L "${@:2}"; echo "$d"; }
+  shoot "title_$lang" 90 "$(s title 0 $LANGUAGE_CHOSEN "NO NAME")" ""
+  fresh="$WORK/save-fresh-$lang"
+  rm -rf "$fresh"
+  shoot "language_$lang" 80 "$fresh" "$TITLE_TAP$(taps "50=$JA_EN")"
+  shoot "topmenu_top_$lang" 230 "$(s top 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP"
+  shoot "topmenu_challenge_$lang" 300 "$(s challenge 0 $LANGUAGE_CHOSEN "Mika")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
+  shoot "first_challenge_notice_$lang" 300 "$(s notice 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
+  shoot "name_dialog_$lang" 360 "$(s name 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE" "300=OK")"
+  shoot "topmenu_options_$lang" 300 "$(s options 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION")"
+  shoot "credits_$lang" 340 "$(s credits 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$CREDIT")"
+  shoot "delete_data_$lang" 340 "$(s delete 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$DELETE")"
+  shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
+    "$TITLE_TAP$(taps "220=$STAGE")"
+  shoot "next_level_$lang" 60 "$(s next 4 $LANGUAGE_CHOSEN "NO NAME")" "" --scene NextLevel
+  shoot "ending_$lang" 560 "$(s ending 26 $LANGUAGE_CHOSEN "NO NAME")" "" --scene Ending
+done
+
+# The developer panels (F1 in a --debug run) are drawn by their own test, which keeps its frames.
+mkdir -p "$WORK/tmp"
+TMPDIR="$WORK/tmp" "$BIN/game_tests" --gtest_filter='AdvertAndDebugPanelsDrawTest.*' >"$WORK/panels.log" 2>&1 ||
+  { cat "$WORK/panels.log"; exit 1; }
+for f in debug-options-ja debug-options-en debug-tuning-ja debug-tuning-en; do
+  "$WORK/shrink" "$WORK/tmp/ringwash-shots/$f.png" "$OUT/${f//-/_}.png"
+  echo "docs/screenshots/${f//-/_}.png"
+done
