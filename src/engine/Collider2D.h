@@ -28,7 +28,10 @@ class Collider2D : public Component {
   void OnDestroy() override;
 
  private:
+  friend class World;
   ContactWorld::BodyId _body = ContactWorld::kNoBody;
+  // Its place in the world's list of enabled colliders (-1 when not listed): removal is O(1).
+  int _listIndex = -1;
   // Where the body was last put, so a collider at rest costs the broad phase nothing.
   Vec2 _syncedPosition;
   float _syncedAngle = 0;

@@ -145,13 +145,21 @@ void World::LateUpdateComponents() {
   RunHook(_lateUpdates, &Component::_hasLateUpdate, [](Component& c) { c.OnLateUpdate(); });
 }
 
-void World::AddCollider(Collider2D* collider) { _colliders.push_back(collider); }
+void World::AddCollider(Collider2D* collider) {
+  if (collider->_listIndex >= 0) return;
+  collider->_listIndex = static_cast<int>(_colliders.size());
+  _colliders.push_back(collider);
+}
 
 void World::RemoveCollider(Collider2D* collider) {
-  auto it = std::find(_colliders.begin(), _colliders.end(), collider);
-  if (it == _colliders.end()) return;
-  *it = _colliders.back();
+  const int index = collider->_listIndex;
+  if (index < 0) return;
+  // Swap-removal, as before: the last one takes the freed place.
+  Collider2D* last = _colliders.back();
+  _colliders[static_cast<size_t>(index)] = last;
+  last->_listIndex = index;
   _colliders.pop_back();
+  collider->_listIndex = -1;
 }
 
 void World::StepPhysics(float dt) {
