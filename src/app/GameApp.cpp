@@ -97,8 +97,17 @@ int GameApp::Run() {
   const double frameSeconds = Time::kFrameSeconds;
   double next = Clock::Now();
   while (!_quit && (_options.frames < 0 || Time::frameCount < _options.frames)) {
+    const double frameStart = Clock::Now();
     Frame();
-    if (_options.headless) continue;
+    if (_options.headless) {
+      // Undrawn frames take no time; while the ranking server is answering they keep to real time,
+      // so a request still gets the frames it would get on screen.
+      if (OnlineService::Instance().HasPendingRequests()) {
+        const double left = frameStart + frameSeconds - Clock::Now();
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+      }
+      continue;
+    }
     // Windowed: hold the fixed 60 Hz; after a long stall, start afresh rather than racing.
     next += frameSeconds;
     const double now = Clock::Now();
@@ -262,8 +271,15 @@ void GameApp::Frame() {
     GameSetup::FillProbe(probe);
     _events->Probe(probe);
   }
-  Render();
+  // Headless, no one sees a frame that is not photographed: the state is the same without drawing it.
+  if (!_options.headless || ScreenshotDue()) Render();
   world.EndFrame();
+}
+
+bool GameApp::ScreenshotDue() const {
+  for (const auto& shot : _options.screenshots)
+    if (shot.first == Time::frameCount) return true;
+  return false;
 }
 
 void GameApp::Render() {

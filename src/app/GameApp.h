@@ -28,6 +28,7 @@ class GameApp {
   void InjectScriptedTouches();
   void InjectScriptedTaps();
   void Render();
+  bool ScreenshotDue() const;
 
   const CommandLine& _options;
   HeadlessScript _script;

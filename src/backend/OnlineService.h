@@ -34,6 +34,8 @@ class OnlineService {
   const OnlineSettings& Settings() const { return _settings; }
   const std::filesystem::path& SaveFolder() const { return _saveFolder; }
   bool IsEmbedded() const { return _embedded != nullptr; }
+  // Requests sent and not yet delivered (none before the client is first used).
+  bool HasPendingRequests() const { return _client && _client->PendingCount() > 0; }
 
   ~OnlineService();
 

@@ -13,8 +13,13 @@
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/AdvertHousePanel.h"
+#include "game/frontend/Localize.h"
 #include "game/level/AdvertOffers.h"
+#include "game/level/LuckyAdsUI.h"
 #include "ui/UiButton.h"
+#include "ui/UiCanvas.h"
+#include "ui/UiFactory.h"
+#include "ui/UiText.h"
 
 namespace rw {
 namespace {
@@ -226,6 +231,55 @@ TEST_F(AdvertOffersTest, OfferMessagesAndBackdropBlink) {
     EXPECT_NEAR(got.g, 0.5f * c.k, 1e-4f) << c.timer;
     EXPECT_NEAR(got.a, 1 - c.k, 1e-4f) << c.timer;
   }
+}
+
+TEST_F(AdvertOffersTest, OfferPanelRewardsOnlyAVideoWatchedToTheEndAndStaysUpForAnotherTry) {
+  LuckyAdsUI* panel = nullptr;
+  {
+    World::CreationBatch batch(world);
+    panel = &LuckyAdsUI::Create(UiFactory::Canvas(world, "UI").Object(), {0, -100});
+  }
+  int rewards = 0;
+  panel->_onGiveReward.AddListener([&rewards] { ++rewards; });
+  world.Step();
+  EXPECT_FALSE(panel->IsShown()) << "hidden when its scene starts";
+  EXPECT_FALSE(panel->_button->interactable);
+
+  panel->Show(LuckyAdsUI::Msg::IncreasMaxRetryNums);
+  EXPECT_TRUE(panel->IsShown());
+  EXPECT_EQ(panel->_adsMsg->Text(), Localize::GetText("LuckyAdsMsg02"));
+  panel->Show(LuckyAdsUI::Msg::GetRetryNums);
+  EXPECT_EQ(panel->_adsMsg->Text(), Localize::GetText("LuckyAdsMsg01"));
+  EXPECT_TRUE(panel->CanPlayAds());
+
+  CuePlayer& music = game->BGMCueSource();
+  struct Case {
+    Result result;
+    const char* line;
+    bool shownAfter;
+    int rewardsAfter;
+  };
+  for (const Case& c : {Case{Result::Failed, "The ad failed to be shown.", true, 0},
+                        Case{Result::Skipped, "The ad was skipped before reaching the end.", true, 0},
+                        Case{Result::Finished, "The ad was successfully shown.", false, 1}}) {
+    SCOPED_TRACE(c.line);
+    LogCapture log;
+    panel->_button->Press();
+    EXPECT_TRUE(music.IsPaused());
+    EXPECT_FALSE(panel->_button->interactable) << "one video at a time";
+    adverts.Answer(c.result);
+    EXPECT_FALSE(music.IsPaused()) << "resumed whatever the result";
+    EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+    EXPECT_EQ(panel->IsShown(), c.shownAfter);
+    EXPECT_EQ(panel->_button->interactable, c.shownAfter) << "a failed or skipped video can be tried again";
+    EXPECT_EQ(rewards, c.rewardsAfter);
+  }
+  EXPECT_EQ(adverts.shown, (std::vector<std::string>(3, "rewardedVideo")));
+
+  panel->Show(LuckyAdsUI::Msg::GetRetryNums);
+  panel->_closeButton->Press();
+  EXPECT_FALSE(panel->IsShown()) << "declined";
+  EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(AdvertOffersTest, TheHouseServiceIsSetUpOnFirstUseAndItsPanelClosesWithSkipped) {

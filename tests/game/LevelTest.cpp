@@ -1,14 +1,19 @@
 // The level manager in a logic-only play scene: the start after the fade and the tutorial pages,
 // the stage clear with its progression and checkpoint, the two death sequences up to the continue
-// screen, spending a continue, and the challenge cycles with their bell.
+// screen with its advert offer, spending a continue, pausing when the window loses focus, and the
+// challenge cycles with their bell.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FrontendFixture.h"
 #include "PlayFieldTestWorld.h"
 #include "audio/AudioSystem.h"
 #include "game/enemies/FlushWater.h"
 #include "game/level/ContinueUI.h"
+#include "game/level/LuckyAdsUI.h"
+#include "game/level/PlayerContinueNumUI.h"
+#include "game/level/SettingMenuUI.h"
 #include "game/level/TutorialPages.h"
 #include "game/world/Bomb.h"
 #include "ui/UiButton.h"
@@ -209,23 +214,62 @@ TEST_F(LevelTest, ContinueSpendsOneInStageModeAndNothingInChallengeMode) {
 }
 
 TEST_F(LevelTest, AdvertRewardAddsHalfTheMaximumOneEveryThirdOfASecond) {
+  test::ImmediateAdverts adverts;
+  adverts.ready = true;
+  AdvertService::SetInstance(&adverts);
   Load("stage", 2);
   Quiet();
   Game()->_currentContinue = 0;
   Game()->_currentSaveData->_maxContinue = 5;
+  Continue()->_adsProbabiliry = 100;
   Player()->_onDead();
   ASSERT_GT(FramesUntil([&] { return ContinueShown(); }, 200), 0);
+  LuckyAdsUI& offer = *Continue()->_luckyAdsUI;
+  EXPECT_TRUE(offer.IsShown()) << "no continue left, the offer not yet taken";
+  EXPECT_EQ(offer.ShownMsg(), LuckyAdsUI::Msg::GetRetryNums);
+  EXPECT_EQ(CountCues("jgl_LuckyBonus"), 1);
   Frames(30);
   EXPECT_FALSE(Continue()->_restart->interactable);
-  Continue()->IncreaseRetryNums();
+  offer._button->Press();  // watched to the end at once
+  EXPECT_FALSE(offer.IsShown());
   EXPECT_EQ(Game()->_currentContinue, 1);
+  EXPECT_EQ(Continue()->_playerContinueUI->ShownNum(), 1);
   Frames(19);
   EXPECT_EQ(Game()->_currentContinue, 2);
   Frames(30);
   EXPECT_EQ(Game()->_currentContinue, 2);
+  EXPECT_EQ(Continue()->_playerContinueUI->ShownNum(), 2);
   EXPECT_TRUE(Continue()->_restart->interactable);
   EXPECT_TRUE(Game()->_hasSeenRetryLuckyAds);
   EXPECT_EQ(CountCues("se_LifeUp"), 2);
+  AdvertService::SetInstance(nullptr);
+}
+
+TEST_F(LevelTest, LosingFocusOrGoingToTheBackgroundDuringPlayOpensThePauseMenu) {
+  const auto menu = [this] { return world.FindObjectOfType<SettingMenuUI>(); };
+  Load("stage", 2, 1, false);
+  world.BroadcastFocus(false);
+  EXPECT_FALSE(menu()->IsShown()) << "nothing to pause behind the opening fade";
+  Frames(300);
+  ASSERT_TRUE(Level()->HasStarted());
+  world.BroadcastFocus(false);
+  EXPECT_TRUE(menu()->IsShown());
+  EXPECT_EQ(Time::timeScale, 0);
+  world.BroadcastFocus(true);
+  EXPECT_TRUE(menu()->IsShown()) << "the player comes back to a paused game";
+  menu()->ResumeGame();
+  EXPECT_EQ(Time::timeScale, 1);
+  world.BroadcastPause(true);
+  EXPECT_TRUE(menu()->IsShown());
+  world.BroadcastPause(false);
+  menu()->ResumeGame();
+  EXPECT_EQ(Time::timeScale, 1);
+
+  Quiet();
+  Player()->_onDead();
+  Frame();
+  world.BroadcastFocus(false);
+  EXPECT_FALSE(menu()->IsShown()) << "the end sequences are not paused";
 }
 
 TEST_F(LevelTest, ChallengeCycleAdvancesOnceItsTimeIsExceededWithTheBell) {

@@ -69,8 +69,9 @@ class MetaballTest : public test::OffscreenGl {
     _world.Step();
     _renderer.BeginFrame(kW, kH, Color(0, 0, 0, 1));
     Quad({kW / 2.f, kH / 2.f}, {float(kW), float(kH)}, kBg, kBgLayer);
-    Quad(kLeft, {2 * kRadius, 2 * kRadius}, kBlobA, kBlobLayerA, &_discRegion);
-    Quad(kRight, {2 * kRadius, 2 * kRadius}, kBlobA, kBlobLayerA, &_discRegion);
+    const Color blobA(kBlobA.r, kBlobA.g, kBlobA.b, _blobAlpha);
+    Quad(kLeft, {2 * kRadius, 2 * kRadius}, blobA, kBlobLayerA, &_discRegion);
+    Quad(kRight, {2 * kRadius, 2 * kRadius}, blobA, kBlobLayerA, &_discRegion);
     Quad(kLone, {2 * kRadius, 2 * kRadius}, kBlobB, kBlobLayerB, &_discRegion);
     Quad(kLone, {60, 60}, kMain, kMainLayer);        // the main picture in front of the blob
     Quad({540, 1700}, {200, 100}, kUi, kUiLayer);    // UI, drawn after the effect
@@ -89,6 +90,7 @@ class MetaballTest : public test::OffscreenGl {
     return Near(At(px, kW, kH, int(at.x), int(at.y)), int(c.r * 255), int(c.g * 255), int(c.b * 255), tolerance);
   }
 
+  float _blobAlpha = 1;  // of the sprites on blob layer A
   World _world;
   Renderer _renderer;
   Texture _disc;
@@ -121,6 +123,24 @@ TEST_F(MetaballTest, TintedLayersMergeBetweenBackgroundAndPicture) {
   px = Frame();
   EXPECT_TRUE(MetaballCameraEffect::HasBlurMaterial());
   EXPECT_TRUE(Is(px, kGap, effect.metaballColor[0], 40));
+}
+
+TEST_F(MetaballTest, AFadingLayerKeepsItsShapeAndFadesItsTint) {
+  auto& effect = AddEffect<MetaballCameraEffect2>({kBlobLayerA});
+  effect.metaballColor = {kBlobA};
+  effect.metaballOpacity = {[this] { return _blobAlpha; }};
+  const auto mix = [](Color a, Color b, float k) {
+    return Color(a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k);
+  };
+  for (float alpha : {1.f, 0.4f, 0.f}) {
+    SCOPED_TRACE(alpha);
+    _blobAlpha = alpha;
+    const auto px = Frame();
+    ASSERT_TRUE(effect.IsSupported());
+    EXPECT_TRUE(Is(px, kGap, mix(kBg, kBlobA, alpha), 12)) << "still joined, at the sprites' opacity";
+    EXPECT_TRUE(Is(px, kLeft, mix(kBg, kBlobA, alpha), 12));
+    EXPECT_TRUE(Is(px, {kLeft.x - 125, kLeft.y}, kBg, 3));
+  }
 }
 
 TEST_F(MetaballTest, SingleLayerKeepsTheSpriteColours) {

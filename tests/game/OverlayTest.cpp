@@ -101,6 +101,7 @@ TEST_F(OverlayTest, PauseMenuRestoresTheExactTimeAndLeavesOnce) {
   menu.Show();
   EXPECT_TRUE(menu.IsShown());
   EXPECT_EQ(Time::timeScale, 0);
+  menu.Show();  // opened again while open (the window lost focus): the first saved time stands
   menu.ResumeGame();
   EXPECT_FALSE(menu.IsShown());
   EXPECT_FLOAT_EQ(Time::timeScale, 0.75f);

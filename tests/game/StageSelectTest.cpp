@@ -1,5 +1,5 @@
 // Stage select: which worlds and stage badges progress opens, the labels, touches on the badges,
-// starting a world and the one-time notice about the mode.
+// starting a world, the one-time notice about the mode and the offer of one more continue.
 #include <string>
 
 #include "game/GameSetup.h"
@@ -9,6 +9,7 @@
 #include "game/frontend/StageButtonUI.h"
 #include "game/frontend/StageSelect.h"
 #include "game/frontend/WorldSelectListUI.h"
+#include "game/level/LuckyAdsUI.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
 #include "game/level/TestLevel.h"
@@ -145,19 +146,38 @@ TEST_F(StageSelectTest, ContinueAdvertIsOfferedOnFlaggedVisitsBelowNineAndReward
     adverts.ready = c.ready;
     StageSelect::s_canAds = c.canAds;
     StageSelect& screen = Build(100);
-    NoticeMessageUI& notice = *world.FindObjectOfType<NoticeMessageUI>();
+    LuckyAdsUI& offer = *world.FindObjectOfType<LuckyAdsUI>();
     EXPECT_FALSE(StageSelect::s_canAds);  // a visit spends its flag
-    EXPECT_EQ(notice.IsShown(), c.offered);
+    EXPECT_EQ(offer.IsShown(), c.offered);
+    EXPECT_FALSE(world.FindObjectOfType<NoticeMessageUI>()->IsShown()) << "the offer has its own panel";
     if (c.offered) {
-      EXPECT_EQ(notice.ShownText(), Localize::GetText("LuckyAdsMsg02"));
-      notice._yesButton->Press();
+      EXPECT_EQ(offer.ShownMsg(), LuckyAdsUI::Msg::IncreasMaxRetryNums);
+      EXPECT_EQ(offer._adsMsg->Text(), Localize::GetText("LuckyAdsMsg02"));
+      offer._button->Press();
       EXPECT_EQ(adverts.shown, 1);
+      EXPECT_FALSE(offer.IsShown()) << "a watched video takes the offer away";
       EXPECT_EQ(controller->_currentSaveData->_maxContinue, c.maxContinue + 1);
       EXPECT_EQ(screen._playerContinueNumUI->ShownNum(), c.maxContinue + 1);
     }
     for (const char* name : {"StageSelectCanvas", "StageSelectOverlays"}) world.FindObject(name)->Destroy();
     world.Step();
   }
+  AdvertService::SetInstance(nullptr);
+}
+
+TEST_F(StageSelectTest, OnAFirstVisitTheContinueAdvertWaitsForTheModeNotice) {
+  test::ImmediateAdverts adverts;
+  adverts.ready = true;
+  AdvertService::SetInstance(&adverts);
+  StageSelect::s_canAds = true;
+  Build(100);
+  NoticeMessageUI& notice = *world.FindObjectOfType<NoticeMessageUI>();
+  LuckyAdsUI& offer = *world.FindObjectOfType<LuckyAdsUI>();
+  EXPECT_TRUE(notice.IsShown());
+  EXPECT_FALSE(offer.IsShown()) << "one panel at a time";
+  notice._okButton->Press();
+  Frames(2);
+  EXPECT_TRUE(offer.IsShown());
   AdvertService::SetInstance(nullptr);
 }
 

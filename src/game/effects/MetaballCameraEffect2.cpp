@@ -1,6 +1,8 @@
 // The metaball effect with several tinted blob layers.
 #include "game/effects/MetaballCameraEffect2.h"
 
+#include <algorithm>
+
 #include "render/Renderer.h"
 
 namespace rw {
@@ -16,11 +18,15 @@ void MetaballCameraEffect2::RenderImage(Renderer& renderer, const RenderTarget* 
   if (accumulate && result) {
     ClearRenderTarget(*accumulate);
     ClearRenderTarget(*result);
-    _cutOutBlend.SetFloat("uCutoff", cutoff);
     for (size_t i = 0; i < metaballCameras.size(); ++i) {
+      const float opacity = i < metaballOpacity.size() && metaballOpacity[i] ? std::clamp(metaballOpacity[i](), 0.f, 1.f) : 1.f;
+      if (opacity <= 0) continue;
       RenderTarget* small = BlurredLayer(i, w, h);
       if (!small) break;
-      _cutOutBlend.SetColor("_Color", i < metaballColor.size() ? metaballColor[i] : Color(1, 1, 1, 1));
+      Color tint = i < metaballColor.size() ? metaballColor[i] : Color(1, 1, 1, 1);
+      tint.a *= opacity;
+      _cutOutBlend.SetFloat("uCutoff", cutoff * opacity);
+      _cutOutBlend.SetColor("_Color", tint);
       _cutOutBlend.SetTexture("_DstTex", 1, result->ColorTexture().Id());
       Blit(*small, *accumulate, _cutOutBlend);
       Blit(*accumulate, *result, _copy);

@@ -1,6 +1,7 @@
 // The metaball effect with several blob layers, each thresholded and tinted with its own colour.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/effects/MetaballCameraEffect.h"
@@ -14,6 +15,9 @@ class MetaballCameraEffect2 : public MetaballCameraEffect {
   // Scene data: the threshold-and-tint pass, and one colour per metaball camera (same order).
   std::string cutOutBlendMaterial = "metaball_cutout.frag";
   std::vector<Color> metaballColor;
+  // Optional, per layer: how opaque the layer's sprites are drawn now (0..1). A layer whose sprites
+  // fade keeps its shape and fades its tint instead of shrinking away under the cut-off.
+  std::vector<std::function<float()>> metaballOpacity;
 
   void RenderImage(Renderer& renderer, const RenderTarget* picture) override;
 

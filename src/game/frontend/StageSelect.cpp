@@ -12,6 +12,7 @@
 #include "game/frontend/TopMenu.h"
 #include "game/frontend/WorldSelectListUI.h"
 #include "game/level/AdvertOffers.h"
+#include "game/level/LuckyAdsUI.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
 #include "game/level/TestLevel.h"
@@ -58,27 +59,16 @@ void StageSelect::OnStart() {
       }
     };
   }
-  if (AdvertOffers::TakeStageSelectOffer(s_canAds, save, _luckyAdsProbability)) {
-    _cueSource.Play(kJGL_LUCKYBONUS);
-    ShowLuckyAdsOffer();
-  }
+  if (AdvertOffers::TakeStageSelectOffer(s_canAds, save, _luckyAdsProbability) && _luckyAdsUI)
+    StartSequence(ShowLuckyAdsOffer());
   controller->PlayBGMIfNotPlay("msc_StageSelect");
 }
 
-// The offer to raise the saved continues, asked in the message box: yes plays the rewarded video.
-void StageSelect::ShowLuckyAdsOffer() {
-  if (!_noticeMessageUI) return;
-  _noticeMessageUI->Show(Localize::GetText(AdvertOffers::MsgKey(AdvertOffers::Msg::IncreasMaxRetryNums)),
-                         NoticeMessageUI::Type::YNButton);
-  _noticeMessageUI->_onNoButton = [this] { _noticeMessageUI->Hide(); };
-  _noticeMessageUI->_onYesButton = [this] {
-    _noticeMessageUI->Hide();
-    SUniqueGameController* controller = SUniqueGameController::Instance();
-    AdvertOffers::Play(AdvertService::kPlacementRewardedVideo, controller ? &controller->BGMCueSource() : nullptr,
-                       [this](AdvertService::ShowResult result) {
-                         if (AdvertOffers::LogShowResult(result)) OnAdsReward();
-                       });
-  };
+// The offer to raise the saved continues; the mode notice of a first visit goes first.
+Sequence StageSelect::ShowLuckyAdsOffer() {
+  if (_noticeMessageUI) co_await WaitUntil([this] { return !_noticeMessageUI->IsShown(); });
+  _cueSource.Play(kJGL_LUCKYBONUS);
+  _luckyAdsUI->Show(LuckyAdsUI::Msg::IncreasMaxRetryNums);
 }
 
 void StageSelect::Leave(const char* scene) {

@@ -9,6 +9,7 @@
 
 namespace rw {
 
+class LuckyAdsUI;
 class NoticeMessageUI;
 class PlayerContinueNumUI;
 class UiText;
@@ -28,6 +29,7 @@ class StageSelect : public Component {
   UiText* _backButtonTitle = nullptr;
   WorldSelectListUI* _worldSelectListUI = nullptr;
   PlayerContinueNumUI* _playerContinueNumUI = nullptr;
+  LuckyAdsUI* _luckyAdsUI = nullptr;
   int _luckyAdsProbability = 30;
 
  protected:
@@ -37,7 +39,7 @@ class StageSelect : public Component {
  private:
   Sequence EntryFade();
   void Leave(const char* scene);
-  void ShowLuckyAdsOffer();
+  Sequence ShowLuckyAdsOffer();
 
   CuePlayer _cueSource;
   NoticeMessageUI* _noticeMessageUI = nullptr;

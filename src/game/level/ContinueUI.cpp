@@ -1,23 +1,23 @@
 // The continue screen.
 #include "game/level/ContinueUI.h"
 
-#include <string>
-
 #include "audio/CueSheet_0.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/TweenService.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/FadeImage.h"
-#include "game/frontend/Localize.h"
 #include "game/frontend/SFadeCanvas.h"
 #include "game/frontend/StageSelect.h"
 #include "game/frontend/TopMenu.h"
+#include "game/frontend/FrontendKit.h"
+#include "game/frontend/LocalizedText.h"
 #include "game/level/AdvertOffers.h"
+#include "game/level/LuckyAdsUI.h"
+#include "game/level/PlayerContinueNumUI.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -39,28 +39,40 @@ ContinueUI& ContinueUI::Create(SceneObject& canvas) {
   SceneObject& root = rootRect.Object();
   root.SetTag("GameUI");
   root.AddComponent<UiCanvasGroup>();
-  UiImage& dim = UiFactory::Image(root, "Dim", nullptr, Palette::Alpha(Palette::kInk, 0.45f), Anchor::Stretch, {0, 0}, {0, 0});
+  // The frozen play field stays in view, washed in the front end's pale blue, with its bubbles.
+  UiImage& dim = UiFactory::Image(root, "Dim", nullptr, Palette::Alpha(Palette::kInk, 0.35f), Anchor::Stretch, {0, 0}, {0, 0});
+  dim.GetRect()->fillScreen = true;
   dim.raycastTarget = true;
-  UiRect& buttons = UiFactory::Group(root, "Buttons", Anchor::Center, {0, -120}, {900, 900});
+  FrontendKit::Backdrop(root, Palette::Alpha(FrontendKit::kBackdropColor, 0.55f));
+
+  UiRect& buttons = UiFactory::Group(root, "Buttons", Anchor::Center, {0, -160}, {900, 900});
   UiFactory::Panel(buttons.Object(), "Panel", Palette::kWhite, Anchor::Stretch, {0, 0}, {0, 0});
-  UiText& title = UiFactory::Text(buttons.Object(), "Title", Localize::GetText("Text_Continue"), 64, Palette::kInk,
-                                  Anchor::Top, {0, -60}, {820, 120});
+  UiImage& band = UiFactory::Panel(buttons.Object(), "Ribbon", Palette::kWater, Anchor::Top, {0, -30}, {700, 130});
+  band.raycastTarget = false;
+  UiText& title = FrontendKit::KeyedText(band.Object(), "Title", "Text_Continue", 66, Palette::kWhite, Anchor::Stretch,
+                                         {0, 2}, {0, 0});
+  title.outlineWidth = 5;
+  title.outlineColor = Palette::kWaterDeep;
   title.wrap = false;
-  UiImage& icon = UiFactory::Image(buttons.Object(), "PlayerIcon",
-                                   GameAssets::IsLoaded() ? GameAssets::Region("Player_Move") : nullptr, {1, 1, 1, 1}, Anchor::Top, {-90, -200}, {150, 150});
-  icon.preserveAspect = true;
-  UiText& counter = UiFactory::Text(buttons.Object(), "ContinueNum", "x 0", 80, Palette::kUiAccent, Anchor::Top,
-                                    {90, -215}, {240, 130});
-  counter.wrap = false;
-  UiButton& restart = UiFactory::Button(buttons.Object(), "Continue", Localize::GetText("Text_ContinueButton"),
-                                        Palette::kUiAccent, Anchor::Bottom, {0, 260}, {620, 170});
-  UiButton& giveUp = UiFactory::Button(buttons.Object(), "GiveUp", Localize::GetText("Text_GiveUpButton"),
-                                       Palette::kGreyMid, Anchor::Bottom, {0, 60}, {620, 170});
+  title.raycastTarget = false;
+  PlayerContinueNumUI& counter = PlayerContinueNumUI::Create(buttons.Object(), {0, -200});
+  counter.GetTransform().SetLocalScale({1.15f, 1.15f, 1});
+  UiButton& restart = FrontendKit::BigButton(buttons.Object(), "Continue", "", FrontendKit::kButtonColors[1],
+                                             Anchor::Bottom, {0, 250}, {640, 170});
+  restart.label->Object().AddComponent<LocalizedText>("Text_ContinueButton");
+  UiButton& giveUp = FrontendKit::BigButton(buttons.Object(), "GiveUp", "", FrontendKit::kBackColor, Anchor::Bottom,
+                                            {0, 60}, {640, 150});
+  giveUp.label->Object().AddComponent<LocalizedText>("Text_GiveUpButton");
+
   auto& screen = root.AddComponent<ContinueUI>();
   screen._buttons = &buttons;
   screen._restart = &restart;
   screen._returnToTitle = &giveUp;
   screen._playerContinueUI = &counter;
+  // Above the panel, clear of its slide.
+  LuckyAdsUI& offer = LuckyAdsUI::Create(root, {0, -110});
+  offer._onGiveReward.AddListener([&screen] { screen.IncreaseRetryNums(); });
+  screen._luckyAdsUI = &offer;
   // The handlers play their own cues.
   restart.pressSound = [] {};
   giveUp.pressSound = [] {};
@@ -97,9 +109,10 @@ void ContinueUI::Show(Mode gameMode, bool isTimeStop) {
   SUniqueGameController* game = SUniqueGameController::Instance();
   if (!IsChallenge(gameMode) && game) {
     ShowContinueNum(false);
-    // The offer panel that takes the reward is not in the play screen yet: the offer is announced.
-    if (AdvertOffers::ShouldOfferRetryNums(*game, _adsProbabiliry) && AdvertOffers::CanPlayAds())
+    if (_luckyAdsUI && AdvertOffers::ShouldOfferRetryNums(*game, _adsProbabiliry) && _luckyAdsUI->CanPlayAds()) {
       _cueSource.Play(CueSheet_0::JGL_LUCKYBONUS);
+      _luckyAdsUI->Show(LuckyAdsUI::Msg::GetRetryNums);
+    }
   } else if (_playerContinueUI) {
     _playerContinueUI->Object().SetActive(false);
   }
@@ -143,8 +156,10 @@ void ContinueUI::ShowContinueNum(bool emphasis) {
   SUniqueGameController* game = SUniqueGameController::Instance();
   if (!_playerContinueUI || !game) return;
   _playerContinueUI->Object().SetActive(true);
-  _playerContinueUI->SetText("x " + std::to_string(game->_currentContinue));
-  _playerContinueUI->GetTransform().SetLocalScale(emphasis ? Vec3{1.25f, 1.25f, 1} : Vec3{1, 1, 1});
+  if (emphasis)
+    _playerContinueUI->ChangeNum(game->_currentContinue);
+  else
+    _playerContinueUI->Init(game->_currentContinue);
 }
 
 void ContinueUI::ContinueGame() {

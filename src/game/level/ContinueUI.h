@@ -11,10 +11,11 @@
 namespace rw {
 
 class FadeImage;
+class LuckyAdsUI;
+class PlayerContinueNumUI;
 class UiButton;
 class UiCanvasGroup;
 class UiRect;
-class UiText;
 
 class ContinueUI : public Component {
  public:
@@ -24,7 +25,8 @@ class ContinueUI : public Component {
   UiRect* _buttons = nullptr;
   UiButton* _restart = nullptr;
   UiButton* _returnToTitle = nullptr;
-  UiText* _playerContinueUI = nullptr;
+  PlayerContinueNumUI* _playerContinueUI = nullptr;
+  LuckyAdsUI* _luckyAdsUI = nullptr;
   Vec3 _motionPosDiff{0, 100, 0};
   float _motionSpeed = 1500;
   int _adsProbabiliry = 30;

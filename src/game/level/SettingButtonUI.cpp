@@ -24,12 +24,26 @@ SettingButtonUI& SettingButtonUI::Create(SceneObject& canvas, SettingMenuUI& men
   }
   auto& ui = button.Object().AddComponent<SettingButtonUI>();
   ui._menuUI = &menu;
+  button.pressSound = [] {};  // the menu plays the cue as it opens
   button.onClick.AddListener([&ui] { ui.OnClickButton(); });
   return ui;
 }
 
 void SettingButtonUI::OnClickButton() {
   if (_menuUI) _menuUI->Show();
+}
+
+void SettingButtonUI::OnFocusChanged(bool focused) {
+  if (!focused) PauseInBackground();
+}
+
+void SettingButtonUI::OnPauseChanged(bool paused) {
+  if (paused) PauseInBackground();
+}
+
+// The player comes back to a paused game rather than to one that ran on unseen.
+void SettingButtonUI::PauseInBackground() {
+  if (_menuUI && !_menuUI->IsShown()) _menuUI->Show();
 }
 
 }  // namespace rw

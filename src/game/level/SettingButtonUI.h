@@ -1,4 +1,5 @@
-// The round pause button in the corner of the play screen; it opens the pause menu.
+// The round pause button in the corner of the play screen; it opens the pause menu, and so does
+// the window losing focus or going to the background while the button is up (during play).
 #pragma once
 
 #include "engine/Component.h"
@@ -17,6 +18,13 @@ class SettingButtonUI : public Component {
 
   // Scene data.
   SettingMenuUI* _menuUI = nullptr;
+
+ protected:
+  void OnFocusChanged(bool focused) override;
+  void OnPauseChanged(bool paused) override;
+
+ private:
+  void PauseInBackground();
 };
 
 }  // namespace rw

@@ -40,6 +40,7 @@ SettingMenuUI& SettingMenuUI::Create(SceneObject& canvas) {
                                           UiRect::Anchor::Bottom, {0, 80}, {620, 180});
   resume.label->Object().AddComponent<LocalizedText>("Resume");
   quit.label->Object().AddComponent<LocalizedText>("ReturnToTitle");
+  resume.pressSound = quit.pressSound = [] {};  // the menu plays its cue once, and not while leaving
   resume.onClick.AddListener([&menu] { menu.ResumeGame(); });
   quit.onClick.AddListener([&menu] { menu.ReturnToTitle(); });
   menu._buttons = &card.Object();
@@ -61,6 +62,8 @@ void SettingMenuUI::SetShown(bool shown) {
 bool SettingMenuUI::IsShown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
 
 void SettingMenuUI::Show() {
+  // Open already: saving again would keep the frozen time as the one to restore.
+  if (IsShown()) return;
   _cueSource.Play(kSE_UI_PUSH);
   _preservedTimeScale = Time::timeScale;
   _preservedFixedDeltaTime = Time::fixedDeltaTime;

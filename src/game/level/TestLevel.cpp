@@ -343,7 +343,6 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
   for (Bomb* bomb : _otherBombs) bomb->Explode(true);
   co_await WaitRealSeconds{0.4f};
 
-  bool whitedOut = false;
   float burstTimer = 0;
   for (float storm = 0; storm < 2;) {
     const float dt = Time::unscaledDeltaTime;
@@ -353,8 +352,8 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
       burstTimer = 0;
       FireExplosionBurst();
     }
-    if (!whitedOut && storm > 1) {
-      whitedOut = true;
+    if (!_hasWhitedOut && storm > 1) {
+      _hasWhitedOut = true;
       if (_faderUI) {
         if (UiImage* image = _faderUI->Image()) image->color = {1, 1, 1, 1};
         _faderUI->FadeOut();
@@ -398,6 +397,8 @@ Sequence TestLevel::GameOverInputWait() {
   Time::timeScale = 1;
   Time::fixedDeltaTime = _reservedFixedDeltaTime;
   if (_continueUI) _continueUI->Show(s_mode, true);
+  // The frozen field comes back from the white-out to sit behind the continue screen.
+  if (_hasWhitedOut && _faderUI) _faderUI->FadeIn();
   if (!TestLevelScene::IsChallenge())
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->PlayBGMIfNotPlay("msc_GameOver");
 }

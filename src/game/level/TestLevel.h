@@ -128,6 +128,7 @@ class TestLevel : public Component {
   bool _hasGameClearStarted = false;
   bool _hasGameOverStarted = false;
   bool _hasInputWaitStarted = false;
+  bool _hasWhitedOut = false;
   bool _hasStarted = false;
   int _stageBgType = 0;
   Color _cycleColorFrom{};

@@ -13,6 +13,7 @@
 #include "game/frontend/StageButtonUI.h"
 #include "game/frontend/StageSelect.h"
 #include "game/frontend/WorldSelectListUI.h"
+#include "game/level/LuckyAdsUI.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/level/PlayerContinueNumUI.h"
 #include "ui/UiButton.h"
@@ -115,6 +116,9 @@ void StageSelectScene::Build(World& world) {
 
   SceneObject& overlays = FrontendKit::Canvas(world, "StageSelectOverlays", 1).Object();
   NoticeMessageUI::Create(overlays);
+  LuckyAdsUI& offer = LuckyAdsUI::Create(overlays, {0, -1130});  // above the back button, clear of the counter it raises
+  offer._onGiveReward.AddListener([&screen] { screen.OnAdsReward(); });
+  screen._luckyAdsUI = &offer;
 }
 
 }  // namespace rw

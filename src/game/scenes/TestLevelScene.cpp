@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include "engine/Collider2D.h"
 #include "engine/ContactWorld.h"
@@ -21,6 +22,7 @@
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/effects/GameCamera.h"
+#include "game/effects/MetaballCameraEffect2.h"
 #include "game/effects/StageBG.h"
 #include "game/enemies/FlushWater.h"
 #include "game/enemies/NicotineCleaner.h"
@@ -70,62 +72,87 @@ namespace rw {
 
 namespace {
 
-// Sorting layers of the play field, back to front.
-enum SortLayer : int8_t { kGround = 0, kBombs = 1, kActors = 2, kWater = 3, kHud = 4 };
+// Sorting layers of the play field, back to front. The metaball effect takes the field up to the
+// actors as its background, the water and the burst as blob layers, and the rest as its picture.
+enum SortLayer : int8_t { kBackground = -1, kGround = 0, kBombs = 1, kActors = 2, kWater = 3, kBurst = 4, kEffects = 5, kHud = 6 };
 
-// Tuning the scene data can set, with the components' own defaults and names.
-struct PlayerTuning {
-  float m_touchDownTime = 0.3f, _recoveringStaminaSpeed = 2, _recoveringInfectionSpeed = 1;
-  int _playerDashNums = 5;
-  float _playerDashInterval = 0.1f;
+// A field the scene data may set: its key (the field's own name) and the member it sets. One list
+// per component serves reading the data and handing it to each copy of a pooled template; the
+// component's constructor keeps the defaults.
+template <class Target>
+struct Key {
+  const char* name;
+  std::variant<float Target::*, int Target::*, bool Target::*, Color Target::*, Vec3 Target::*, Curve Target::*,
+               std::vector<Color> Target::*>
+      member;
 };
-struct WallTuning {
-  Color _normalColor = Palette::kWallNormal, _warningColor = Palette::kWallWarning, _dangerColor = Palette::kWallDanger,
-        _deadlColor = Palette::kWallDead;
-  float _warningTimeRate = 0.5f, _dangerTimeRate = 0.8f, _addScaleSpeed = 0.1f;
-};
-struct BombTuning {
-  float _sinMotionSpeed = 540, _sinMotionScale = 1.12f, _bombLeadEndY = 0.4f, _bombFireEndY = 0.12f, _rateToMoveLead = 0.5f,
-        _shakeMagnitude = 2, _scaleBaseMax = 2;
-};
-struct FactoryTuning {
-  int _reservedEnemyNums = 30;
-  float _quickPathSpeedRate = 1.8f, _quickWaitTimeToCreate = 0.7f, _enemyRandomRadius = 0.8f, _speedToTime = 10;
-  Curve _enterPathCurve{{0, 0}, {1, 1}}, _branchPathCurve{{0, 0}, {1, 1}};
-};
-struct BlueTuning {
-  Color _wallImpactEffectColor{0.36f, 0.49f, 1, 0.8f};
-  float _effectInterval = 0.6f;
-};
-struct BulletTuning {
-  Color _blinkColor{1, 1, 1, 1};
-  float _blinkIntervalTime = 0.1f, _smokePosYOffset = 0.2f;
-};
-struct WaterTuning {
-  Curve _scaleCurve{{0, 0}, {1, 1}};
-  float _fromScale = 1, _toScale = 5, _scaleTimeDuration = 2, _alfaDownSpeed = 1, _alfaDownTime = 1, _addComboTime = 5;
-};
-struct CameraTuning {
-  float _shakeSpeed = 1, _shakeStrength = 1, _shakeTRandomStrength = 0.1f, _shakeDuration = 1, _timeToReduceShaking = 0.8f;
-};
-struct BackgroundTuning {
-  float _scaleSpeed = 1.1f, _scaleFactor = 0.5f;
-};
+template <class Target>
+using Keys = std::vector<Key<Target>>;
 
+template <class Target>
+void ReadKeys(SceneData& s, const char* section, Target& target, const Keys<Target>& keys) {
+  for (const Key<Target>& k : keys) std::visit([&](auto m) { s.Read(section, k.name, target.*m); }, k.member);
+}
+template <class Target>
+void CopyKeys(const Target& from, Target& to, const Keys<Target>& keys) {
+  for (const Key<Target>& k : keys) std::visit([&](auto m) { to.*m = from.*m; }, k.member);
+}
+
+using PlayerParam = SUniqueGameController::PlayerParam;
+using EnemyParam = SUniqueGameController::EnemyParam;
+const Keys<PlayerParam> kPlayerParamKeys{{"_newLoopSpeed", &PlayerParam::_newLoopSpeed},
+                                         {"_newLoopSpeedFast", &PlayerParam::_newLoopSpeedFast},
+                                         {"_loopSpeedInfection", &PlayerParam::_loopSpeedInfection},
+                                         {"_staminaMax", &PlayerParam::_staminaMax}};
+const Keys<EnemyParam> kEnemyParamKeys{{"_baseCreateSecond", &EnemyParam::_baseCreateSecond}, {"_reserveBulletNums", &EnemyParam::_reserveBulletNums},
+                                       {"_bulletSpeed", &EnemyParam::_bulletSpeed}, {"_decayTime", &EnemyParam::_decayTime},
+                                       {"_isBulletHitGameOver", &EnemyParam::_isBulletHitGameOver},
+                                       {"_isValidToCallFellow", &EnemyParam::_isValidToCallFellow}};
+const Keys<PathPlayer> kPlayerKeys{{"m_touchDownTime", &PathPlayer::m_touchDownTime}, {"_recoveringStaminaSpeed", &PathPlayer::_recoveringStaminaSpeed},
+                                   {"_recoveringInfectionSpeed", &PathPlayer::_recoveringInfectionSpeed},
+                                   {"_playerDashNums", &PathPlayer::_playerDashNums}, {"_playerDashInterval", &PathPlayer::_playerDashInterval}};
+const Keys<OuterWallCell> kWallKeys{{"_normalColor", &OuterWallCell::_normalColor}, {"_warningColor", &OuterWallCell::_warningColor},
+                                    {"_dangerColor", &OuterWallCell::_dangerColor}, {"_deadlColor", &OuterWallCell::_deadlColor},
+                                    {"_warningTimeRate", &OuterWallCell::_warningTimeRate}, {"_dangerTimeRate", &OuterWallCell::_dangerTimeRate},
+                                    {"_addScaleSpeed", &OuterWallCell::_addScaleSpeed}};
+const Keys<Bomb> kBombKeys{{"_sinMotionSpeed", &Bomb::_sinMotionSpeed}, {"_sinMotionScale", &Bomb::_sinMotionScale},
+                           {"_bombLeadEndY", &Bomb::_bombLeadEndY}, {"_bombFireEndY", &Bomb::_bombFireEndY},
+                           {"_rateToMoveLead", &Bomb::_rateToMoveLead}, {"_shakeMagnitude", &Bomb::_shakeMagnitude},
+                           {"_scaleBaseMax", &Bomb::_scaleBaseMax}};
+const Keys<PathEnemyFactory> kFactoryKeys{{"_reservedEnemyNums", &PathEnemyFactory::_reservedEnemyNums},
+                                          {"_quickPathSpeedRate", &PathEnemyFactory::_quickPathSpeedRate},
+                                          {"_quickWaitTimeToCreate", &PathEnemyFactory::_quickWaitTimeToCreate},
+                                          {"_enemyRandomRadius", &PathEnemyFactory::_enemyRandomRadius}, {"_speedToTime", &PathEnemyFactory::_speedToTime},
+                                          {"_enterPathCurve", &PathEnemyFactory::_enterPathCurve}, {"_branchPathCurve", &PathEnemyFactory::_branchPathCurve}};
+const Keys<PathEnemyBlue> kBlueKeys{{"_wallImpactEffectColor", &PathEnemyBlue::_wallImpactEffectColor},
+                                    {"_effectInterval", &PathEnemyBlue::_effectInterval}};
+const Keys<PathEnemyBullet> kBulletKeys{{"_blinkColor", &PathEnemyBullet::_blinkColor}, {"_blinkIntervalTime", &PathEnemyBullet::_blinkIntervalTime},
+                                        {"_smokePosYOffset", &PathEnemyBullet::_smokePosYOffset}};
+const Keys<FlushWater> kWaterKeys{{"_fromScale", &FlushWater::_fromScale}, {"_toScale", &FlushWater::_toScale},
+                                  {"_scaleTimeDuration", &FlushWater::_scaleTimeDuration}, {"_alfaDownSpeed", &FlushWater::_alfaDownSpeed},
+                                  {"_alfaDownTime", &FlushWater::_alfaDownTime}, {"_addComboTime", &FlushWater::_addComboTime},
+                                  {"_scaleCurve", &FlushWater::_scaleCurve}};
+const Keys<GameCamera> kCameraKeys{{"_shakeSpeed", &GameCamera::_shakeSpeed}, {"_shakeStrength", &GameCamera::_shakeStrength},
+                                   {"_shakeTRandomStrength", &GameCamera::_shakeTRandomStrength},
+                                   {"_shakeDuration", &GameCamera::_shakeDuration}, {"_timeToReduceShaking", &GameCamera::_timeToReduceShaking}};
+const Keys<StageBG> kBackgroundKeys{{"_scaleSpeed", &StageBG::_scaleSpeed}, {"_scaleFactor", &StageBG::_scaleFactor}};
+const Keys<ContinueUI> kContinueKeys{{"_motionPosDiff", &ContinueUI::_motionPosDiff}, {"_motionSpeed", &ContinueUI::_motionSpeed},
+                                     {"_adsProbabiliry", &ContinueUI::_adsProbabiliry},
+                                     {"_retryChallengeAdsRatio", &ContinueUI::_retryChallengeAdsRatio}};
+const Keys<MetaballCameraEffect2> kMetaballKeys{{"iterations", &MetaballCameraEffect2::iterations}, {"blurSpread", &MetaballCameraEffect2::blurSpread},
+                                                {"cutoff", &MetaballCameraEffect2::cutoff}, {"metaballColor", &MetaballCameraEffect2::metaballColor}};
+
+// What the builder reads before it makes anything: the paths, the controller's tuning and the
+// prototypes whose scene data every copy of a pooled template takes.
 struct LevelData {
   std::vector<std::vector<Vec3>> wallPaths;
   std::vector<Vec3> mainPath, enterPath, leftPath, rightPath;
-  SUniqueGameController::PlayerParam playerParam;
-  SUniqueGameController::EnemyParam enemyParam;
-  PlayerTuning player;
-  WallTuning wall;
-  BombTuning bomb;
-  FactoryTuning factory;
-  BlueTuning blue;
-  BulletTuning bullet;
-  WaterTuning water;
-  CameraTuning camera;
-  BackgroundTuning background;
+  PlayerParam playerParam;
+  EnemyParam enemyParam;
+  OuterWallCell wall;
+  Bomb bomb;
+  PathEnemyBlue blue;
+  PathEnemyBullet bullet;
   std::vector<Color> bgColors{std::begin(Palette::kStageBackgrounds), std::end(Palette::kStageBackgrounds)};
   Vec3 waterPosition{5.6f, -0.6f, 0};
   float waterHeightScale = 3.2f;
@@ -137,76 +164,23 @@ std::filesystem::path DataFile() {
   return std::filesystem::path(RINGWASH_SOURCE_ROOT) / "data" / "scenes" / "TestLevel.toml";
 }
 
-void ReadLevelData(LevelData& d) {
-  SceneData s(DataFile());
+void ReadLevelData(SceneData& s, LevelData& d) {
   s.Read("arena", "wall_paths", d.wallPaths);
   s.Read("arena", "main_path", d.mainPath);
   s.Read("arena", "enter_path", d.enterPath);
   s.Read("arena", "left_path", d.leftPath);
   s.Read("arena", "right_path", d.rightPath);
-  auto& pp = d.playerParam;
-  s.Read("controller", "_newLoopSpeed", pp._newLoopSpeed);
-  s.Read("controller", "_newLoopSpeedFast", pp._newLoopSpeedFast);
-  s.Read("controller", "_loopSpeedInfection", pp._loopSpeedInfection);
-  s.Read("controller", "_staminaMax", pp._staminaMax);
-  auto& ep = d.enemyParam;
-  s.Read("controller", "_baseCreateSecond", ep._baseCreateSecond);
-  s.Read("controller", "_reserveBulletNums", ep._reserveBulletNums);
-  s.Read("controller", "_bulletSpeed", ep._bulletSpeed);
-  s.Read("controller", "_decayTime", ep._decayTime);
-  s.Read("controller", "_isBulletHitGameOver", ep._isBulletHitGameOver);
-  s.Read("controller", "_isValidToCallFellow", ep._isValidToCallFellow);
-  s.Read("player", "m_touchDownTime", d.player.m_touchDownTime);
-  s.Read("player", "_recoveringStaminaSpeed", d.player._recoveringStaminaSpeed);
-  s.Read("player", "_recoveringInfectionSpeed", d.player._recoveringInfectionSpeed);
-  s.Read("player", "_playerDashNums", d.player._playerDashNums);
-  s.Read("player", "_playerDashInterval", d.player._playerDashInterval);
+  ReadKeys(s, "controller", d.playerParam, kPlayerParamKeys);
+  ReadKeys(s, "controller", d.enemyParam, kEnemyParamKeys);
+  ReadKeys(s, "wall", d.wall, kWallKeys);
+  ReadKeys(s, "bomb", d.bomb, kBombKeys);
+  ReadKeys(s, "blue", d.blue, kBlueKeys);
+  ReadKeys(s, "bullet", d.bullet, kBulletKeys);
   s.Read("cleaner", "_preservedFlipNums", d.flipNums);
   s.Read("cleaner", "radius", d.cleanerRadius);
-  s.Read("wall", "_normalColor", d.wall._normalColor);
-  s.Read("wall", "_warningColor", d.wall._warningColor);
-  s.Read("wall", "_dangerColor", d.wall._dangerColor);
-  s.Read("wall", "_deadlColor", d.wall._deadlColor);
-  s.Read("wall", "_warningTimeRate", d.wall._warningTimeRate);
-  s.Read("wall", "_dangerTimeRate", d.wall._dangerTimeRate);
-  s.Read("wall", "_addScaleSpeed", d.wall._addScaleSpeed);
-  s.Read("bomb", "_sinMotionSpeed", d.bomb._sinMotionSpeed);
-  s.Read("bomb", "_sinMotionScale", d.bomb._sinMotionScale);
-  s.Read("bomb", "_bombLeadEndY", d.bomb._bombLeadEndY);
-  s.Read("bomb", "_bombFireEndY", d.bomb._bombFireEndY);
-  s.Read("bomb", "_rateToMoveLead", d.bomb._rateToMoveLead);
-  s.Read("bomb", "_shakeMagnitude", d.bomb._shakeMagnitude);
-  s.Read("bomb", "_scaleBaseMax", d.bomb._scaleBaseMax);
-  s.Read("factory", "_reservedEnemyNums", d.factory._reservedEnemyNums);
-  s.Read("factory", "_quickPathSpeedRate", d.factory._quickPathSpeedRate);
-  s.Read("factory", "_quickWaitTimeToCreate", d.factory._quickWaitTimeToCreate);
-  s.Read("factory", "_enemyRandomRadius", d.factory._enemyRandomRadius);
-  s.Read("factory", "_speedToTime", d.factory._speedToTime);
-  s.Read("factory", "_enterPathCurve", d.factory._enterPathCurve);
-  s.Read("factory", "_branchPathCurve", d.factory._branchPathCurve);
-  s.Read("blue", "_wallImpactEffectColor", d.blue._wallImpactEffectColor);
-  s.Read("blue", "_effectInterval", d.blue._effectInterval);
-  s.Read("bullet", "_blinkColor", d.bullet._blinkColor);
-  s.Read("bullet", "_blinkIntervalTime", d.bullet._blinkIntervalTime);
-  s.Read("bullet", "_smokePosYOffset", d.bullet._smokePosYOffset);
   s.Read("water", "position", d.waterPosition);
   s.Read("water", "height_scale", d.waterHeightScale);
-  s.Read("water", "_fromScale", d.water._fromScale);
-  s.Read("water", "_toScale", d.water._toScale);
-  s.Read("water", "_scaleTimeDuration", d.water._scaleTimeDuration);
-  s.Read("water", "_alfaDownSpeed", d.water._alfaDownSpeed);
-  s.Read("water", "_alfaDownTime", d.water._alfaDownTime);
-  s.Read("water", "_addComboTime", d.water._addComboTime);
-  s.Read("water", "_scaleCurve", d.water._scaleCurve);
-  s.Read("camera", "_shakeSpeed", d.camera._shakeSpeed);
-  s.Read("camera", "_shakeStrength", d.camera._shakeStrength);
-  s.Read("camera", "_shakeTRandomStrength", d.camera._shakeTRandomStrength);
-  s.Read("camera", "_shakeDuration", d.camera._shakeDuration);
-  s.Read("camera", "_timeToReduceShaking", d.camera._timeToReduceShaking);
   s.Read("background", "_bgColorType", d.bgColors);
-  s.Read("background", "_scaleSpeed", d.background._scaleSpeed);
-  s.Read("background", "_scaleFactor", d.background._scaleFactor);
-  for (const std::string& e : s.Errors()) Log::Error(e);
 }
 
 SpriteRenderer& AddPlaySprite(World& w, const char* name, Transform* parent, std::string_view region, Vec2 fallback, Color color,
@@ -305,30 +279,17 @@ OuterWallCell& MakeWallCell(World& w, Transform* parent, const LevelData& d) {
   body.GetTransform().SetLocalScale({0.7f, 0.7f, 1});
   SpriteRenderer& fire = AddPlaySprite(w, "Fire", b, "Bomb_Fire", {0.3f, 0.3f}, Palette::kFire, kBombs, 0, {0, 0.62f, 0});
   Animate(fire).Play("Bomb_Fire", 0.07f, true);
-  SpriteAnimationEffect& explosion = Effect(w, b, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kWater, 50);
+  SpriteAnimationEffect& explosion = Effect(w, b, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kEffects, 50);
   explosion.SetRealTime(true);
   Bomb& bomb = bombObject.AddComponent<Bomb>();
-  const BombTuning& tuning = d.bomb;
-  bomb._sinMotionSpeed = tuning._sinMotionSpeed;
-  bomb._sinMotionScale = tuning._sinMotionScale;
-  bomb._bombLeadEndY = tuning._bombLeadEndY;
-  bomb._bombFireEndY = tuning._bombFireEndY;
-  bomb._rateToMoveLead = tuning._rateToMoveLead;
-  bomb._shakeMagnitude = tuning._shakeMagnitude;
-  bomb._scaleBaseMax = tuning._scaleBaseMax;
+  CopyKeys(d.bomb, bomb, kBombKeys);
   bomb._bombLead = &lead.Object();
   bomb._bombFire = &fire.Object();
   bomb._bombBody = &body.Object();
   bomb._bombExplosion = &explosion;
 
   auto& cell = root.AddComponent<OuterWallCell>();
-  cell._normalColor = d.wall._normalColor;
-  cell._warningColor = d.wall._warningColor;
-  cell._dangerColor = d.wall._dangerColor;
-  cell._deadlColor = d.wall._deadlColor;
-  cell._warningTimeRate = d.wall._warningTimeRate;
-  cell._dangerTimeRate = d.wall._dangerTimeRate;
-  cell._addScaleSpeed = d.wall._addScaleSpeed;
+  CopyKeys(d.wall, cell, kWallKeys);
   cell._explosionSprite = &explosion.Object();
   cell._decaySprite = &mark.Object();
   cell._sprite = &tile.Object();
@@ -344,20 +305,29 @@ HitWallSplash& MakeSplash(World& w, Transform* parent) {
   return r.Object().AddComponent<HitWallSplash>();
 }
 
+// A pooled actor's body: its object on a contact layer with a circle shape, and its sprite among the
+// actors (the drawn art, or a soft disc in the fallback colour).
+SpriteRenderer& ActorBody(World& w, Transform* parent, const char* name, const char* layer, float radius, const char* region,
+                          Vec2 size, Color fallback, int16_t order) {
+  SceneObject& o = w.CreateObject(name, parent);
+  o.SetLayer(layer);
+  Circle(o, radius);
+  const bool drawn = PlayFieldArt::Find(region) != nullptr;
+  auto& r = o.AddComponent<SpriteRenderer>();
+  PlayFieldArt::Apply(r, region, size);
+  if (!drawn && GameAssets::IsLoaded()) r.SetRegion(PlayFieldArt::Find("SoftCircle"));
+  r.color = drawn ? Color{1, 1, 1, 1} : fallback;
+  r.sortingLayer = kActors;
+  r.sortingOrder = order;
+  return r;
+}
+
 // The sprite, animator, shape and shared tuning of a virus.
 template <class T>
 T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, const char* wait, Color fallback) {
   World::CreationBatch batch(w);
-  SceneObject& o = w.CreateObject(name, parent);
-  o.SetLayer("Enemy");
-  Circle(o, 0.4f);
-  const bool drawn = PlayFieldArt::Find(move) != nullptr;
-  auto& r = o.AddComponent<SpriteRenderer>();
-  PlayFieldArt::Apply(r, move, {0.8f, 0.8f});
-  if (!drawn && GameAssets::IsLoaded()) r.SetRegion(PlayFieldArt::Find("SoftCircle"));
-  r.color = drawn ? Color{1, 1, 1, 1} : fallback;
-  r.sortingLayer = kActors;
-  r.sortingOrder = 10;
+  SpriteRenderer& r = ActorBody(w, parent, name, "Enemy", 0.4f, move, {0.8f, 0.8f}, fallback, 10);
+  SceneObject& o = r.Object();
   auto& anim = o.AddComponent<SpriteFrameAnimator>();
   anim.renderer = &r;
   T& v = o.AddComponent<T>();
@@ -373,53 +343,32 @@ T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, co
   return v;
 }
 
-PathEnemyBullet& MakeBullet(World& w, Transform* parent, const BulletTuning& t) {
+PathEnemyBullet& MakeBullet(World& w, Transform* parent, const PathEnemyBullet& tuned) {
   World::CreationBatch batch(w);
-  SceneObject& o = w.CreateObject("Bullet", parent);
-  o.SetLayer("Bullet");
-  Circle(o, 0.14f);
-  const bool drawn = PlayFieldArt::Find("Bullet") != nullptr;
-  auto& r = o.AddComponent<SpriteRenderer>();
-  PlayFieldArt::Apply(r, "Bullet", {0.3f, 0.3f});
-  r.color = drawn ? Color{1, 1, 1, 1} : Palette::kBullet;
-  r.sortingLayer = kActors;
-  r.sortingOrder = 12;
+  SpriteRenderer& r = ActorBody(w, parent, "Bullet", "Bullet", 0.14f, "Bullet", {0.3f, 0.3f}, Palette::kBullet, 12);
+  SceneObject& o = r.Object();
   auto& b = o.AddComponent<PathEnemyBullet>();
+  CopyKeys(tuned, b, kBulletKeys);
   b._spriteRenderer = &r;
-  b._blinkColor = drawn ? Color{1, 0.85f, 0.6f, 1} : t._blinkColor;
-  b._blinkIntervalTime = t._blinkIntervalTime;
-  b._smokePosYOffset = t._smokePosYOffset;
+  if (PlayFieldArt::Find("Bullet")) b._blinkColor = {1, 0.85f, 0.6f, 1};  // a warm flash suits the drawn bullet
   b._smokeEffect = &Effect(w, &o.GetTransform(), "Bullet_Smoke", 0.06f, {0.5f, 0.5f}, Palette::kSmoke, kActors, 13);
   return b;
 }
 
 IPathEnemy& MakeFlushItem(World& w, Transform* parent) {
   World::CreationBatch batch(w);
-  SceneObject& o = w.CreateObject("FlushItem", parent);
-  o.SetLayer("Enemy");
-  Circle(o, 0.45f);
-  const bool drawn = PlayFieldArt::Find("FlushItem") != nullptr;
-  auto& r = o.AddComponent<SpriteRenderer>();
-  PlayFieldArt::Apply(r, "FlushItem", {0.9f, 0.9f});
-  r.color = drawn ? Color{1, 1, 1, 1} : Palette::kWater;
-  r.sortingLayer = kActors;
-  r.sortingOrder = 11;
+  SpriteRenderer& r = ActorBody(w, parent, "FlushItem", "Enemy", 0.45f, "FlushItem", {0.9f, 0.9f}, Palette::kWater, 11);
   Animate(r).Play("FlushItem", 0.3f, true);
-  return o.AddComponent<PathItemFlush>();
+  return r.Object().AddComponent<PathItemFlush>();
 }
 
-PathPlayer& MakePlayer(World& w, const LevelData& d) {
+PathPlayer& MakePlayer(World& w, SceneData& s, const LevelData& d) {
   World::CreationBatch batch(w);
   SceneObject& o = w.CreateObject("Player");
   o.SetLayer("Player");
   Circle(o, 0.3f);
   auto& p = o.AddComponent<PathPlayer>();
-  const PlayerTuning& t = d.player;
-  p.m_touchDownTime = t.m_touchDownTime;
-  p._recoveringStaminaSpeed = t._recoveringStaminaSpeed;
-  p._recoveringInfectionSpeed = t._recoveringInfectionSpeed;
-  p._playerDashNums = t._playerDashNums;
-  p._playerDashInterval = t._playerDashInterval;
+  ReadKeys(s, "player", p, kPlayerKeys);
   p._noJumpPath.SetNodes(d.mainPath);
   for (int i = 0; i < 4; ++i) {
     SpriteRenderer& trail = AddPlaySprite(w, "Trail", &o.GetTransform(), "Player_Move", {0.8f, 0.8f}, {0.8f, 0.8f, 1, 0}, kActors,
@@ -466,6 +415,20 @@ ScoreGetUI& MakeScoreLabel(World& w, Transform* parent) {
   label._text = &t;
   label._textAnimator = &pop;
   return label;
+}
+
+// The blobs on the play camera. Without support it turns itself off and the layers draw in order.
+MetaballCameraEffect2* AddMetaball(SceneObject& cameraObject, SceneData& s) {
+  bool enabled = true;
+  s.Read("metaball", "enabled", enabled);
+  if (!enabled) return nullptr;
+  auto& effect = cameraObject.AddComponent<MetaballCameraEffect2>();
+  effect.metaballColor = {Palette::Alpha(Palette::kWater, 0.9f), Palette::kWaterLight};  // the water, the burst
+  ReadKeys(s, "metaball", effect, kMetaballKeys);
+  effect.bgCamera = SpriteBatch::LayerRange(kBackground, kActors);
+  effect.metaballCameras = {SpriteBatch::LayerRange(kWater, kWater), SpriteBatch::LayerRange(kBurst, kBurst)};
+  effect.mainCamera = SpriteBatch::LayerRange(kEffects, kHud);
+  return &effect;
 }
 
 SceneObject& GameUI(World& w, const char* name, Vec3 at) {
@@ -544,32 +507,25 @@ void MakeHud(World& w) {
   }
 }
 
-FlushWater& MakeWater(World& w, const LevelData& d) {
+FlushWater& MakeWater(World& w, SceneData& s, const LevelData& d) {
   World::CreationBatch batch(w);
   SceneObject& o = w.CreateObject("FlushWater");
+  auto& water = o.AddComponent<FlushWater>();
+  ReadKeys(s, "water", water, kWaterKeys);
   o.GetTransform().SetLocalPosition(d.waterPosition);
-  o.GetTransform().SetLocalScale({d.water._fromScale, d.waterHeightScale, 1});
+  o.GetTransform().SetLocalScale({water._fromScale, d.waterHeightScale, 1});
   const bool drawn = PlayFieldArt::Find("FlushWater") != nullptr;
   SpriteRenderer& body = AddPlaySprite(w, "Water", &o.GetTransform(), "FlushWater", {2.56f, 5.12f}, Palette::Alpha(Palette::kWater, 0.85f),
                                 kWater, 0, drawn ? Vec3{} : Vec3{-1.28f, 0, 0});
   if (drawn) body.color = Palette::Alpha(Palette::kWhite, 0.92f);
-  SpriteRenderer& splash = AddPlaySprite(w, "Splash", &o.GetTransform(), "FlushWater_Splash", {0.8f, 5.12f}, Palette::kFoam, kWater, 1,
+  SpriteRenderer& splash = AddPlaySprite(w, "Splash", &o.GetTransform(), "FlushWater_Splash", {0.8f, 5.12f}, Palette::kFoam, kEffects, 1,
                                   {-2.56f, 0, 0});
-  splash.GetTransform().SetLocalScale({1 / d.water._fromScale, 1, 1});
+  splash.GetTransform().SetLocalScale({1 / water._fromScale, 1, 1});
   Animate(splash).Play("FlushWater_Splash", 0.08f, true);
   splash.Object().SetLayer("Water");
   auto& front = splash.Object().AddComponent<Collider2D>();
   front.shape = Collider2D::Shape::Box;
   front.halfSize = {0.3f, 2.56f * d.waterHeightScale};
-  auto& water = o.AddComponent<FlushWater>();
-  const WaterTuning& t = d.water;
-  water._scaleCurve = t._scaleCurve;
-  water._fromScale = t._fromScale;
-  water._toScale = t._toScale;
-  water._scaleTimeDuration = t._scaleTimeDuration;
-  water._alfaDownSpeed = t._alfaDownSpeed;
-  water._alfaDownTime = t._alfaDownTime;
-  water._addComboTime = t._addComboTime;
   water._watereRenderer = &body;
   water._splashRenderer = &splash;
   water._splashSprite = &splash.GetTransform();
@@ -580,7 +536,7 @@ FlushWater& MakeWater(World& w, const LevelData& d) {
 
 // The level manager with its pools' templates and the play screen's UI: stage caption, continue
 // counter, banner, tutorial pages, continue screen, challenge result and the white-out.
-TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
+TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer& bg) {
   UiCanvas& canvas = UiFactory::Canvas(w, "LevelUI", 2);
   SceneObject& ui = canvas.Object();
   ui.SetTag("GameUI");
@@ -604,7 +560,7 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
   level._playerContinueNumUI = &continues;
   level._readyAndStartUI = &readyAndStart;
   level._tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
-  ContinueUI::Create(ui);
+  ReadKeys(s, "continue", ContinueUI::Create(ui), kContinueKeys);
   NoticeMessageUI& notice = NoticeMessageUI::Create(ui);
   level._challengeResult = &ChallengeResult::Create(ui, notice);
   level._explosion3Prefab = [](World& world, Transform* parent) -> SpriteAnimationEffect& {
@@ -614,9 +570,10 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
     return e;
   };
   level._playerDeadEffectPrefab = [](World& world, Transform* parent) -> SceneObject& {
-    SpriteRenderer& r = AddPlaySprite(world, "PlayerDeadPiece", parent, "TapEffect_Bubble", {0.4f, 0.4f}, Palette::kWaterLight,
-                                      kHud, 5);
-    r.size = {0.45f, 0.45f};
+    // Soft discs: through the metaball effect they burst out of one drop and part.
+    SpriteRenderer& r = AddPlaySprite(world, "PlayerDeadPiece", parent, "SoftCircle", {0.4f, 0.4f}, Palette::kWaterLight,
+                                      kBurst, 5);
+    r.size = {0.7f, 0.7f};
     return r.Object();
   };
   return level;
@@ -625,22 +582,16 @@ TestLevel& MakeLevel(World& w, const LevelData& d, SpriteRenderer& bg) {
 }  // namespace
 
 void TestLevelScene::Build(World& world) {
-  auto data = std::make_unique<LevelData>();
-  LevelData& d = *data;
-  ReadLevelData(d);
+  SceneData s(DataFile());
+  const auto shared = std::make_shared<LevelData>();
+  LevelData& d = *shared;
+  ReadLevelData(s, d);
   ConfigureLayers(world.Contacts());
 
   SceneEssentials::Create(world);
   if (SUniqueGameController* game = SUniqueGameController::Instance()) {
     game->_playerParam = d.playerParam;
-    const auto& e = d.enemyParam;
-    auto& p = game->_enemyParam;
-    p._baseCreateSecond = e._baseCreateSecond;
-    p._reserveBulletNums = e._reserveBulletNums;
-    p._bulletSpeed = e._bulletSpeed;
-    p._decayTime = e._decayTime;
-    p._isBulletHitGameOver = e._isBulletHitGameOver;
-    p._isValidToCallFellow = e._isValidToCallFellow;
+    CopyKeys(d.enemyParam, game->_enemyParam, kEnemyParamKeys);
     game->_isFlushing = false;
   }
 
@@ -650,55 +601,41 @@ void TestLevelScene::Build(World& world) {
   PlayFieldArt::Apply(bgSprite, "StageBG_Tile", {1, 1});
   bgSprite.size = {12, 21};
   bgSprite.color = d.bgColors.empty() ? Color{1, 1, 1, 1} : d.bgColors.front();
-  bgSprite.sortingLayer = kGround;
+  bgSprite.sortingLayer = kBackground;
   bgSprite.sortingOrder = -100;
-  auto& breathing = bg.AddComponent<StageBG>();
-  breathing._scaleSpeed = d.background._scaleSpeed;
-  breathing._scaleFactor = d.background._scaleFactor;
+  ReadKeys(s, "background", bg.AddComponent<StageBG>(), kBackgroundKeys);
 
   auto& camera = world.CreateObject("GameCamera").AddComponent<GameCamera>();
-  camera._shakeSpeed = d.camera._shakeSpeed;
-  camera._shakeStrength = d.camera._shakeStrength;
-  camera._shakeTRandomStrength = d.camera._shakeTRandomStrength;
-  camera._shakeDuration = d.camera._shakeDuration;
-  camera._timeToReduceShaking = d.camera._timeToReduceShaking;
+  ReadKeys(s, "camera", camera, kCameraKeys);
+  MetaballCameraEffect2* metaball = AddMetaball(camera.Object(), s);
 
   SceneObject& placerObject = world.CreateObject("WallPlacer");
   auto& placer = placerObject.AddComponent<EntityPlacerBelongPath>();
   for (const auto& nodes : d.wallPaths) placer._path.emplace_back(nodes);
-  placer._prefab = [shared = std::shared_ptr<LevelData>(std::move(data))](World& w, Transform* parent) -> OuterWallCell& {
-    return MakeWallCell(w, parent, *shared);
-  };
+  placer._prefab = [shared](World& w, Transform* parent) -> OuterWallCell& { return MakeWallCell(w, parent, *shared); };
 
-  MakePlayer(world, d);
+  MakePlayer(world, s, d);
   MakeHud(world);
 
   SceneObject& factoryObject = world.CreateObject("EnemyFactory");
   auto& factory = factoryObject.AddComponent<PathEnemyFactory>();
-  factory._reservedEnemyNums = d.factory._reservedEnemyNums;
-  factory._quickPathSpeedRate = d.factory._quickPathSpeedRate;
-  factory._quickWaitTimeToCreate = d.factory._quickWaitTimeToCreate;
-  factory._enemyRandomRadius = d.factory._enemyRandomRadius;
-  factory._speedToTime = d.factory._speedToTime;
-  factory._enterPathCurve = d.factory._enterPathCurve;
-  factory._branchPathCurve = d.factory._branchPathCurve;
+  ReadKeys(s, "factory", factory, kFactoryKeys);
   factory._enterPath.SetNodes(d.enterPath);
   factory._leftPath.SetNodes(d.leftPath);
   factory._rightPath.SetNodes(d.rightPath);
   factory._prefabs[0] = [](World& w, Transform* p) -> IPathEnemy& {
     return MakeVirus<PathEnemyRed>(w, p, "RedVirus", "RedVirus_Move", "RedVirus_Wait", Palette::kRedVirus);
   };
-  const Color blueRing = d.blue._wallImpactEffectColor;
-  const float blueInterval = d.blue._effectInterval;
-  factory._prefabs[1] = [bullet = d.bullet](World& w, Transform* p) -> IPathEnemy& {
+  factory._prefabs[1] = [shared](World& w, Transform* p) -> IPathEnemy& {
     auto& v = MakeVirus<PathEnemyYellow>(w, p, "YellowVirus", "YellowVirus_Move", "YellowVirus_Wait", Palette::kYellowVirus);
-    v._bulletPrefab = [bullet](World& world, Transform* parent) -> PathEnemyBullet& { return MakeBullet(world, parent, bullet); };
+    v._bulletPrefab = [shared](World& world, Transform* parent) -> PathEnemyBullet& {
+      return MakeBullet(world, parent, shared->bullet);
+    };
     return v;
   };
-  factory._prefabs[2] = [blueRing, blueInterval](World& w, Transform* p) -> IPathEnemy& {
+  factory._prefabs[2] = [shared](World& w, Transform* p) -> IPathEnemy& {
     auto& v = MakeVirus<PathEnemyBlue>(w, p, "BlueVirus", "BlueVirus_Move", "BlueVirus_Wait", Palette::kBlueVirus);
-    v._wallImpactEffectColor = blueRing;
-    v._effectInterval = blueInterval;
+    CopyKeys(shared->blue, v, kBlueKeys);
     v._wallImpactEffectPrefab = [](World& world, Transform* parent) -> EnemyImpactWallEffect& {
       World::CreationBatch inner(world);
       SpriteRenderer& r = AddPlaySprite(world, "ImpactRing", parent, "Impact_Ring", {1.2f, 1.2f}, {1, 1, 1, 1}, kActors, 6);
@@ -708,11 +645,14 @@ void TestLevelScene::Build(World& world) {
   };
   factory._prefabs[3] = [](World& w, Transform* p) -> IPathEnemy& { return MakeFlushItem(w, p); };
 
-  FlushWater& water = MakeWater(world, d);
-  TestLevel& level = MakeLevel(world, d, bgSprite);
+  FlushWater& water = MakeWater(world, s, d);
+  // The water fades out as a whole rather than shrinking under the cut-off.
+  if (metaball) metaball->metaballOpacity = {[&water] { return water._watereRenderer->color.a; }};
+  TestLevel& level = MakeLevel(world, s, d, bgSprite);
   water._scene = &level.Score();
   if (PathPlayer* player = world.FindObjectOfType<PathPlayer>())
     if (player->Cleaner()) player->Cleaner()->_score = &level.Score();
+  for (const std::string& e : s.Errors()) Log::Error(e);
 }
 
 void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {

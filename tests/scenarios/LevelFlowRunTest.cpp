@@ -1,0 +1,121 @@
+// Whole runs of the play scene through the real binary: the first stage reached from the title and
+// played to its clear, and a challenge played to game over, past the score notices, and retried.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScenarioRunner.h"
+
+namespace rw::test {
+namespace {
+
+std::string Touch(int frame, float x, float y) {
+  std::string s;
+  for (const char* phase : {"began", "ended"})
+    s += "[[touch]]\nframe = " + std::to_string(frame + (phase[0] == 'e' ? 2 : 0)) + "\nphase = \"" + phase +
+         "\"\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\n";
+  return s;
+}
+std::string Tap(int frame, const std::string& target) {
+  return "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
+}
+std::string Probes(int from, int to, int step) {
+  std::string s;
+  for (int f = from; f < to; f += step) s += "[[probe]]\nframe = " + std::to_string(f) + "\n";
+  return s;
+}
+
+std::vector<std::string> Scenes(const RunResult& r) {
+  std::vector<std::string> names;
+  for (const auto& e : r.Of("scene")) names.push_back(e["name"]);
+  return names;
+}
+
+int CountCues(const RunResult& r, const std::string& name) {
+  int n = 0;
+  for (const auto& e : r.Of("cue")) n += e["name"] == name;
+  return n;
+}
+
+bool Logged(const RunResult& r, const std::string& text) {
+  for (const auto& e : r.Of("log"))
+    if (e["text"] == text) return true;
+  return false;
+}
+
+TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNextLevel) {
+  const std::string dir = TempDir("level-flow-stage");
+  // Title, English, confirm, the stage mode button, the mode notice's OK, then world 1.
+  std::string s = Touch(20, 0.5f, 0.5f) + Touch(40, 0.5f, 0.588f) + Touch(60, 0.5f, 0.729f) +
+                  Touch(220, 0.5f, 0.49f) + Touch(420, 0.5f, 0.573f) + Tap(470, "WorldButton");
+  // The tutorial's button, as soon as and as long as it is there; the runner then plays on its own.
+  for (int f = 600; f < 1400; f += 25) s += Tap(f, "TutorialNext");
+  s += Probes(600, 1400, 5) + Probes(1400, 14000, 100);
+  const RunResult r = RunGame({"--headless", "--frames", "14000", "--events", "--save-dir", dir, "--script",
+                               WriteFile(dir, "run.toml", s)});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+
+  const std::vector<std::string> scenes = Scenes(r);
+  const std::vector<std::string> expected{"Title02", "TopMenu", "StageSelect", "NextLevel", "TestLevel", "NextLevel"};
+  ASSERT_GE(scenes.size(), expected.size()) << r.stdoutText.substr(0, 2000);
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 6), expected);
+  EXPECT_TRUE(Logged(r, "Stage clear: NextLevel"));
+
+  // In the first stage: the three tutorial pages in turn, then the captions, then play.
+  std::vector<std::string> pages;
+  int lastScore = 0;
+  bool stageTwoSeen = false;
+  for (const auto& p : r.Of("probe")) {
+    if (p["scene"] != "TestLevel") continue;
+    if (p["playStageIdx"] != 0) {
+      stageTwoSeen = true;
+      EXPECT_EQ(p["openedStageIdx"], 1) << "the clear opened the next stage";
+      continue;
+    }
+    const std::string page = p.value("tutorialPage", "");
+    if (pages.empty() || pages.back() != page) pages.push_back(page);
+    lastScore = p.value("score", lastScore);
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"TutorialFirst00", "TutorialFirst01", "TutorialFirst02", ""}));
+  EXPECT_GE(lastScore, 1500) << "the first stage's clear score";
+  EXPECT_TRUE(stageTwoSeen) << "the next level loads stage 1-2";
+  EXPECT_EQ(CountCues(r, "se_Ready"), 1);
+  EXPECT_EQ(CountCues(r, "se_Start"), 1);
+  EXPECT_GT(CountCues(r, "se_Clean"), 0) << "cells were cleaned on the way";
+}
+
+TEST(LevelFlowRunTest, ChallengeToGameOverThenRetryReloadsTheChallenge) {
+  const std::string dir = TempDir("level-flow-challenge");
+  // The score cannot be sent without a session: to the reconnect question No, then Yes to giving up
+  // (pairs 30 frames apart, in case the question comes later). Then the continue screen's button.
+  std::string s;
+  for (int f = 19000; f < 24000; f += 200) s += Tap(f, "NoButton") + Tap(f + 30, "YesButton");
+  for (int f = 19000; f < 24000; f += 20) s += Tap(f + 10, "Continue");
+  s += Probes(18000, 26000, 50);
+  const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "5", "--frames",
+                               "26000", "--events", "--save-dir", dir, "--script", WriteFile(dir, "run.toml", s)});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  EXPECT_EQ(Scenes(r), (std::vector<std::string>{"TestLevel", "TestLevel"})) << "one retry, one reload";
+  EXPECT_TRUE(Logged(r, "A session is required to submit a score."));
+
+  bool over = false, continueShown = false, retried = false;
+  for (const auto& p : r.Of("probe")) {
+    if (!over) {
+      over = p.value("_hasGameOverStarted", false) || !p.contains("isDead");  // the runner is gone
+      continue;
+    }
+    if (!retried) {
+      continueShown |= p.value("continueShown", false);
+      retried = continueShown && p.contains("score") && p["score"] == 0 && !p.value("_hasGameOverStarted", true);
+      continue;
+    }
+    EXPECT_EQ(p["mode"], "challenge");
+  }
+  EXPECT_TRUE(over) << "the challenge ended";
+  EXPECT_TRUE(continueShown) << "the continue screen followed the notices";
+  EXPECT_TRUE(retried) << "a fresh challenge started";
+}
+
+}  // namespace
+}  // namespace rw::test
