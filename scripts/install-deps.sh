@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev libpq-dev postgresql libsodium-dev libssl-dev
   libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  wrk curl sqlite3
+  wrk curl sqlite3 imagemagick
 )
 
 missing=()

@@ -74,6 +74,7 @@ bool GameApp::Init() {
   GameSetup::Configure(settings);
   if (!GameSetup::LoadTables()) return false;
   OnlineService::Instance().Configure(GameSetup::SaveFolder(), _options.server);
+  OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
 
   _world = std::make_unique<World>();
@@ -196,6 +197,20 @@ void GameApp::InjectScriptedTaps() {
   }
 }
 
+// Typed text arrives as SDL delivers it: events of at most 31 bytes, cut between characters.
+void GameApp::InjectScriptedText() {
+  while (_nextText < _script.texts.size() && _script.texts[_nextText].frame <= Time::frameCount) {
+    const HeadlessScript::Text& typed = _script.texts[_nextText++];
+    if (typed.frame < Time::frameCount) continue;
+    for (std::string_view piece : HeadlessScript::TextPieces(typed.text, sizeof(PlatformEvent::text) - 1)) {
+      PlatformEvent e;
+      e.type = PlatformEvent::Type::TextInput;
+      piece.copy(e.text, piece.size());
+      _pump->Inject(e);
+    }
+  }
+}
+
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   Input& input = _world->GetInput();
   for (const PlatformEvent& e : events) {
@@ -241,9 +256,10 @@ void GameApp::Frame() {
   Time::BeginFrame();
   Time::realtimeSinceStartup = Clock::Now();
   std::span<const PlatformEvent> events = _pump->Pump();
-  if (!_script.touches.empty() || !_script.taps.empty()) {
+  if (!_script.touches.empty() || !_script.taps.empty() || !_script.texts.empty()) {
     InjectScriptedTouches();
     InjectScriptedTaps();
+    InjectScriptedText();
     events = _pump->Events();
   }
   World& world = *_world;

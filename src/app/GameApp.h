@@ -1,5 +1,5 @@
 // Runs the game: window or headless, the fixed 60 Hz frame in the engine's order, scripted touches,
-// events, probes and screenshots.
+// taps and text, events, probes and screenshots.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,7 @@ class GameApp {
   void HandleEvents(std::span<const PlatformEvent> events);
   void InjectScriptedTouches();
   void InjectScriptedTaps();
+  void InjectScriptedText();
   void Render();
   bool ScreenshotDue() const;
 
@@ -34,6 +35,7 @@ class GameApp {
   HeadlessScript _script;
   size_t _nextTouch = 0;
   size_t _nextTap = 0;
+  size_t _nextText = 0;
   long _tapReleaseFrame = -1;  // a scripted tap lifts its finger two frames after it lands
   Vec2 _tapPoint;
   size_t _nextProbe = 0;

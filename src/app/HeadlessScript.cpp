@@ -15,6 +15,19 @@ std::string Where(const std::string& source, const toml::source_region& region) 
 
 }  // namespace
 
+std::vector<std::string_view> HeadlessScript::TextPieces(std::string_view text, size_t maxBytes) {
+  std::vector<std::string_view> pieces;
+  for (size_t begin = 0; begin < text.size();) {
+    const size_t limit = std::min(text.size(), begin + maxBytes);
+    size_t end = limit;
+    while (end < text.size() && end > begin && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    if (end == begin) end = limit;  // not UTF-8: cut anywhere rather than stall
+    pieces.push_back(text.substr(begin, end - begin));
+    begin = end;
+  }
+  return pieces;
+}
+
 bool HeadlessScript::Load(const std::string& path, HeadlessScript& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -69,18 +82,24 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   } else if (root.contains("touch")) {
     return fail(*root.get("touch"), "touch must be an array of tables ([[touch]])");
   }
-  if (const toml::array* taps = root["tap"].as_array()) {
-    for (const toml::node& n : *taps) {
-      const toml::table* t = n.as_table();
-      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
-      const auto target = t ? (*t)["target"].value<std::string>() : std::nullopt;
-      if (!frame || *frame < 0) return fail(n, "tap needs a frame of 0 or more");
-      if (!target || target->empty()) return fail(n, "tap needs a target (a control's name or label)");
-      out.taps.push_back({static_cast<long>(*frame), *target});
+  // [[tap]] and [[text]]: a frame and one text that must not be empty.
+  auto framedTexts = [&](const char* kind, const char* field, const char* needs, auto& entries) {
+    if (const toml::array* list = root[kind].as_array()) {
+      for (const toml::node& n : *list) {
+        const toml::table* t = n.as_table();
+        const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
+        const auto text = t ? (*t)[field].value<std::string>() : std::nullopt;
+        if (!frame || *frame < 0) return fail(n, std::string(kind) + " needs a frame of 0 or more");
+        if (!text || text->empty()) return fail(n, std::string(kind) + " needs " + needs);
+        entries.push_back({static_cast<long>(*frame), *text});
+      }
+    } else if (root.contains(kind)) {
+      return fail(*root.get(kind), std::string(kind) + " must be an array of tables ([[" + kind + "]])");
     }
-  } else if (root.contains("tap")) {
-    return fail(*root.get("tap"), "tap must be an array of tables ([[tap]])");
-  }
+    return true;
+  };
+  if (!framedTexts("tap", "target", "a target (a control's name or label)", out.taps)) return false;
+  if (!framedTexts("text", "text", "a text to type", out.texts)) return false;
   if (const toml::array* probes = root["probe"].as_array()) {
     for (const toml::node& n : *probes) {
       const toml::table* t = n.as_table();
@@ -94,6 +113,7 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   std::stable_sort(out.touches.begin(), out.touches.end(),
                    [](const Touch& a, const Touch& b) { return a.frame < b.frame; });
   std::stable_sort(out.taps.begin(), out.taps.end(), [](const Tap& a, const Tap& b) { return a.frame < b.frame; });
+  std::stable_sort(out.texts.begin(), out.texts.end(), [](const Text& a, const Text& b) { return a.frame < b.frame; });
   std::sort(out.probes.begin(), out.probes.end());
   return true;
 }

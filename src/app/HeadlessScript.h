@@ -1,7 +1,9 @@
-// A headless run's script: touches by frame and the frames at which to print a state probe.
+// A headless run's script: touches, taps and typed text by frame, and the frames at which to print
+// a state probe.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rw {
@@ -18,9 +20,18 @@ struct HeadlessScript {
     long frame = 0;
     std::string target;
   };
+  // Text typed into the focused input field, as the keyboard or IME commits it.
+  struct Text {
+    long frame = 0;
+    std::string text;  // UTF-8
+  };
   std::vector<Touch> touches;  // in frame order
   std::vector<Tap> taps;       // in frame order
+  std::vector<Text> texts;     // in frame order
   std::vector<long> probes;    // sorted
+
+  // Typed text in pieces of at most maxBytes, cut between UTF-8 characters (as SDL sends it).
+  static std::vector<std::string_view> TextPieces(std::string_view text, size_t maxBytes);
 
   // False with `error` naming the file, the line and the reason.
   static bool Load(const std::string& path, HeadlessScript& out, std::string& error);

@@ -68,6 +68,11 @@ void HttpWorker::DeliverFinished() {
   _delivering.clear();
 }
 
+void HttpWorker::WaitForAnswers() {
+  std::unique_lock lock(_mutex);
+  _answered.wait(lock, [this] { return _stopping || _finished.size() >= _inFlight; });
+}
+
 size_t HttpWorker::PendingCount() const {
   std::lock_guard lock(_mutex);
   return _inFlight;
@@ -110,9 +115,12 @@ void HttpWorker::Run() {
       _queued.pop_front();
     }
     job.response = Perform(client, job.request);
-    std::lock_guard lock(_mutex);
-    if (_stopping) break;
-    _finished.push_back(std::move(job));
+    {
+      std::lock_guard lock(_mutex);
+      if (_stopping) break;
+      _finished.push_back(std::move(job));
+    }
+    _answered.notify_all();
   }
   std::lock_guard lock(_mutex);
   _activeClient = nullptr;

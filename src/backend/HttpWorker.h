@@ -57,6 +57,8 @@ class HttpWorker {
   void Submit(Request request, Completion completion);
   // Main thread, once per frame: runs the completions of every finished request.
   void DeliverFinished();
+  // Blocks until every submitted request has its answer (each is bounded by the time-outs).
+  void WaitForAnswers();
   // Requests submitted and not yet delivered.
   size_t PendingCount() const;
 
@@ -76,6 +78,7 @@ class HttpWorker {
   const int _timeoutSeconds;
   mutable std::mutex _mutex;
   std::condition_variable _wake;
+  std::condition_variable _answered;
   std::deque<Job> _queued;
   std::vector<Job> _finished;
   std::vector<Job> _delivering;

@@ -33,7 +33,9 @@ ParseClient& OnlineService::Client() {
 }
 
 void OnlineService::DeliverFinished() {
-  if (_client) _client->DeliverFinished();
+  if (!_client) return;
+  if (_lockstep) _client->WaitForAnswers();
+  _client->DeliverFinished();
 }
 
 void OnlineService::Shutdown() {

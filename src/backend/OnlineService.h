@@ -28,6 +28,9 @@ class OnlineService {
   ParseClient& Client();
   // Main thread, once per frame before the components update.
   void DeliverFinished();
+  // Headless runs: each frame first waits for the answers to every request made before it, so an
+  // answer always arrives one frame after its request and a script replays the same run.
+  void SetLockstep(bool lockstep) { _lockstep = lockstep; }
   // Stops the client and the embedded server (end of the program, tests).
   void Shutdown();
 
@@ -48,6 +51,7 @@ class OnlineService {
   std::filesystem::path _saveFolder = ".";
   std::unique_ptr<ParseClient> _client;
   std::unique_ptr<RankingServer> _embedded;
+  bool _lockstep = false;
 };
 
 }  // namespace rw

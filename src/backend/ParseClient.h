@@ -52,6 +52,10 @@ class ParseClient {
   const std::string& SessionToken() const { return _sessionToken; }
 
   void DeliverFinished();
+  // Blocks until every request sent so far has its answer, ready for the next DeliverFinished.
+  void WaitForAnswers() {
+    if (_worker) _worker->WaitForAnswers();
+  }
   size_t PendingCount() const;
   const Config& Settings() const { return _config; }
 

@@ -68,6 +68,12 @@ frame = 5
 [[tap]]
 frame = 40
 target = "PlayNormal"
+[[text]]
+frame = 50
+text = "みか"
+[[text]]
+frame = 45
+text = "Mika"
 )",
                                     "s.toml", s, error))
       << error;
@@ -79,6 +85,19 @@ target = "PlayNormal"
   ASSERT_EQ(s.taps.size(), 1u);
   EXPECT_EQ(s.taps[0].frame, 40);
   EXPECT_EQ(s.taps[0].target, "PlayNormal");
+  ASSERT_EQ(s.texts.size(), 2u);
+  EXPECT_EQ(s.texts[0].frame, 45);
+  EXPECT_EQ(s.texts[1].text, "みか");
+}
+
+TEST(HeadlessScriptTest, TypedTextIsCutBetweenCharacters) {
+  const std::string name = "そうじ王のライバルです";  // 11 characters of 3 bytes
+  const auto pieces = HeadlessScript::TextPieces(name, 31);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].size(), 30u);
+  EXPECT_EQ(std::string(pieces[0]) + std::string(pieces[1]), name);
+  EXPECT_EQ(HeadlessScript::TextPieces("Mika", 31), (std::vector<std::string_view>{"Mika"}));
+  EXPECT_EQ(HeadlessScript::TextPieces("\x80\x80\x80", 2).size(), 2u);  // not UTF-8: still ends
 }
 
 TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
@@ -93,6 +112,8 @@ TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
       {"touch = 3\n", "s.toml:1"},
       {"[[touch]\n", "s.toml:1"},
       {"\n\n[[tap]]\nframe = 3\n", "s.toml:3"},
+      {"\n[[text]]\nframe = 3\ntext = \"\"\n", "s.toml:2"},
+      {"text = \"Mika\"\n", "s.toml:1"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

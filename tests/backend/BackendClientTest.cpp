@@ -76,6 +76,25 @@ TEST_F(BackendClientTest, QueryIsSentAsWhereOrderLimitAndAnswersOnlyThroughDeliv
   EXPECT_EQ(server.LastHeaders().find("X-Parse-Application-Id")->second, FakeParseServer::kAppId);
 }
 
+// Headless runs wait before each frame's delivery, so every answer arrives one frame after its request.
+TEST_F(BackendClientTest, WaitingForAnswersMakesTheNextDeliveryCarryThemAll) {
+  server.AddObject("Score", {{"score", 300}, {"name", "b"}, {"date", "26/12/22 Tue"}});
+  ParseClient client = MakeClient(server.Url());
+  int answered = 0;
+  for (int i = 0; i < 3; ++i)
+    client.FindAsync(ParseQuery("Score"), [&](const std::optional<BackendError>& error, std::vector<ParseObject>& objects) {
+      EXPECT_FALSE(error);
+      EXPECT_EQ(objects.size(), 1u);
+      ++answered;
+    });
+  client.WaitForAnswers();
+  EXPECT_EQ(answered, 0) << "waiting delivers nothing by itself";
+  client.DeliverFinished();
+  EXPECT_EQ(answered, 3);
+  EXPECT_EQ(client.PendingCount(), 0u);
+  client.WaitForAnswers();  // nothing in flight: returns at once
+}
+
 TEST_F(BackendClientTest, QueryParametersForEveryCondition) {
   ParseQuery query("Score");
   query.WhereEqualTo("name", "x").WhereGreaterThan("score", 1).WhereLessThanOrEqualTo("score", 9);

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "PlayFieldTestWorld.h"
-#include "game/RealRankingServer.h"
+#include "support/RealRankingServer.h"
 #include "game/frontend/Localize.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"

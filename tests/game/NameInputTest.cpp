@@ -6,7 +6,7 @@
 
 #include "backend/OnlineService.h"
 #include "game/GameSetup.h"
-#include "game/RealRankingServer.h"
+#include "support/RealRankingServer.h"
 #include "game/frontend/Localize.h"
 #include "game/frontend/NameInputUI.h"
 #include "game/level/NoticeMessageUI.h"

@@ -7,7 +7,7 @@
 
 #include "backend/OnlineService.h"
 #include "game/BackendFrames.h"
-#include "game/RealRankingServer.h"
+#include "support/RealRankingServer.h"
 #include "game/controller/SaveSystem.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"

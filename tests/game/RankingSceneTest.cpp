@@ -18,6 +18,8 @@
 #include "ui/UiCanvas.h"
 #include "ui/UiFactory.h"
 #include "ui/UiImage.h"
+#include "ui/UiRect.h"
+#include "ui/UiScrollList.h"
 #include "ui/UiText.h"
 
 namespace rw {
@@ -89,6 +91,25 @@ TEST_F(RankingSceneTest, TheNewScoreBlinksTowardsTheHighlightColour) {
   const auto [low, high] = std::minmax_element(blues.begin(), blues.end());
   EXPECT_GT(*high - *low, 0.1f);
   EXPECT_EQ(board.Cell(2).BackgroundColor(), board.Cell(4).BackgroundColor());  // others hold still
+}
+
+TEST_F(RankingSceneTest, LongNamesShrinkToTheirColumnAndTheNewScoreIsScrolledIntoView) {
+  RankingGroupUI& board = Board();
+  std::vector<Score> day;
+  day.emplace_back("ＷＷＷＷＷＷＷＷＷＷ", 999999999, kToday);  // the widest name the length rule lets through
+  for (int i = 1; i < 40; ++i) day.emplace_back("p" + std::to_string(i), 1000 - i, kToday);
+  board.SetNewScoreIdx(-1, -1, 30);
+  board.Show(RankingGroupUI::Ranking::Dayly, {}, {}, day);
+  Frames(2);
+  for (UiText* text : {board.Cell(0)._name, board.Cell(0)._score}) {
+    EXPECT_LE(text->PreferredSize().x, text->GetRect()->sizeDelta.x + 0.5f) << text->Text();
+  }
+  EXPECT_LT(board.Cell(0)._name->size, board.Cell(1)._name->size);
+  const Rect view = board._list->Object().GetComponent<UiRect>()->CanvasRect();
+  const Rect row = board.Cell(30).Object().GetComponent<UiRect>()->CanvasRect();
+  EXPECT_GT(board._list->ScrollPosition(), 0);
+  EXPECT_GE(row.y, view.y);
+  EXPECT_LE(row.Top(), view.Top());
 }
 
 TEST_F(RankingSceneTest, LeaveButtonAppearsOnceTheDayListIsShown) {

@@ -1,17 +1,14 @@
-// ServerProcess: fork/exec of the server, the port read from its first line, and the PostgreSQL
-// cluster run as the "postgres" user when the tests run as root.
+// ServerProcess: the server started through ServerChildProcess with its own settings file, the
+// Parse client, and the PostgreSQL cluster run as the "postgres" user when the tests run as root.
 #include "ServerProcess.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -114,56 +111,21 @@ std::string ServerProcess::TestSettings(const std::string& topLevel, const std::
 ServerProcess::ServerProcess(const std::string& db, const std::string& settings) : _dir(TempDir()) {
   const std::string config = _dir + "/server.toml";
   std::ofstream(config) << "access_log = \"" << _dir << "/access.log\"\nthreads = 32\n" << settings;
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-  const std::string binary = BinaryPath();
-  const std::string listen = "127.0.0.1:0";
-  const std::string errors = _dir + "/stderr.log";
-  _pid = fork();
-  if (_pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, STDERR_FILENO);
-    close(out[0]);
-    execl(binary.c_str(), binary.c_str(), "--config", config.c_str(), "--db", db.c_str(), "--listen", listen.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string line;
-  pollfd waiting{out[0], POLLIN, 0};
-  char c = 0;
-  while (poll(&waiting, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  close(out[0]);
-  const size_t colon = line.rfind(':');
-  if (line.find("listening on") == std::string::npos || colon == std::string::npos) {
-    Kill();
-    throw std::runtime_error("the server did not start: " + line + "\n" + Log());
-  }
-  _port = std::stoi(line.substr(colon + 1));
+  if (!_process.Start(BinaryPath(), {"--config", config, "--db", db, "--listen", "127.0.0.1:0"}, _dir + "/stderr.log",
+                      false))
+    throw std::runtime_error("the server did not start: " + _process.FirstLine() + "\n" + Log());
+  _port = _process.Port();
 }
 
 ServerProcess::~ServerProcess() {
-  if (_pid > 0) Terminate();
+  if (_process.Running()) Terminate();
   std::error_code ignored;
   std::filesystem::remove_all(_dir, ignored);
 }
 
-void ServerProcess::Kill() {
-  if (_pid <= 0) return;
-  kill(_pid, SIGKILL);
-  waitpid(_pid, nullptr, 0);
-  _pid = -1;
-}
+void ServerProcess::Kill() { _process.Stop(SIGKILL); }
 
-int ServerProcess::Terminate() {
-  if (_pid <= 0) return -1;
-  kill(_pid, SIGTERM);
-  int status = 0;
-  waitpid(_pid, &status, 0);
-  _pid = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int ServerProcess::Terminate() { return _process.Stop(SIGTERM); }
 
 std::string ServerProcess::Log() const {
   std::ifstream file(_dir + "/stderr.log");

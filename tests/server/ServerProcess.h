@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/ServerChildProcess.h"
+
 namespace rw::test {
 
 struct Reply {
@@ -56,9 +58,9 @@ public:
   static std::string TempDir();  // a fresh directory under the system temp dir
 
 private:
-  pid_t _pid = -1;
-  int _port = 0;
   std::string _dir;
+  ServerChildProcess _process;
+  int _port = 0;
 };
 
 // A private PostgreSQL cluster for this test process, started on first use and stopped at exit;

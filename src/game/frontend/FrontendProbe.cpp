@@ -21,6 +21,12 @@ void FrontendProbe::Fill(nlohmann::ordered_json& probe) {
   if (const auto* board = world->FindObjectOfType<RankingGroupUI>()) {
     probe["rankingState"] = static_cast<int>(board->State());
     probe["ranking"] = static_cast<int>(board->CurrentRanking());
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const RankingRows::Row& row : board->Board().Rows())
+      if (row.visible && !row.blank)
+        rows.push_back({{"place", row.place}, {"name", row.name}, {"score", row.score},
+                        {"bgType", static_cast<int>(row.bgType)}});
+    probe["rankingRows"] = std::move(rows);
   }
 }
 

@@ -1,5 +1,5 @@
 // The front end's fields of a headless probe: the top menu's layout, the shown notice's text and
-// the ranking board's state and list.
+// the ranking board's state, list and the rows it shows.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,8 @@
 // The name dialog.
 #include "game/frontend/NameInputUI.h"
 
+#include <algorithm>
+
 #include "backend/OnlineService.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -48,6 +50,8 @@ NameInputUI& NameInputUI::Create(SceneObject& canvas) {
   auto keyed = [&](const char* name, const char* key, Color color, Vec2 at) -> UiButton& {
     UiButton& b = FrontendKit::BigButton(form.Object(), name, "", color, UiRect::Anchor::Bottom, at, {380, 170});
     b.label->Object().AddComponent<LocalizedText>(key);
+    b.label->size = std::min(b.label->size, 52.f);  // "キャンセル" stays inside the button
+    b.pressSound = [] {};  // the handlers play the press cue
     return b;
   };
   ui._registerButton = &keyed("RegisterButton", "Register", FrontendKit::kButtonColors[2], {205, 70});

@@ -14,8 +14,20 @@
 namespace rw {
 namespace {
 
+constexpr float kNameSize = 50;
+constexpr float kScoreSize = 54;
+
 void SetIfChanged(UiText* text, const std::string& value) {
   if (text && text->Text() != value) text->SetText(value);
+}
+
+// A long name or a big score shrinks to its column rather than run into the next one.
+void FitToColumn(UiText* text, float fullSize) {
+  if (!text || !text->GetRect()) return;
+  text->size = fullSize;
+  const float width = text->PreferredSize().x;
+  const float column = text->GetRect()->sizeDelta.x;
+  if (width > column) text->size = fullSize * column / width;
 }
 
 }  // namespace
@@ -38,9 +50,10 @@ RankingCellUI& RankingCellUI::Create(SceneObject& parent, int index) {
   auto& cell = bg.Object().AddComponent<RankingCellUI>();
   cell._BGImage = &bg;
   cell._rank = &text("Rank", 60, Palette::kWaterDeep, UiRect::Anchor::Left, {20, 0}, {120, 120}, Font::HAlign::Center);
-  cell._name = &text("Name", 50, Palette::kInk, UiRect::Anchor::Left, {160, 0}, {330, 120}, Font::HAlign::Left);
-  cell._score = &text("Score", 54, Palette::kInk, UiRect::Anchor::Right, {-200, 0}, {260, 120}, Font::HAlign::Right);
-  cell._date = &text("Date", 30, Palette::kInkSoft, UiRect::Anchor::Right, {-20, 0}, {170, 120}, Font::HAlign::Center);
+  cell._name = &text("Name", kNameSize, Palette::kInk, UiRect::Anchor::Left, {150, 0}, {340, 120}, Font::HAlign::Left);
+  cell._score = &text("Score", kScoreSize, Palette::kInk, UiRect::Anchor::Right, {-190, 0}, {200, 120},
+                      Font::HAlign::Right);
+  cell._date = &text("Date", 30, Palette::kInkSoft, UiRect::Anchor::Right, {-20, 0}, {160, 120}, Font::HAlign::Center);
   bg.Object().SetActive(false);
   return cell;
 }
@@ -54,6 +67,8 @@ void RankingCellUI::Setup(int rank, const std::string& name, int score, const st
   SetIfChanged(_name, name);
   SetIfChanged(_score, std::to_string(score));
   SetIfChanged(_date, date);
+  FitToColumn(_name, kNameSize);
+  FitToColumn(_score, kScoreSize);
   _bgType = bgType;
   if (_BGImage) _BGImage->color = bgType == BGType::YourScore ? _yourScoreColor : _orgColor;
 }
@@ -61,6 +76,8 @@ void RankingCellUI::Setup(int rank, const std::string& name, int score, const st
 void RankingCellUI::SetupAsBrank(int rank) {
   SetIfChanged(_rank, std::to_string(rank));
   for (UiText* t : {_name, _score, _date}) SetIfChanged(t, RankingRows::kBrankText);
+  FitToColumn(_name, kNameSize);
+  FitToColumn(_score, kScoreSize);
   _bgType = BGType::Normal;
   if (_BGImage) _BGImage->color = _orgColor;
 }

@@ -23,6 +23,10 @@ namespace {
 constexpr int kSE_UI_SWITCH = 6;
 constexpr int kSE_UI_PUSH = 7;
 
+// The rows' list under the period row; without one (the player's own list) it starts higher.
+constexpr Vec2 kListPosition{0, -250}, kListGrowth{-40, -540};
+constexpr float kPeriodRowRoom = 200;
+
 const SaveData& CurrentSave() {
   static const SaveData s_fresh;
   const SUniqueGameController* controller = SUniqueGameController::Instance();
@@ -34,6 +38,7 @@ UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Co
   UiButton& button = FrontendKit::BigButton(parent, name, "", color, anchor, at, size);
   button.label->Object().AddComponent<LocalizedText>(key);
   button.label->size = std::min(button.label->size, 48.f);
+  button.pressSound = [] {};  // the handlers play their own cue, and none for an ignored press
   return button;
 }
 
@@ -89,7 +94,7 @@ RankingGroupUI& RankingGroupUI::Create(SceneObject& parent, Vec2 position, Vec2 
                                           UiRect::Anchor::TopRight, {-40, -320}, {300, 144});
   ui._changeDurationButton->onClick.AddListener([&ui] { ui.ChangeRankingDuration(); });
 
-  ui._list = &UiFactory::ScrollList(c, "Rows", UiRect::Anchor::Stretch, {0, -250}, {-40, -540});
+  ui._list = &UiFactory::ScrollList(c, "Rows", UiRect::Anchor::Stretch, kListPosition, kListGrowth);
   for (int i = 0; i < kRanjingMaxNums; ++i) ui._rankingCellUIs[i] = &RankingCellUI::Create(ui._list->content->Object(), i);
 
   ui._networkConnectingMessageGroup = &MessageGroup(c, "Connecting", "Text_ConnectingServer");
@@ -170,9 +175,17 @@ void RankingGroupUI::ApplyLook() {
       }
     }
   }
-  if (_list) _list->Object().SetActive(look.rows);
+  if (_list) {
+    _list->Object().SetActive(look.rows);
+    if (UiRect* rect = _list->Object().GetComponent<UiRect>()) {
+      const float room = look.period ? 0 : kPeriodRowRoom;
+      rect->anchoredPosition = {kListPosition.x, kListPosition.y + room / 2};
+      rect->sizeDelta = {kListGrowth.x, kListGrowth.y + room};
+    }
+  }
   const std::span<const RankingRows::Row> rows = _board->Rows();
   int shown = 0;
+  int newScoreRow = -1;  // set up afresh this frame
   for (int i = 0; i < kRanjingMaxNums && i < static_cast<int>(rows.size()); ++i) {
     RankingCellUI* cell = _rankingCellUIs[i];
     const RankingRows::Row& row = rows[i];
@@ -182,12 +195,20 @@ void RankingGroupUI::ApplyLook() {
     ++shown;
     if (SameRow(_shownRows[i], row)) continue;  // a row set again would restart its blink
     _shownRows[i] = row;
+    if (!row.blank && row.bgType == RankingRows::BGType::NewScore) newScoreRow = i;
     if (row.blank)
       cell->SetupAsBrank(row.place);
     else
       cell->Setup(row.place, row.name, row.score, row.date, row.bgType);
   }
-  if (_list) _list->contentHeight = RankingCellUI::kRowHeight * shown + 20;
+  if (!_list) return;
+  _list->contentHeight = RankingCellUI::kRowHeight * shown + 20;
+  // The score just submitted is scrolled into the middle of the view, so the player sees it.
+  if (newScoreRow >= 0)
+    if (const UiRect* viewport = _list->Object().GetComponent<UiRect>()) {
+      const float rowMiddle = 10 + RankingCellUI::kRowHeight * (static_cast<float>(newScoreRow) + 0.5f);
+      _list->SetScrollPosition(rowMiddle - viewport->CanvasRect().height / 2);
+    }
 }
 
 }  // namespace rw

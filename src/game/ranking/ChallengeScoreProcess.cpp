@@ -7,6 +7,18 @@
 
 namespace rw {
 
+const char* ChallengeScoreProcess::StateName(ChallengeScoreProcessState state) {
+  switch (state) {
+    case ChallengeScoreProcessState::ConnectingServer: return "ConnectingServer";
+    case ChallengeScoreProcessState::NetWorkError: return "NetWorkError";
+    case ChallengeScoreProcessState::Result_RankIn: return "Result_RankIn";
+    case ChallengeScoreProcessState::Result_OutOfRank: return "Result_OutOfRank";
+    case ChallengeScoreProcessState::Result_NotSendScore: return "Result_NotSendScore";
+    case ChallengeScoreProcessState::Finished: return "Finished";
+  }
+  return "";
+}
+
 void ChallengeScoreProcess::CalcRank(int& oRank, int& oIdx, std::span<const Score> rankingScores, int newScore) {
   int groupStart = 0;
   for (size_t i = 0; i < rankingScores.size(); ++i) {

@@ -26,6 +26,8 @@ class ChallengeScoreProcess {
     Result_NotSendScore = 4,
     Finished = 5,
   };
+  // The state's own name, e.g. "Result_RankIn" (headless probes).
+  static const char* StateName(ChallengeScoreProcessState state);
 
   // Place (0-based, shared by equal scores) and insertion index (after equal scores) in one list.
   struct Rank {

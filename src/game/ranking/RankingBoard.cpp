@@ -116,6 +116,7 @@ Sequence RankingBoard::ShowImplAfterServerAccess(Ranking ranking, ServerData& se
   _look.connectingMessage = true;
   _look.rows = false;
   _look.selectedTab = TabOf(ranking);
+  _look.titleKey = RankingRows::TitleKey(ranking);  // the list being fetched is named while it loads
 
   bool failed = false;
   if (ranking != Ranking::Player) {

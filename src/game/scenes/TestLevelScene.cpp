@@ -675,6 +675,7 @@ void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
   if (const ChallengeResult* result = world.FindObjectOfType<ChallengeResult>()) {
     probe["notice"] = result->NoticeText();
     probe["submissionState"] = static_cast<int>(result->CurrentState());
+    probe["challengeScoreProcessState"] = ChallengeScoreProcess::StateName(result->CurrentState());
     probe["submitted"] = result->SubmittedCount();
     probe["rankingShown"] = result->IsBoardShown();
   }

@@ -2,16 +2,16 @@
 // SQLite file; it can be stopped and started again on the same port with the same data.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "support/ServerChildProcess.h"
 
 namespace rw::test {
 
@@ -40,43 +40,16 @@ class RealRankingServer {
   void Start() {
     const std::string binary = std::string(RINGWASH_TEST_BIN_DIR) + "/ringwash-server";
     if (access(binary.c_str(), X_OK) != 0) throw std::runtime_error(binary + " is not built");
-    const std::string config = (_dir / "server.toml").string();
-    const std::string db = "sqlite:" + (_dir / "ranking.db").string();
-    const std::string listen = "127.0.0.1:" + std::to_string(_port);
-    const std::string errors = (_dir / "stderr.log").string();
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    _pid = fork();
-    if (_pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      dup2(err, STDERR_FILENO);
-      close(out[0]);
-      execl(binary.c_str(), binary.c_str(), "--config", config.c_str(), "--db", db.c_str(), "--listen",
-            listen.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    pollfd waiting{out[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&waiting, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    const size_t colon = line.rfind(':');
-    if (line.find("listening on") == std::string::npos || colon == std::string::npos) {
-      Stop();
-      throw std::runtime_error("ringwash-server did not start: " + line);
-    }
-    _port = std::stoi(line.substr(colon + 1));
+    const std::vector<std::string> args = {"--config", (_dir / "server.toml").string(),
+                                           "--db",     "sqlite:" + (_dir / "ranking.db").string(),
+                                           "--listen", "127.0.0.1:" + std::to_string(_port)};
+    if (!_process.Start(binary, args, (_dir / "stderr.log").string(), true))
+      throw std::runtime_error("ringwash-server did not start: " + _process.FirstLine());
+    _port = _process.Port();
   }
 
   // SIGTERM lets open keep-alive connections finish; a crash (SIGKILL) does not wait for them.
-  void Stop(int signal = SIGTERM) {
-    if (_pid <= 0) return;
-    kill(_pid, signal);
-    waitpid(_pid, nullptr, 0);
-    _pid = -1;
-  }
+  void Stop(int signal = SIGTERM) { _process.Stop(signal); }
 
  private:
   static std::filesystem::path MakeDir() {
@@ -86,7 +59,7 @@ class RealRankingServer {
   }
 
   std::filesystem::path _dir;
-  pid_t _pid = -1;
+  ServerChildProcess _process;
   int _port = 0;
 };
 

@@ -1,0 +1,142 @@
+// A new player's first challenge through the real binary, with the online ranking end to end: the
+// title and language, the name dialog (typed text), the log-in, a challenge that ends on a dead
+// cell, the rank-in notice with the places, the board with the new score highlighted, and the
+// ranking scene showing the score again. Once on the embedded server, once on a separate
+// ringwash-server given by --server. Answers arrive one frame after their request in headless
+// runs, so the frames below are exact.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ScenarioRunner.h"
+#include "support/RealRankingServer.h"
+
+namespace rw::test {
+namespace {
+
+constexpr const char* kName = "Mika";
+
+class FlowScript {
+ public:
+  FlowScript& Touch(int frame, float x, float y) {
+    for (const char* phase : {"began", "ended"})
+      _text += "[[touch]]\nframe = " + std::to_string(frame + (phase[0] == 'e' ? 3 : 0)) + "\nphase = \"" + phase +
+               "\"\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\n";
+    return *this;
+  }
+  FlowScript& Tap(int frame, const std::string& target) {
+    _text += "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
+    return *this;
+  }
+  FlowScript& Type(int frame, const std::string& text) {
+    _text += "[[text]]\nframe = " + std::to_string(frame) + "\ntext = \"" + text + "\"\n";
+    return *this;
+  }
+  FlowScript& Probe(int frame) {
+    _text += "[[probe]]\nframe = " + std::to_string(frame) + "\n";
+    return *this;
+  }
+  const std::string& Text() const { return _text; }
+
+ private:
+  std::string _text;
+};
+
+// Probe frames, each just after the step it checks.
+constexpr int kRegisteredProbe = 360;
+constexpr int kRankInProbe = 2100;
+constexpr int kBoardProbe = 2220;
+constexpr int kRankingSceneProbe = 2560;
+constexpr int kFrames = 2570;
+
+std::string FirstChallengeScript() {
+  FlowScript s;
+  s.Touch(20, 0.5f, 0.5f).Touch(40, 0.5f, 0.588f).Touch(60, 0.5f, 0.729f);  // title, English, confirm
+  s.Tap(200, "TopMenuButton1");                                           // challenge: no name yet
+  s.Tap(320, "OK");                                                       // the first-time notice
+  s.Tap(340, "NameField").Type(345, kName).Tap(350, "RegisterButton");
+  s.Probe(kRegisteredProbe).Tap(380, "OK");
+  s.Tap(460, "TopMenuButton0");  // start: log-in, then the play scene
+  // Reversing back and forth keeps the cleaner on one stretch of the ring: it catches a little
+  // there while a far cell decays and dies; the touches also answer the game-over wait.
+  for (int frame = 840, side = 0; frame < 2100; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
+  s.Probe(kRankInProbe).Probe(kBoardProbe);
+  s.Tap(2230, "RankingNext").Tap(2250, "GiveUp");
+  s.Tap(2400, "TopMenuButton1");  // the challenge layout's ranking button
+  s.Probe(kRankingSceneProbe);
+  return s.Text();
+}
+
+nlohmann::json ProbeAt(const RunResult& r, int frame) {
+  for (const auto& p : r.Of("probe"))
+    if (p["frame"] == frame) return p;
+  return nlohmann::json::object();
+}
+
+bool Logged(const RunResult& r, const std::string& text) {
+  for (const auto& log : r.Of("log"))
+    if (log["text"] == text) return true;
+  return false;
+}
+
+// The whole flow; `server` empty runs the embedded server.
+void RunFirstChallenge(const std::string& server) {
+  const std::string dir = TempDir("online-flow");
+  std::vector<std::string> args = {"--headless", "--seed", "2", "--frames", std::to_string(kFrames), "--events",
+                                   "--save-dir", dir, "--script", WriteFile(dir, "flow.toml", FirstChallengeScript())};
+  if (!server.empty()) args.insert(args.end(), {"--server", server});
+  const RunResult r = RunGame(args);
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  for (const auto& log : r.Of("log"))
+    EXPECT_NE(std::string(log["text"]).rfind("Tap target not found", 0), 0u) << "frame " << log["frame"] << ": " << log["text"];
+
+  std::vector<std::string> scenes;
+  for (const auto& e : r.Of("scene")) scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Title02", "TopMenu", "TestLevel", "TopMenu", "RankingScene"}));
+
+  const nlohmann::json registered = ProbeAt(r, kRegisteredProbe);
+  EXPECT_EQ(registered.value("userName", ""), kName);
+  EXPECT_EQ(registered.value("notice", ""), "You're registered!\nGood luck on the ranking!");
+  EXPECT_TRUE(Logged(r, std::string("ログイン成功: ") + kName));
+
+  const nlohmann::json rankIn = ProbeAt(r, kRankInProbe);
+  ASSERT_EQ(rankIn.value("scene", ""), "TestLevel");
+  EXPECT_TRUE(rankIn.value("_hasGameOverStarted", false)) << "a dead cell ended the run";
+  const int score = rankIn.value("score", 0);
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(rankIn.value("challengeScoreProcessState", ""), "Result_RankIn");
+  EXPECT_EQ(rankIn.value("submitted", 0), 1);
+  EXPECT_EQ(rankIn.value("notice", ""), "You made the ranking! Congratulations!\nThis month: 1 of 100\n"
+                                        "This week: 1 of 100\nToday: 1 of 100");
+
+  // The board after the notice: today's list, the new score highlighted (NewScore = 2).
+  const nlohmann::json board = ProbeAt(r, kBoardProbe);
+  EXPECT_TRUE(board.value("rankingShown", false));
+  EXPECT_EQ(board.value("rankingState", -1), 3);
+  EXPECT_EQ(board.value("ranking", -1), 2);
+  const nlohmann::json newRow = {{"place", 1}, {"name", kName}, {"score", score}, {"bgType", 2}};
+  EXPECT_EQ(board.value("rankingRows", nlohmann::json()), nlohmann::json::array({newRow}));
+
+  // The ranking scene fetches today's list again from the server: the player's own row (YourScore = 1).
+  const nlohmann::json again = ProbeAt(r, kRankingSceneProbe);
+  EXPECT_EQ(again.value("scene", ""), "RankingScene");
+  EXPECT_EQ(again.value("rankingState", -1), 3);
+  EXPECT_EQ(again.value("ranking", -1), 2);
+  const nlohmann::json ownRow = {{"place", 1}, {"name", kName}, {"score", score}, {"bgType", 1}};
+  EXPECT_EQ(again.value("rankingRows", nlohmann::json()), nlohmann::json::array({ownRow}));
+
+  const bool embeddedUsed = std::filesystem::exists(dir + "/ringwash-ranking.db");
+  EXPECT_EQ(embeddedUsed, server.empty());
+}
+
+TEST(OnlineRankingFlowTest, NewPlayerRanksInOnTheEmbeddedServer) { RunFirstChallenge(""); }
+
+TEST(OnlineRankingFlowTest, NewPlayerRanksInOnASeparateServer) {
+  RealRankingServer server;
+  RunFirstChallenge(server.Url());
+}
+
+}  // namespace
+}  // namespace rw::test
