@@ -7,7 +7,7 @@
 #include "audio/CuePlayer.h"
 #include "engine/Log.h"
 #include "game/GameAssets.h"
-#include "ui/UiButton.h"
+#include "ui/UiToggle.h"
 #include "ui/UiTheme.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
@@ -66,7 +66,7 @@ void GameSetup::ConfigureUi() {
   theme.font = &GameAssets::MainFont();
   theme.roundRect = GameAssets::Region("UI_RoundRect");
   theme.ring = GameAssets::Region("Gauge_CircleFill");
-  UiButton::s_defaultPressSound = [] { s_uiCueSource.Play(CueSheet_0::SE_UI_PUSH); };
+  UiToggle::s_defaultPressSound = [] { s_uiCueSource.Play(CueSheet_0::SE_UI_SWITCH); };
 }
 
 void GameSetup::FillProbe(nlohmann::ordered_json& probe) {

@@ -20,7 +20,7 @@ void UiButton::OnCreate() {
 }
 
 void UiButton::Press() {
-  if (const auto& sound = pressSound ? pressSound : s_defaultPressSound) sound();
+  if (pressSound) pressSound();
   onClick.Invoke();
 }
 

@@ -22,9 +22,9 @@ class UiButton : public Component, public UiPointerHandler {
   float pressedDarken = 0.18f;
   float hoverLighten = 0.12f;
   float pressedScale = 0.94f;
-  // Played on every press the button acts on; unset uses s_defaultPressSound.
+  // Played on every press the button acts on. Unset by default: the game's press handlers play
+  // their own cues, so a default here would sound twice.
   std::function<void()> pressSound;
-  static inline std::function<void()> s_defaultPressSound;
 
   UiImage* targetGraphic = nullptr;  // found on the object when created, if unset
   UiText* label = nullptr;           // found among the children when created, if unset

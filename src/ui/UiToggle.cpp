@@ -20,7 +20,7 @@ void UiToggle::SetIsOn(bool on) {
 }
 
 void UiToggle::OnPointerClick(const UiPointer&) {
-  if (const auto& sound = pressSound ? pressSound : UiButton::s_defaultPressSound) sound();
+  if (const auto& sound = pressSound ? pressSound : s_defaultPressSound) sound();
   SetIsOn(!_isOn);
 }
 

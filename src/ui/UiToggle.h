@@ -22,7 +22,9 @@ class UiToggle : public Component, public UiPointerHandler {
   UiImage* track = nullptr;
   UiRect* knob = nullptr;  // anchored at the left edge; travels the track's width minus its own
   float knobPadding = 0;   // gap kept at both ends
+  // Played on every flip; unset uses s_defaultPressSound (switches have no handler cue of their own).
   std::function<void()> pressSound;
+  static inline std::function<void()> s_defaultPressSound;
 
   bool IsOn() const { return _isOn; }
   void SetIsOn(bool on);

@@ -190,6 +190,8 @@ TEST_F(TopMenuTest, RegisteredNameGoesStraightToTheChallengeLayout) {
   TopMenu& menu = Build(TopMenu::FromScene::Title);
   Settle();
   Group().Buttons()[1]->Button().Press();
+  for (int i = 0; i < TopMenuButtonGroupUI::kTopButtonNums; ++i)
+    EXPECT_FALSE(Group().Buttons()[i]->Button().interactable) << "a second tap would slide out again";
   Frames(30);
   EXPECT_EQ(Group().GetLayout(), TopMenuButtonGroupUI::Layout::Challenge);
   EXPECT_EQ(menu._title->Text(), Localize::GetText("ChallengeTitle"));

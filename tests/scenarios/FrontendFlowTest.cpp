@@ -5,6 +5,7 @@
 // English and then in Japanese.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,13 @@ TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages)
     EXPECT_EQ(got, probes[i].expected) << "frame " << probes[i].frame << " " << probes[i].field;
   }
   EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Title02", "TopMenu", "StageSelect", "NextLevel", "TestLevel"}));
+  const auto cues = r.Of("cue");
+  for (const LabelTap& t : taps) {
+    const auto sounded = std::count_if(cues.begin(), cues.end(), [&](const nlohmann::json& c) {
+      return c["frame"] >= t.frame && c["frame"] < t.frame + 5;
+    });
+    EXPECT_EQ(sounded, 1) << "one press, one sound: " << t.target;
+  }
   SaveSystem after(dir);
   ASSERT_TRUE(after.Load());
   EXPECT_TRUE(after.LeftHanded()) << "the switch was kept when the options were left";

@@ -51,7 +51,6 @@ NameInputUI& NameInputUI::Create(SceneObject& canvas) {
     UiButton& b = FrontendKit::BigButton(form.Object(), name, "", color, UiRect::Anchor::Bottom, at, {380, 170});
     b.label->Object().AddComponent<LocalizedText>(key);
     b.label->size = std::min(b.label->size, 52.f);  // "キャンセル" stays inside the button
-    b.pressSound = [] {};  // the handlers play the press cue
     return b;
   };
   ui._registerButton = &keyed("RegisterButton", "Register", FrontendKit::kButtonColors[2], {205, 70});

@@ -38,7 +38,6 @@ UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Co
   UiButton& button = FrontendKit::BigButton(parent, name, "", color, anchor, at, size);
   button.label->Object().AddComponent<LocalizedText>(key);
   button.label->size = std::min(button.label->size, 48.f);
-  button.pressSound = [] {};  // the handlers play their own cue, and none for an ignored press
   return button;
 }
 

@@ -144,6 +144,8 @@ void TopMenuButtonGroupUI::FitBackground(int count) {
 }
 
 void TopMenuButtonGroupUI::SlideOut(std::function<void()> then) {
+  // A second tap while the group leaves would start the slide again and run its follow-up twice.
+  SetButtonsInteractable(ButtonNums(_layout), false);
   UiRect* rect = Object().GetComponent<UiRect>();
   if (!rect) {
     HideAllButtons();

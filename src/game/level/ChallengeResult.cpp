@@ -63,7 +63,6 @@ ChallengeResult& ChallengeResult::Create(SceneObject& canvas, NoticeMessageUI& n
   result._rankingGroupUI = &group;
   result._backButton = &next;
   result._noticeMessageUI = &notice;
-  next.pressSound = [] {};  // the handler plays the press cue
   next.onClick.AddListener([&result] { result.OnPressedNextButtonOnRanking(); });
   return result;
 }

@@ -74,8 +74,6 @@ ContinueUI& ContinueUI::Create(SceneObject& canvas) {
   offer._onGiveReward.AddListener([&screen] { screen.IncreaseRetryNums(); });
   screen._luckyAdsUI = &offer;
   // The handlers play their own cues.
-  restart.pressSound = [] {};
-  giveUp.pressSound = [] {};
   restart.onClick.AddListener([&screen] { screen.ContinueGame(); });
   giveUp.onClick.AddListener([&screen] { screen.ReturnToTitle(); });
   return screen;

@@ -83,12 +83,13 @@ void LuckyAdsUI::OnCreate() {
   _cg = Object().GetComponent<UiCanvasGroup>();
   if (_bgImage) _bgOrgColor = _bgImage->color;
   Hide();
-  if (_button) {
-    _button->pressSound = [] {};  // OnClick plays the cue
-    _button->onClick.AddListener([this] { OnClick(); });
-  }
+  if (_button) _button->onClick.AddListener([this] { OnClick(); });
   // Declining the offer: the card goes, nothing is granted.
-  if (_closeButton) _closeButton->onClick.AddListener([this] { Hide(); });
+  if (_closeButton)
+    _closeButton->onClick.AddListener([this] {
+      _cueSource.Play(CueSheet_0::SE_UI_PUSH);
+      Hide();
+    });
 }
 
 void LuckyAdsUI::OnUpdate() {

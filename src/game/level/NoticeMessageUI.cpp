@@ -69,9 +69,6 @@ NoticeMessageUI& NoticeMessageUI::Create(SceneObject& canvas) {
 void NoticeMessageUI::OnCreate() {
   if (!_group) _group = Object().GetComponent<UiCanvasGroup>();
   Hide();
-  // Press plays the cue, once.
-  for (UiButton* button : {_yesButton, _noButton, _okButton})
-    if (button) button->pressSound = [] {};
   if (_yesButton) _yesButton->onClick.AddListener([this] { Press(_onYesButton); });
   if (_noButton) _noButton->onClick.AddListener([this] { Press(_onNoButton); });
   if (_okButton) _okButton->onClick.AddListener([this] { Press(_onOkButton); });

@@ -24,7 +24,6 @@ SettingButtonUI& SettingButtonUI::Create(SceneObject& canvas, SettingMenuUI& men
   }
   auto& ui = button.Object().AddComponent<SettingButtonUI>();
   ui._menuUI = &menu;
-  button.pressSound = [] {};  // the menu plays the cue as it opens
   button.onClick.AddListener([&ui] { ui.OnClickButton(); });
   return ui;
 }

@@ -40,7 +40,6 @@ SettingMenuUI& SettingMenuUI::Create(SceneObject& canvas) {
                                           UiRect::Anchor::Bottom, {0, 80}, {620, 180});
   resume.label->Object().AddComponent<LocalizedText>("Resume");
   quit.label->Object().AddComponent<LocalizedText>("ReturnToTitle");
-  resume.pressSound = quit.pressSound = [] {};  // the menu plays its cue once, and not while leaving
   resume.onClick.AddListener([&menu] { menu.ResumeGame(); });
   quit.onClick.AddListener([&menu] { menu.ReturnToTitle(); });
   menu._buttons = &card.Object();

@@ -56,7 +56,6 @@ SceneObject& Page(SceneObject& root, const char* name, const char* titleKey, con
   body.vAlign = Font::VAlign::Top;
   UiButton& button = UiFactory::Button(p, "TutorialNext", Localize::GetText(buttonKey), Palette::kUiAccent, Anchor::Bottom,
                                        {0, 60}, {520, 160});
-  button.pressSound = [] {};  // the level plays the press cue itself
   button.onClick.AddListener(onNext);
   o.SetActive(false);
   return o;

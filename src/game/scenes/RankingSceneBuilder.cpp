@@ -24,7 +24,6 @@ void RankingSceneBuilder::Build(World& world) {
   scene._title = &title;
   scene._rankingUI = &board;
   scene._nextButtonText = leave.label;
-  leave.pressSound = [] {};  // OnNextButton plays the press cue, once
   leave.onClick.AddListener([&scene] { scene.OnNextButton(); });
 }
 
