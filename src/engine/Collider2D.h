@@ -16,7 +16,7 @@ class Collider2D : public Component {
   float radius = 0.5f;     // circle, world units
   Vec2 halfSize{0.5f, 0.5f};  // box, world units
   Vec2 offset{0, 0};
-  // Set before creation for shapes that stay where they were placed: cheaper to step.
+  // Set before creation for shapes that stay where they were placed; two of them never meet.
   bool isStatic = false;
 
   // Moves the body to the transform (the world does this for every collider before each step).
@@ -28,7 +28,10 @@ class Collider2D : public Component {
   void OnDestroy() override;
 
  private:
+  friend class World;
   ContactWorld::BodyId _body = ContactWorld::kNoBody;
+  // Its place in the world's list of enabled colliders (-1 when not listed): removal is O(1).
+  int _listIndex = -1;
   // Where the body was last put, so a collider at rest costs the broad phase nothing.
   Vec2 _syncedPosition;
   float _syncedAngle = 0;

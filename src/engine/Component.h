@@ -42,8 +42,9 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The base versions tell the world the hook is not overridden, so it stops calling it.
+  virtual void OnUpdate() { _hasUpdate = false; }
+  virtual void OnLateUpdate() { _hasLateUpdate = false; }
   virtual void OnDestroy() {}
   virtual void OnContactBegin(SceneObject& /*other*/) {}
   virtual void OnFocusChanged(bool /*focused*/) {}
@@ -61,6 +62,8 @@ class Component {
   bool _startQueued = false;
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
   bool _destroyed = false;
+  bool _hasUpdate = true;
+  bool _hasLateUpdate = true;
 };
 
 }  // namespace rw

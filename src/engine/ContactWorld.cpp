@@ -1,7 +1,13 @@
-// Box2D world of sensor bodies, its contact listener and the layer registry.
+// Sensor bodies and shapes, the per-layer sweep that finds overlapping pairs, begin events, and the
+// layer registry.
 #include "engine/ContactWorld.h"
 
-#include <box2d/box2d.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace rw {
 namespace {
@@ -17,19 +23,36 @@ LayerNames& Layers() {
 
 }  // namespace
 
-class ContactWorld::Listener : public b2ContactListener {
- public:
-  explicit Listener(ContactWorld& world) : _world(world) {}
-  void BeginContact(b2Contact* contact) override { _world.RecordBegin(contact->GetFixtureA(), contact->GetFixtureB()); }
-
- private:
-  ContactWorld& _world;
+struct ContactWorld::BodySlot {
+  b2Transform xf;
+  std::uint32_t generation = 0;
+  std::uint32_t firstShape = kNone;
+  bool alive = false;
+  bool enabled = true;
+  bool isStatic = false;
+  bool pendingDestroy = false;
 };
 
-ContactWorld::ContactWorld(size_t reserveEvents)
-    : _listener(std::make_unique<Listener>(*this)), _world(std::make_unique<b2World>(b2Vec2(0, 0))) {
-  _world->SetContactListener(_listener.get());
+struct ContactWorld::Shape {
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  Key key = 0;
+  std::uint32_t body = 0;
+  // Creation order, never reused: names the shape in the overlap sets and orders begins.
+  std::uint32_t serial = 0;
+  std::uint32_t nextOnBody = kNone;
+  int layer = 0;
+  bool isCircle = true;
+  const b2Shape& Get() const { return isCircle ? static_cast<const b2Shape&>(circle) : polygon; }
+};
+
+ContactWorld::ContactWorld(size_t reserveEvents) {
+  _bodies.reserve(1024);
+  _shapes.reserve(1024);
+  _overlaps.reserve(reserveEvents * 2);
+  _lastOverlaps.reserve(reserveEvents * 2);
   _begins.reserve(reserveEvents);
+  _disabledShapes.reserve(1024);
   _collidesWith.fill(0xffff);
 }
 
@@ -44,16 +67,10 @@ const ContactWorld::BodySlot* ContactWorld::Find(BodyId id) const {
   const auto generation = static_cast<std::uint32_t>(id >> 32);
   if (id == kNoBody || index >= _bodies.size()) return nullptr;
   const BodySlot& slot = _bodies[index];
-  return slot.body && slot.generation == generation && !slot.pendingDestroy ? &slot : nullptr;
+  return slot.alive && slot.generation == generation && !slot.pendingDestroy ? &slot : nullptr;
 }
 
 ContactWorld::BodyId ContactWorld::CreateBody(Vec2 position, float angleDeg, bool isStatic) {
-  b2BodyDef def;
-  def.type = isStatic ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = 0;
-  def.allowSleep = false;
-  def.position.Set(position.x, position.y);
-  def.angle = angleDeg * kDeg2Rad;
   std::uint32_t index;
   if (_freeBodies.empty()) {
     index = static_cast<std::uint32_t>(_bodies.size());
@@ -63,55 +80,79 @@ ContactWorld::BodyId ContactWorld::CreateBody(Vec2 position, float angleDeg, boo
     _freeBodies.pop_back();
   }
   BodySlot& slot = _bodies[index];
-  slot.body = _world->CreateBody(&def);
+  slot.xf.Set(b2Vec2(position.x, position.y), angleDeg * kDeg2Rad);
+  slot.firstShape = kNone;
+  slot.alive = true;
+  slot.enabled = true;
+  slot.isStatic = isStatic;
   slot.pendingDestroy = false;
   // Generations start at 1 so that no id is 0.
   ++slot.generation;
   return (static_cast<BodyId>(slot.generation) << 32) | index;
 }
 
-bool ContactWorld::AddShape(BodyId id, Key key, int layer, const void* shape) {
+ContactWorld::Shape* ContactWorld::NewShape(BodyId id, Key key, int layer) {
   BodySlot* slot = Find(id);
-  if (!slot || layer < 0 || layer >= kMaxLayers) return false;
-  b2FixtureDef def;
-  def.shape = static_cast<const b2Shape*>(shape);
-  def.isSensor = true;
-  def.density = 0;
-  def.filter.categoryBits = static_cast<std::uint16_t>(1u << layer);
-  def.filter.maskBits = _collidesWith[layer];
-  std::uint32_t shapeIndex;
+  if (!slot || layer < 0 || layer >= kMaxLayers) return nullptr;
+  std::uint32_t index;
   if (_freeShapes.empty()) {
-    shapeIndex = static_cast<std::uint32_t>(_shapes.size());
+    index = static_cast<std::uint32_t>(_shapes.size());
     _shapes.emplace_back();
   } else {
-    shapeIndex = _freeShapes.back();
+    index = _freeShapes.back();
     _freeShapes.pop_back();
   }
-  _shapes[shapeIndex] = {key, static_cast<std::uint32_t>(slot - _bodies.data())};
-  def.userData.pointer = shapeIndex;
-  slot->body->CreateFixture(&def);
-  return true;
+  Shape& shape = _shapes[index];
+  shape.key = key;
+  shape.body = static_cast<std::uint32_t>(slot - _bodies.data());
+  shape.serial = _nextSerial++;
+  shape.layer = layer;
+  shape.nextOnBody = slot->firstShape;
+  slot->firstShape = index;
+  std::vector<std::uint32_t>& members = _layerShapes[layer];
+  // Room up front, so that shapes made in play (pooled objects enabled for the first time) and the
+  // step's lists do not allocate.
+  if (members.size() == members.capacity()) {
+    const size_t room = std::max<size_t>(512, members.capacity() * 2);
+    members.reserve(room);
+    _proxies[layer].reserve(room);
+    _disabledShapes.reserve(room);
+  }
+  members.push_back(index);
+  return &shape;
 }
 
 bool ContactWorld::AddCircle(BodyId body, Key key, int layer, float radius, Vec2 offset) {
-  b2CircleShape circle;
-  circle.m_radius = radius;
-  circle.m_p.Set(offset.x, offset.y);
-  return AddShape(body, key, layer, &circle);
+  Shape* shape = NewShape(body, key, layer);
+  if (!shape) return false;
+  shape->isCircle = true;
+  shape->circle.m_radius = radius;
+  shape->circle.m_p.Set(offset.x, offset.y);
+  return true;
 }
 
 bool ContactWorld::AddBox(BodyId body, Key key, int layer, Vec2 halfSize, Vec2 offset, float angleDeg) {
-  b2PolygonShape box;
-  box.SetAsBox(halfSize.x, halfSize.y, b2Vec2(offset.x, offset.y), angleDeg * kDeg2Rad);
-  return AddShape(body, key, layer, &box);
+  Shape* shape = NewShape(body, key, layer);
+  if (!shape) return false;
+  shape->isCircle = false;
+  shape->polygon.SetAsBox(halfSize.x, halfSize.y, b2Vec2(offset.x, offset.y), angleDeg * kDeg2Rad);
+  return true;
 }
 
 void ContactWorld::SetTransform(BodyId id, Vec2 position, float angleDeg) {
-  if (BodySlot* slot = Find(id)) slot->body->SetTransform(b2Vec2(position.x, position.y), angleDeg * kDeg2Rad);
+  if (BodySlot* slot = Find(id)) slot->xf.Set(b2Vec2(position.x, position.y), angleDeg * kDeg2Rad);
 }
 
 void ContactWorld::SetEnabled(BodyId id, bool enabled) {
-  if (BodySlot* slot = Find(id)) slot->body->SetEnabled(enabled);
+  BodySlot* slot = Find(id);
+  if (!slot || slot->enabled == enabled) return;
+  slot->enabled = enabled;
+  if (enabled) return;
+  // Its contacts end now, so overlaps begin anew once it is enabled, even before the next step.
+  const auto index = static_cast<std::uint32_t>(slot - _bodies.data());
+  std::erase_if(_lastOverlaps, [&](const Overlap& o) {
+    return _shapes[o.shapeA].body == index || _shapes[o.shapeB].body == index;
+  });
 }
 
 bool ContactWorld::IsAlive(BodyId id) const { return Find(id) != nullptr; }
@@ -125,17 +166,19 @@ void ContactWorld::DestroyBody(BodyId id) {
     _destroyAfterDispatch.push_back(index);
     return;
   }
-  ReleaseShapes(slot->body);
-  _world->DestroyBody(slot->body);
-  slot->body = nullptr;
+  ReleaseShapes(*slot);
+  slot->alive = false;
   slot->pendingDestroy = false;
   _freeBodies.push_back(index);
 }
 
-void ContactWorld::ReleaseShapes(b2Body* body) {
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    _freeShapes.push_back(static_cast<std::uint32_t>(f->GetUserData().pointer));
+void ContactWorld::ReleaseShapes(BodySlot& slot) {
+  for (std::uint32_t s = slot.firstShape; s != kNone; s = _shapes[s].nextOnBody) {
+    auto& members = _layerShapes[_shapes[s].layer];
+    members.erase(std::find(members.begin(), members.end(), s));
+    _freeShapes.push_back(s);
   }
+  slot.firstShape = kNone;
 }
 
 void ContactWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
@@ -148,42 +191,115 @@ void ContactWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     _collidesWith[layerA] &= static_cast<std::uint16_t>(~bitB);
     _collidesWith[layerB] &= static_cast<std::uint16_t>(~bitA);
   }
-  Refilter();
 }
 
-void ContactWorld::Refilter() {
-  for (BodySlot& slot : _bodies) {
-    if (!slot.body) continue;
-    for (b2Fixture* f = slot.body->GetFixtureList(); f; f = f->GetNext()) {
-      b2Filter filter = f->GetFilterData();
-      int layer = 0;
-      while ((filter.categoryBits >> layer) > 1) ++layer;
-      filter.maskBits = _collidesWith[layer];
-      f->SetFilterData(filter);
+void ContactWorld::GatherProxies(int layer) {
+  std::vector<Proxy>& proxies = _proxies[layer];
+  std::vector<std::uint32_t>& members = _layerShapes[layer];
+  proxies.clear();
+  _disabledShapes.clear();
+  for (std::uint32_t s : members) {
+    const Shape& shape = _shapes[s];
+    const BodySlot& body = _bodies[shape.body];
+    if (!body.enabled) {
+      _disabledShapes.push_back(s);
+      continue;
+    }
+    b2AABB box;
+    shape.Get().ComputeAABB(&box, body.xf, 0);
+    proxies.push_back({box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y, s});
+  }
+  // Insertion sort: shapes move little between steps, so the list is nearly in order already.
+  const auto before = [this](const Proxy& a, const Proxy& b) {
+    return a.minX < b.minX || (a.minX == b.minX && _shapes[a.shape].serial < _shapes[b.shape].serial);
+  };
+  for (size_t i = 1; i < proxies.size(); ++i) {
+    const Proxy p = proxies[i];
+    size_t j = i;
+    for (; j > 0 && before(p, proxies[j - 1]); --j) proxies[j] = proxies[j - 1];
+    proxies[j] = p;
+  }
+  // The next step starts from this order.
+  size_t n = 0;
+  for (const Proxy& p : proxies) members[n++] = p.shape;
+  for (std::uint32_t s : _disabledShapes) members[n++] = s;
+}
+
+void ContactWorld::TestPair(std::uint32_t a, std::uint32_t b) {
+  const Shape& shapeA = _shapes[a];
+  const Shape& shapeB = _shapes[b];
+  if (shapeA.body == shapeB.body) return;
+  const BodySlot& bodyA = _bodies[shapeA.body];
+  const BodySlot& bodyB = _bodies[shapeB.body];
+  if (bodyA.isStatic && bodyB.isStatic) return;
+  if (!b2TestOverlap(&shapeA.Get(), 0, &shapeB.Get(), 0, bodyA.xf, bodyB.xf)) return;
+  if (shapeA.serial > shapeB.serial) std::swap(a, b);
+  _overlaps.push_back({(static_cast<std::uint64_t>(_shapes[a].serial) << 32) | _shapes[b].serial, a, b});
+}
+
+void ContactWorld::SweepLayers(int layerA, int layerB) {
+  const std::vector<Proxy>& a = _proxies[layerA];
+  const std::vector<Proxy>& b = _proxies[layerB];
+  const auto overlapY = [](const Proxy& p, const Proxy& q) { return p.minY <= q.maxY && q.minY <= p.maxY; };
+  if (layerA == layerB) {
+    for (size_t i = 0; i < a.size(); ++i)
+      for (size_t k = i + 1; k < a.size() && a[k].minX <= a[i].maxX; ++k)
+        if (overlapY(a[i], a[k])) TestPair(a[i].shape, a[k].shape);
+    return;
+  }
+  // Walk both lists in x order; each proxy meets the later ones of the other list that start
+  // before it ends.
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].minX <= b[j].minX) {
+      for (size_t k = j; k < b.size() && b[k].minX <= a[i].maxX; ++k)
+        if (overlapY(a[i], b[k])) TestPair(a[i].shape, b[k].shape);
+      ++i;
+    } else {
+      for (size_t k = i; k < a.size() && a[k].minX <= b[j].maxX; ++k)
+        if (overlapY(b[j], a[k])) TestPair(b[j].shape, a[k].shape);
+      ++j;
     }
   }
 }
 
-void ContactWorld::RecordBegin(b2Fixture* a, b2Fixture* b) {
-  const Shape& shapeA = _shapes[a->GetUserData().pointer];
-  const Shape& shapeB = _shapes[b->GetUserData().pointer];
-  _begins.push_back({shapeA.key, shapeB.key, shapeA.body, shapeB.body});
+void ContactWorld::CollectBegins() {
+  std::sort(_overlaps.begin(), _overlaps.end(), [](const Overlap& x, const Overlap& y) { return x.pair < y.pair; });
+  // A begin is an overlap that was not there in the last step.
+  auto last = _lastOverlaps.begin();
+  for (const Overlap& o : _overlaps) {
+    while (last != _lastOverlaps.end() && last->pair < o.pair) ++last;
+    if (last != _lastOverlaps.end() && last->pair == o.pair) continue;
+    const Shape& a = _shapes[o.shapeA];
+    const Shape& b = _shapes[o.shapeB];
+    _begins.push_back({a.key, b.key, a.body, b.body, _bodies[a.body].generation, _bodies[b.body].generation});
+  }
+  _lastOverlaps.swap(_overlaps);
 }
 
 void ContactWorld::Step(float dt) {
   _begins.clear();
   if (dt <= 0) return;
-  // Bodies move only by SetTransform, so nothing needs integrating: a step of no time finds and
-  // updates contacts and skips the island solver (and its per-body timers) altogether.
-  _world->Step(0, 1, 1);
+  std::uint16_t used = 0;
+  for (int layer = 0; layer < kMaxLayers; ++layer)
+    if (!_layerShapes[layer].empty() && _collidesWith[layer] != 0) used |= static_cast<std::uint16_t>(1u << layer);
+  for (int layer = 0; layer < kMaxLayers; ++layer)
+    if (used & (1u << layer)) GatherProxies(layer);
+  _overlaps.clear();
+  for (int a = 0; a < kMaxLayers; ++a) {
+    if (!(used & (1u << a))) continue;
+    for (int b = a; b < kMaxLayers; ++b)
+      if ((used & (1u << b)) && (_collidesWith[a] & (1u << b))) SweepLayers(a, b);
+  }
+  CollectBegins();
 }
 
 bool ContactWorld::Dispatchable(const Begin& begin) const {
-  const auto live = [this](std::uint32_t index) {
+  const auto live = [this](std::uint32_t index, std::uint32_t generation) {
     const BodySlot& slot = _bodies[index];
-    return slot.body && !slot.pendingDestroy && slot.body->IsEnabled();
+    return slot.alive && slot.generation == generation && !slot.pendingDestroy && slot.enabled;
   };
-  return live(begin.bodyA) && live(begin.bodyB);
+  return live(begin.bodyA, begin.generationA) && live(begin.bodyB, begin.generationB);
 }
 
 void ContactWorld::FinishDispatch() {

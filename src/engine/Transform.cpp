@@ -19,7 +19,7 @@ Vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-  _localPosition = _parent ? _parent->WorldToLocal().MultiplyPoint(world) : world;
+  SetLocalPosition(_parent ? _parent->WorldToLocal().MultiplyPoint(world) : world);
 }
 
 float Transform::RotationZ() const {
@@ -31,6 +31,7 @@ float Transform::RotationZ() const {
 void Transform::SetRotationZ(float degrees) {
   const float parentZ = _parent ? _parent->RotationZ() : 0.f;
   _localEuler.z = degrees - parentZ;
+  _localMatrixStale = true;
 }
 
 Vec3 Transform::LossyScale() const {
@@ -57,7 +58,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotationZ(worldRot);
     const Vec3 ps = _parent ? _parent->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
-    _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
 }
 

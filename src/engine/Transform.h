@@ -19,11 +19,20 @@ class Transform {
   SceneObject& Object() const { return _owner; }
 
   Vec3 LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(Vec3 p) { _localPosition = p; }
+  void SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    _localMatrixStale = true;
+  }
   Vec3 LocalEulerAngles() const { return _localEuler; }
-  void SetLocalEulerAngles(Vec3 e) { _localEuler = e; }
+  void SetLocalEulerAngles(Vec3 e) {
+    _localEuler = e;
+    _localMatrixStale = true;
+  }
   Vec3 LocalScale() const { return _localScale; }
-  void SetLocalScale(Vec3 s) { _localScale = s; }
+  void SetLocalScale(Vec3 s) {
+    _localScale = s;
+    _localMatrixStale = true;
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -33,7 +42,15 @@ class Transform {
   Vec3 LossyScale() const;
   void Translate(Vec3 delta) { SetPosition(Position() + delta); }
 
-  Mat4 LocalMatrix() const { return Mat4::TRS(_localPosition, _localEuler, _localScale); }
+  // Kept from one change of the local values to the next: parents that stay put cost their
+  // children no trigonometry.
+  const Mat4& LocalMatrix() const {
+    if (_localMatrixStale) {
+      _localMatrix = Mat4::TRS(_localPosition, _localEuler, _localScale);
+      _localMatrixStale = false;
+    }
+    return _localMatrix;
+  }
   Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
@@ -52,6 +69,8 @@ class Transform {
   Vec3 _localPosition;
   Vec3 _localEuler;
   Vec3 _localScale{1, 1, 1};
+  mutable Mat4 _localMatrix;
+  mutable bool _localMatrixStale = true;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
 };

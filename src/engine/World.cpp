@@ -22,6 +22,8 @@ World::World() {
   _colliders.reserve(1024);
   _objects.reserve(1024);
   _components.reserve(4096);
+  _updates.reserve(4096);
+  _lateUpdates.reserve(4096);
   _pendingStart.reserve(1024);
   _batchQueue.reserve(1024);
   _destroyObjects.reserve(256);
@@ -49,6 +51,8 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(Component& c) {
   _components.push_back(&c);
+  _updates.push_back(&c);
+  _lateUpdates.push_back(&c);
   if (!c._object->ActiveInHierarchy()) return;  // wakes when its object is activated
   if (_batchDepth > 0)
     _batchQueue.push_back(&c);
@@ -120,27 +124,42 @@ void World::StartPendingComponents() {
   _pendingStart.clear();
 }
 
-void World::UpdateComponents() {
-  for (size_t i = 0; i < _components.size(); ++i) {
-    Component& c = *_components[i];
-    if (c._started && c.IsActiveAndEnabled()) c.OnUpdate();
+template <class Hook>
+void World::RunHook(std::vector<Component*>& list, bool Component::*has, Hook hook) {
+  // Index loop: a hook may create components, which join the end of the list.
+  bool dropped = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component& c = *list[i];
+    if (!c._started || !c.IsActiveAndEnabled()) continue;
+    hook(c);
+    dropped |= !(c.*has);
   }
+  if (dropped) std::erase_if(list, [has](Component* c) { return !(c->*has); });
+}
+
+void World::UpdateComponents() {
+  RunHook(_updates, &Component::_hasUpdate, [](Component& c) { c.OnUpdate(); });
 }
 
 void World::LateUpdateComponents() {
-  for (size_t i = 0; i < _components.size(); ++i) {
-    Component& c = *_components[i];
-    if (c._started && c.IsActiveAndEnabled()) c.OnLateUpdate();
-  }
+  RunHook(_lateUpdates, &Component::_hasLateUpdate, [](Component& c) { c.OnLateUpdate(); });
 }
 
-void World::AddCollider(Collider2D* collider) { _colliders.push_back(collider); }
+void World::AddCollider(Collider2D* collider) {
+  if (collider->_listIndex >= 0) return;
+  collider->_listIndex = static_cast<int>(_colliders.size());
+  _colliders.push_back(collider);
+}
 
 void World::RemoveCollider(Collider2D* collider) {
-  auto it = std::find(_colliders.begin(), _colliders.end(), collider);
-  if (it == _colliders.end()) return;
-  *it = _colliders.back();
+  const int index = collider->_listIndex;
+  if (index < 0) return;
+  // Swap-removal, as before: the last one takes the freed place.
+  Collider2D* last = _colliders.back();
+  _colliders[static_cast<size_t>(index)] = last;
+  last->_listIndex = index;
   _colliders.pop_back();
+  collider->_listIndex = -1;
 }
 
 void World::StepPhysics(float dt) {
@@ -230,6 +249,8 @@ void World::FlushDestroys() {
 
   auto isGone = [](Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), isGone), _components.end());
+  std::erase_if(_updates, isGone);
+  std::erase_if(_lateUpdates, isGone);
   _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), isGone), _pendingStart.end());
   _batchQueue.erase(std::remove_if(_batchQueue.begin(), _batchQueue.end(), isGone), _batchQueue.end());
   for (auto& o : _objects) {

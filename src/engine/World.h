@@ -119,11 +119,17 @@ class World {
   void DestroyNow(Component& c);
   void DestroyTreeNow(SceneObject& root);
   void FlushDestroys();
+  template <class Hook>
+  static void RunHook(std::vector<Component*>& list, bool Component::*has, Hook hook);
   void UnloadScene();
   void BuildScene(const std::string& name);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<Component*> _components;  // creation order: the update order
+  // The components whose OnUpdate / OnLateUpdate may do something, in creation order: one that
+  // turns out not to override the hook leaves its list.
+  std::vector<Component*> _updates;
+  std::vector<Component*> _lateUpdates;
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _batchQueue;
   std::vector<SceneObject*> _destroyObjects;

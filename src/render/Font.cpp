@@ -23,7 +23,9 @@
 namespace rw {
 
 namespace {
-constexpr int kPageSize = 1024;
+// Large enough that one page holds the glyphs a screen uses: texts on two pages would split the
+// sprite batch wherever they interleave.
+constexpr int kPageSize = 2048;
 constexpr int kPadding = 1;
 
 bool SameFamily(FcPattern* match, const char* family) {

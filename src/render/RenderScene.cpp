@@ -1,4 +1,5 @@
-// Registration lists of what draws; swap-removal keeps them allocation-free once grown.
+// Registration lists of what draws; swap-removal keeps them allocation-free once grown, and sprites
+// know their place in theirs, so putting many away at once costs no searching.
 #include "render/RenderScene.h"
 
 #include <algorithm>
@@ -33,8 +34,23 @@ void SwapRemove(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-void RenderScene::Add(SpriteRenderer* sprite) { Sprites().push_back(sprite); }
-void RenderScene::Remove(SpriteRenderer* sprite) { SwapRemove(Sprites(), sprite); }
+void RenderScene::Add(SpriteRenderer* sprite) {
+  if (sprite->_sceneIndex >= 0) return;
+  sprite->_sceneIndex = static_cast<int>(Sprites().size());
+  Sprites().push_back(sprite);
+}
+
+void RenderScene::Remove(SpriteRenderer* sprite) {
+  const int index = sprite->_sceneIndex;
+  if (index < 0) return;
+  // The same swap-removal as the drawables get, by index instead of by search.
+  std::vector<SpriteRenderer*>& sprites = Sprites();
+  SpriteRenderer* last = sprites.back();
+  sprites[static_cast<size_t>(index)] = last;
+  last->_sceneIndex = index;
+  sprites.pop_back();
+  sprite->_sceneIndex = -1;
+}
 void RenderScene::Add(Drawable* drawable) { Drawables().push_back(drawable); }
 void RenderScene::Remove(Drawable* drawable) { SwapRemove(Drawables(), drawable); }
 size_t RenderScene::SpriteCount() { return Sprites().size(); }

@@ -33,6 +33,10 @@ class SpriteRenderer : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderScene;
+  int _sceneIndex = -1;  // its place in the render scene's list while enabled: removal is O(1)
 };
 
 }  // namespace rw

@@ -1,4 +1,5 @@
-// Scene objects and components: hook order, deferred destruction, activation, handles, scenes.
+// Scene objects and components: hook order (each hook reaching only the components that override
+// it), deferred destruction, activation, handles, scenes, world placement through parents.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,6 +127,54 @@ TEST_F(LifecycleTest, UnknownSceneChangesNothing) {
   world.Step();
   EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.Only");
   EXPECT_NE(world.FindObject("x"), nullptr);
+}
+
+class OnlyUpdate : public Component {
+ public:
+  explicit OnlyUpdate(std::string name) : _name(std::move(name)) {}
+
+ protected:
+  void OnUpdate() override { g_calls.push_back(_name + ".update"); }
+
+ private:
+  std::string _name;
+};
+class OnlyLate : public Component {
+ protected:
+  void OnLateUpdate() override { g_calls.push_back("late"); }
+};
+
+TEST_F(LifecycleTest, EachHookReachesOnlyItsOverridersInCreationOrderFrameAfterFrame) {
+  SceneObject& o = world.CreateObject("o");
+  o.AddComponent<OnlyUpdate>("first");
+  o.AddComponent<Component>();  // overrides nothing
+  o.AddComponent<OnlyLate>();
+  o.AddComponent<OnlyUpdate>("second");
+  world.Step();
+  o.AddComponent<OnlyUpdate>("third");  // joins after the engine has dropped the idle ones
+  world.Step();
+  world.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"first.update", "second.update", "late",                   //
+                                               "first.update", "second.update", "third.update", "late",  //
+                                               "first.update", "second.update", "third.update", "late"}));
+}
+
+TEST_F(LifecycleTest, WorldPlacesFollowEveryChangeOfAParent) {
+  SceneObject& p = world.CreateObject("p");
+  SceneObject& c = world.CreateObject("c", &p.GetTransform());
+  c.GetTransform().SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(c.GetTransform().Position().x, 1, 1e-5);
+  p.GetTransform().SetLocalPosition({0, 3, 0});
+  EXPECT_NEAR(c.GetTransform().Position().y, 3, 1e-5);
+  p.GetTransform().SetRotationZ(90);
+  EXPECT_NEAR(c.GetTransform().Position().x, 0, 1e-5);
+  EXPECT_NEAR(c.GetTransform().Position().y, 4, 1e-5);
+  p.GetTransform().SetLocalScale({2, 2, 1});
+  EXPECT_NEAR(c.GetTransform().Position().y, 5, 1e-5);
+  p.GetTransform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(c.GetTransform().Position().y, 2, 1e-5);
+  c.GetTransform().SetPosition({7, 7, 0});
+  EXPECT_NEAR(c.GetTransform().Position().x, 7, 1e-5);
 }
 
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {

@@ -102,6 +102,32 @@ TEST_F(ContactWorldTest, DisabledBodiesHaveNoContactsAndBeginAgainWhenEnabled) {
   EXPECT_EQ(StepAndCollect().size(), 1u);
 }
 
+TEST_F(ContactWorldTest, TurningABodyOffAndOnBetweenStepsBeginsItsOverlapsAgain) {
+  Circle(1, {0, 0});
+  const auto other = Circle(2, {0.5f, 0});
+  EXPECT_EQ(StepAndCollect().size(), 1u);
+  world.SetEnabled(other, false);  // a pooled object put away and taken out again at once
+  world.SetEnabled(other, true);
+  EXPECT_EQ(StepAndCollect().size(), 1u);
+  world.SetEnabled(other, true);  // already on: nothing changes
+  EXPECT_EQ(StepAndCollect().size(), 0u);
+}
+
+TEST_F(ContactWorldTest, BeginsOfAStepComeOlderShapeFirstWhereverTheShapesLie) {
+  // Made right to left, so neither position nor layer order matches creation order.
+  Circle(1, {0.9f, 0});
+  Circle(2, {0.3f, 0});
+  Circle(3, {-0.3f, 0});
+  const auto wall = world.CreateBody({0, 0.55f}, 0, true);
+  ASSERT_TRUE(world.AddBox(wall, 4, 0, {2, 0.1f}));
+  const auto otherWall = world.CreateBody({0, 0.7f}, 0, true);
+  ASSERT_TRUE(world.AddBox(otherWall, 5, 0, {2, 0.1f}));  // two static bodies never meet
+  world.Step(kStep);
+  std::vector<std::pair<Key, Key>> begins;
+  world.ForEachBegin([&](Key a, Key b) { begins.emplace_back(a, b); });
+  EXPECT_EQ(begins, (std::vector<std::pair<Key, Key>>{{1, 2}, {1, 4}, {2, 3}, {2, 4}, {3, 4}}));
+}
+
 TEST_F(ContactWorldTest, NamedLayersDecideWhichShapesMeet) {
   const int wall = ContactWorld::RegisterLayer("Wall");
   const int player = ContactWorld::RegisterLayer("Player");

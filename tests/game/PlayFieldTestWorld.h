@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/controller/SaveSystem.h"
 #include "game/enemies/NicotineCleaner.h"
 #include "game/enemies/PathEnemyFactory.h"
 #include "game/player/PathPlayer.h"
@@ -23,6 +24,25 @@
 #include "game/world/OuterWallCell.h"
 
 namespace rw {
+
+// Sets a play option in the test save folder for one scope (set it before loading: play reads the
+// options when it starts); the default comes back at the end.
+class ScopedPlayOption {
+ public:
+  using Setter = bool (SaveSystem::*)(bool);
+  ScopedPlayOption(Setter set, bool on, bool byDefault)
+      : _save(GameSetup::SaveFolder()), _set(set), _default(byDefault) {
+    (_save.*_set)(on);
+  }
+  ~ScopedPlayOption() { (_save.*_set)(_default); }
+  ScopedPlayOption(const ScopedPlayOption&) = delete;
+  ScopedPlayOption& operator=(const ScopedPlayOption&) = delete;
+
+ private:
+  SaveSystem _save;
+  Setter _set;
+  bool _default;
+};
 
 class PlayFieldTest : public ::testing::Test {
  protected:
@@ -72,6 +92,22 @@ class PlayFieldTest : public ::testing::Test {
     else in.OnFingerUp(1, x, y);
     in.EndFrame();
     world.Step();
+  }
+  // Loads play running forward, or backward after a touch at reverseAt, then touches x once:
+  // whether that touch reversed the run.
+  bool TouchReverses(float x, bool startReversed, float reverseAt) {
+    Load("stage");
+    Quiet();
+    if (startReversed) {
+      TouchFrame(true, reverseAt);
+      TouchFrame(false, reverseAt);
+      Frames(2);
+    }
+    EXPECT_EQ(Player()->IsReverse(), startReversed);
+    TouchFrame(true, x);
+    const bool reversed = Player()->IsReverse() != startReversed;
+    TouchFrame(false, x);
+    return reversed;
   }
   // Stops emission and the catching body, so that a test drives the field alone.
   void Quiet() {

@@ -1,5 +1,6 @@
 // Presentation: the dash after-image keeps only the signs of its scale, the camera shakes once per
-// flush start and rests where it began, and the stage background breathes from its first frame.
+// flush start and rests where it began (and not at all with screen shake off), and the stage
+// background breathes from its first frame.
 #include "PlayFieldTestWorld.h"
 #include "game/effects/GameCamera.h"
 #include "game/effects/StageBG.h"
@@ -40,6 +41,25 @@ TEST_F(PlayFieldTest, CameraShakesOncePerFlushStartThenRestsAtItsStart) {
   EXPECT_NEAR(camera->Offset().y, 0, 1e-4f) << "the last shake frame has no strength left";
   Frames(30);
   EXPECT_FALSE(camera->IsShaking()) << "one shake per flush start";
+  Game()->_isFlushing = false;
+  Frame();
+  EXPECT_EQ(view.ShakeOffset().y, 0);
+}
+
+TEST_F(PlayFieldTest, WithScreenShakeOffTheCameraStaysPutThroughAFlush) {
+  const ScopedPlayOption noShake(&SaveSystem::SetScreenShake, false, true);
+  Load("stage");
+  Quiet();
+  world.FindObjectOfType<FlushWater>()->Object().SetActive(false);
+  GameCamera* camera = world.FindObjectOfType<GameCamera>();
+  ASSERT_FALSE(camera->ShakeEnabled());
+  Camera2D view;
+  camera->_camera = &view;
+  Game()->_isFlushing = true;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    ASSERT_EQ(view.ShakeOffset().y, 0) << "frame " << i;
+  }
   Game()->_isFlushing = false;
   Frame();
   EXPECT_EQ(view.ShakeOffset().y, 0);

@@ -1,6 +1,8 @@
-// The runner: reversing keeps its place, the half-width rule, holds dash, infection drains and
-// ends, taps are ignored while infected, invincibility.
+// The runner: reversing keeps its place, the half-width rule (and its left-handed swap), holds
+// dash, infection drains and ends, taps are ignored while infected or when they begin on the pause
+// button, invincibility.
 #include "PlayFieldTestWorld.h"
+#include "ui/UiInput.h"
 
 namespace rw {
 namespace {
@@ -34,19 +36,28 @@ TEST_F(PlayFieldTest, TouchBeginningExactlyAtHalfWidthCountsAsLeft) {
       {540, true, false},   // left half while already backward: nothing
       {541, true, true},
   };
-  for (const Case& c : cases) {
-    Load("stage");
-    Quiet();
-    if (c.startReversed) {
-      TouchFrame(true, 100);
-      TouchFrame(false, 100);
-      Frames(2);
-    }
-    ASSERT_EQ(Player()->IsReverse(), c.startReversed);
-    TouchFrame(true, c.x);
-    EXPECT_EQ(Player()->IsReverse(), c.startReversed != c.reverses) << c.x << " " << c.startReversed;
-    TouchFrame(false, c.x);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(TouchReverses(c.x, c.startReversed, 100), c.reverses) << c.x << " " << c.startReversed;
+}
+
+TEST_F(PlayFieldTest, LeftHandedPlaySwapsTheHalvesAndHalfWidthStaysOnTheLeft) {
+  const ScopedPlayOption leftHanded(&SaveSystem::SetLeftHanded, true, false);
+  struct Case {
+    float x;
+    bool startReversed;
+    bool reverses;
+  };
+  const Case cases[] = {
+      {540, false, false},  // exactly half: the left half, which now runs forward
+      {100, false, false},
+      {541, false, true},   // the right half reverses a forward run
+      {980, false, true},
+      {540, true, true},
+      {541, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TouchReverses(c.x, c.startReversed, 900), c.reverses) << c.x << " " << c.startReversed;
+  EXPECT_TRUE(Player()->IsLeftHanded());
 }
 
 TEST_F(PlayFieldTest, HoldDashesUntilReleaseAndInfectionDrainsThenEnds) {
@@ -74,6 +85,31 @@ TEST_F(PlayFieldTest, HoldDashesUntilReleaseAndInfectionDrainsThenEnds) {
   Frames(4);
   EXPECT_EQ(p->GetState(), PathPlayer::State::Normal);
   EXPECT_NEAR(world.Tweens().Duration(p->MoveTween()), 1 / p->_loopSpeed, 1e-3f);
+}
+
+TEST_F(PlayFieldTest, ATouchThatBeginsOnThePauseButtonNeitherReversesNorDashes) {
+  Load("stage");
+  Quiet();
+  PathPlayer* p = Player();
+  Vec2 button;
+  ASSERT_TRUE(UiInput::FindTapTarget("SettingButtonUI", button));
+  // Run the way in which a touch on the button's half of the screen would reverse.
+  const bool startReversed = button.x > 540;
+  if (startReversed) {
+    TouchFrame(true, 100);
+    TouchFrame(false, 100);
+    Frames(2);
+  }
+  ASSERT_EQ(p->IsReverse(), startReversed);
+  const float sdlY = 1920 - button.y;
+  TouchFrame(true, button.x, sdlY);
+  EXPECT_EQ(p->IsReverse(), startReversed);
+  Frames(25);  // held past the dash threshold
+  EXPECT_FALSE(p->IsSpeedUp());
+  TouchFrame(false, button.x, sdlY);
+  EXPECT_EQ(p->IsReverse(), startReversed);
+  EXPECT_FALSE(p->IsSpeedUp());
+  EXPECT_EQ(Time::timeScale, 0) << "the release was the button's click: the pause menu is open";
 }
 
 TEST_F(PlayFieldTest, InvinciblePlayerIgnoresBothDeathsAndADeadOneCallsBackOnce) {

@@ -89,12 +89,16 @@ TEST(LevelFlowRunTest, ChallengeToGameOverThenRetryReloadsTheChallenge) {
   const std::string dir = TempDir("level-flow-challenge");
   // The score cannot be sent without a session: to the reconnect question No, then Yes to giving up
   // (pairs 30 frames apart, in case the question comes later). Then the continue screen's button.
+  // Left alone, the ring dies some 19000 to 25000 frames in (when depends on the whole course of
+  // play), so the answers are offered over a long stretch; a fresh challenge outlives the rest.
+  constexpr int kAnswersFrom = 19000, kAnswersTo = 34000, kFrames = 36000;
   std::string s;
-  for (int f = 19000; f < 24000; f += 200) s += Tap(f, "NoButton") + Tap(f + 30, "YesButton");
-  for (int f = 19000; f < 24000; f += 20) s += Tap(f + 10, "Continue");
-  s += Probes(18000, 26000, 50);
+  for (int f = kAnswersFrom; f < kAnswersTo; f += 200) s += Tap(f, "NoButton") + Tap(f + 30, "YesButton");
+  for (int f = kAnswersFrom; f < kAnswersTo; f += 20) s += Tap(f + 10, "Continue");
+  s += Probes(18000, kFrames, 50);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "5", "--frames",
-                               "26000", "--events", "--save-dir", dir, "--script", WriteFile(dir, "run.toml", s)});
+                               std::to_string(kFrames), "--events", "--save-dir", dir, "--script",
+                               WriteFile(dir, "run.toml", s)});
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
   EXPECT_EQ(Scenes(r), (std::vector<std::string>{"TestLevel", "TestLevel"})) << "one retry, one reload";
   EXPECT_TRUE(Logged(r, "A session is required to submit a score."));

@@ -16,6 +16,10 @@ void GameCamera::Apply(Vec2 offset) {
   (_camera ? *_camera : MainCamera::Get()).SetShakeOffset(offset);
 }
 
+void GameCamera::OnStart() {
+  if (SUniqueGameController* game = SUniqueGameController::Instance()) _shakeEnabled = game->Save().ScreenShake();
+}
+
 void GameCamera::OnUpdate() {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   const bool flushing = game && game->_isFlushing;
@@ -23,9 +27,10 @@ void GameCamera::OnUpdate() {
   if (_isShakingCamera) {
     _timer = std::min(_timer + Time::deltaTime, _shakeDuration);
     const float w = std::sin(_timer * _shakeSpeed);
+    // Drawn even with the shake off, so the option does not change the rest of the run.
     const float j = static_cast<float>(Random::Range(-1, 2));
     const float f = std::min((_shakeDuration - _timer) / _timeToReduceShaking, 1.f);
-    Apply({0, (w * _shakeStrength + j * _shakeTRandomStrength) * f});
+    if (_shakeEnabled) Apply({0, (w * _shakeStrength + j * _shakeTRandomStrength) * f});
     if (_timer == _shakeDuration) _isShakingCamera = false;
   }
   if (_isFlushingPrev && !flushing) {

@@ -1,4 +1,5 @@
-// The play camera: a vertical shake, fading at its end, each time the flush water starts.
+// The play camera: a vertical shake, fading at its end, each time the flush water starts (unless
+// the player turned screen shake off).
 #pragma once
 
 #include "engine/Component.h"
@@ -19,16 +20,20 @@ class GameCamera : public Component {
   Camera2D* _camera = nullptr;
 
   bool IsShaking() const { return _isShakingCamera; }
+  // Read from the play options when play starts; off, the camera stays put.
+  bool ShakeEnabled() const { return _shakeEnabled; }
   // The camera's offset from where it started.
   Vec2 Offset() const { return _offset; }
 
  protected:
+  void OnStart() override;
   void OnUpdate() override;
 
  private:
   void Apply(Vec2 offset);
   bool _isFlushingPrev = false;
   bool _isShakingCamera = false;
+  bool _shakeEnabled = true;
   float _timer = 0;
   Vec2 _offset;
 };

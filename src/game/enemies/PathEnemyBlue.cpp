@@ -75,35 +75,26 @@ void PathEnemyBlue::Die() {
 void PathEnemyBlue::OnHitFlushWater() {
   LeaveWall();
   _state = State::OnEnterPath;
-  TweenService& tweens = GetWorld().Tweens();
-  if (_toWallTween) tweens.Cancel(_toWallTween);
-  _toWallTween = TweenService::kNone;
+  _toWall.Cancel();
   PathVirus::OnHitFlushWater();
 }
 
 void PathEnemyBlue::OnHitWall(OuterWallCell& cell) {
   if (_state != State::Normal || _hasDecayed) return;
   _hasDecayed = true;
-  _wallPos = cell.SpritePos();
-  if (_wallImpactEffect) _wallImpactEffect->GetTransform().SetPosition(_wallPos);
+  const Vec3 wallPos = cell.SpritePos();
+  if (_wallImpactEffect) _wallImpactEffect->GetTransform().SetPosition(wallPos);
   _state = State::ToWall;
   GetTransform().SetRotationZ(0);
   CrossFade(_waitClip);
   if (_cueSource) _cueSource->Play(CueSheet_0::SE_ENEMYVOICE04);
-  _toWallOrgPos = GetTransform().Position();
-  _toWallTween = GetWorld()
-                     .Tweens()
-                     .Value(0.f, 1.f, _toWallTime,
-                            [this](float t) { GetTransform().SetPosition(Vec3::Lerp(_toWallOrgPos, _wallPos, t)); })
-                     .SetOwner(this)
-                     .OnComplete([this] {
-                       _toWallTween = TweenService::kNone;
-                       if (_state != State::ToWall) return;
-                       _effectCntr = 0;
-                       const SUniqueGameController* game = SUniqueGameController::Instance();
-                       if (game && game->_enemyParam._isValidToCallFellow && _factory) ++_factory->_speedUpEnemyCntr;
-                       _state = State::OnWall;
-                     });
+  _toWall.Start(*this, wallPos, _toWallTime, [this] {
+    if (_state != State::ToWall) return;
+    _effectCntr = 0;
+    const SUniqueGameController* game = SUniqueGameController::Instance();
+    if (game && game->_enemyParam._isValidToCallFellow && _factory) ++_factory->_speedUpEnemyCntr;
+    _state = State::OnWall;
+  });
 }
 
 }  // namespace rw

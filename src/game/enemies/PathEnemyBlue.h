@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/enemies/PathVirus.h"
+#include "game/enemies/ToWallTween.h"
 
 namespace rw {
 
@@ -35,10 +36,8 @@ class PathEnemyBlue : public PathVirus {
  private:
   void LeaveWall();
   EnemyImpactWallEffect* _wallImpactEffect = nullptr;
-  Vec3 _wallPos;
   float _effectCntr = 0;
-  Vec3 _toWallOrgPos;
-  TweenService::Id _toWallTween = TweenService::kNone;
+  ToWallTween _toWall;
 };
 
 }  // namespace rw

@@ -82,9 +82,8 @@ void PathItemFlush::Die() {
 
 void PathItemFlush::OnHitFlushWater() {
   _state = State::Normal;
+  _toWall.Cancel();
   TweenService& tweens = GetWorld().Tweens();
-  if (_toWallTween) tweens.Cancel(_toWallTween);
-  _toWallTween = TweenService::kNone;
   if (_enterTween && tweens.IsRunning(_enterTween)) tweens.Cancel(_enterTween);
 }
 
@@ -97,18 +96,10 @@ void PathItemFlush::OnContactBegin(SceneObject& other) {
   }
   OuterWallCell* cell = _walls ? _walls->GetWall(other) : nullptr;
   if (!cell || _state != State::Normal) return;
-  _wallPos = cell->SpritePos();
   _state = State::ToWall;
-  _toWallOrgPos = GetTransform().Position();
-  _toWallTween = GetWorld()
-                     .Tweens()
-                     .Value(0.f, 1.f, _toWallTime,
-                            [this](float t) { GetTransform().SetPosition(Vec3::Lerp(_toWallOrgPos, _wallPos, t)); })
-                     .SetOwner(this)
-                     .OnComplete([this] {
-                       _toWallTween = TweenService::kNone;
-                       if (_state == State::ToWall) _state = State::OnWall;
-                     });
+  _toWall.Start(*this, cell->SpritePos(), _toWallTime, [this] {
+    if (_state == State::ToWall) _state = State::OnWall;
+  });
 }
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "game/enemies/IPathEnemy.h"
+#include "game/enemies/ToWallTween.h"
 #include "game/world/IFlushWaterTarget.h"
 
 namespace rw {
@@ -45,9 +46,7 @@ class PathItemFlush : public Component, public IPathEnemy, public IFlushWaterTar
   EntityPlacerBelongPath* _walls = nullptr;
   Vec3 _defaultScale{1, 1, 1};
   State _state = State::Normal;
-  Vec3 _toWallOrgPos;
-  TweenService::Id _toWallTween = TweenService::kNone;
-  Vec3 _wallPos;
+  ToWallTween _toWall;
   float _force = 2;
   bool _isLaunch = false;
   float _timer = 0;

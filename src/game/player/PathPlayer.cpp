@@ -18,6 +18,7 @@
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/SpriteFrameAnimator.h"
 #include "render/SpriteRenderer.h"
+#include "ui/UiInput.h"
 
 namespace rw {
 
@@ -38,12 +39,13 @@ void PathPlayer::OnCreate() {
 }
 
 void PathPlayer::OnStart() {
-  if (const SUniqueGameController* game = SUniqueGameController::Instance()) {
+  if (SUniqueGameController* game = SUniqueGameController::Instance()) {
     const auto& p = game->_playerParam;
     if (p._newLoopSpeed > 0) _loopSpeed = p._newLoopSpeed;
     if (p._newLoopSpeedFast > 0) _loopSpeedFast = p._newLoopSpeedFast;
     if (p._loopSpeedInfection > 0) _loopSpeedInfection = p._loopSpeedInfection;
     if (p._staminaMax > 0) _staminaMax = p._staminaMax;
+    _leftHanded = game->Save().LeftHanded();
   }
   _mainPathNodes = _noJumpPath.Nodes();
   _mainPathNodesR.assign(_mainPathNodes.rbegin(), _mainPathNodes.rend());
@@ -105,6 +107,9 @@ void PathPlayer::OnUpdate() {
   if (Time::timeScale == 0) return;
   _reversedThisFrame = false;
   _inputTouch->ManualUpdate(Time::deltaTime);
+  // A touch that begins on the pause button or an open menu is the UI's for as long as it lasts.
+  if (_inputTouch->IsJustTouch()) _touchIsUi = UiInput::IsPointerOverBlockingUi();
+  const bool ownTouch = !_touchIsUi;
   if (_state == State::Infection) {
     _stamina = std::max(_stamina - Time::deltaTime * _recoveringInfectionSpeed, 0.f);
     SetGauge(_stamina / _staminaMax);
@@ -124,14 +129,15 @@ void PathPlayer::OnUpdate() {
     _isNeedToSpeedUp = false;
     SpeedUp();
   }
-  if (_inputTouch->IsTouchDown() && !IsMouseOnUI(_settingUI)) {
+  if (ownTouch && _inputTouch->IsTouchDown() && !IsMouseOnUI(_settingUI)) {
     if (_stamina > 0) SpeedUp();
-  } else if (_inputTouch->IsTouchUp()) {
+  } else if (ownTouch && _inputTouch->IsTouchUp()) {
     if (_isSpeedUp) SpeedDown();
-  } else if (_inputTouch->IsJustTouch()) {
+  } else if (ownTouch && _inputTouch->IsJustTouch()) {
+    // The right half runs forward (the left one when left-handed); exactly half is the left half.
     const float half = static_cast<float>(GetWorld().GetInput().ScreenWidth()) * 0.5f;
-    const float x = _inputTouch->TouchPos().x;
-    if ((x > half && _isReverse) || (x <= half && !_isReverse)) Reverse();
+    const bool forwardHalf = (_inputTouch->TouchPos().x > half) != _leftHanded;
+    if (forwardHalf == _isReverse) Reverse();
   } else {
     _stamina = std::min(_stamina + Time::deltaTime * _recoveringStaminaSpeed, _staminaMax);
     SetGauge(_stamina / _staminaMax);

@@ -1,6 +1,7 @@
 // The runner: circles the ring along the closed main path without stopping; a touch on the other
-// half of the screen reverses it, a hold dashes; bullets infect it (slow, no control) or kill it,
-// and a dead wall cell kills it. Carries the cleaner body that catches.
+// half of the screen reverses it (halves swapped for left-handed play), a hold dashes; bullets
+// infect it (slow, no control) or kill it, and a dead wall cell kills it. Carries the cleaner body
+// that catches.
 #pragma once
 
 #include <functional>
@@ -79,6 +80,7 @@ class PathPlayer : public Component {
   float Stamina() const { return _stamina; }
   bool IsSpeedUp() const { return _isSpeedUp; }
   bool IsReverse() const { return _isReverse; }
+  bool IsLeftHanded() const { return _leftHanded; }
   bool IsDead() const { return _IsDead; }
   TweenService::Id MoveTween() const { return _tween; }
   // Fraction done of the running loop.
@@ -125,6 +127,8 @@ class PathPlayer : public Component {
   int _playerLayer = -1;
   int _cleanerLayer = -1;
   bool _reversedThisFrame = false;
+  bool _touchIsUi = false;  // the tracked touch began on blocking UI
+  bool _leftHanded = false;  // the play option, read when play starts
   CuePlayer _cueSource;
 };
 
