@@ -543,7 +543,7 @@ TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer&
   UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 8}, {900, 70});
   stage.outlineWidth = 4;
   stage.outlineColor = Palette::kWhite;
-  PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(ui, {395, -1790});
+  PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(ui, {352, -1762});  // level with the pause button, 38 px in from the edge
   continues.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
   ReadyAndStartUI& readyAndStart = ReadyAndStartUI::Create(ui);
   GameOverMessageUI::Create(ui);
