@@ -33,6 +33,9 @@ World::World() {
 
 World::~World() {
   _sequences.StopAll();
+  // Objects queued for destruction still sit in the render and contact lists until they hear
+  // OnDisable: flush them first, or those lists would keep pointers into freed memory.
+  FlushDestroys();
   for (auto& o : _objects)
     if (!o->_transform.Parent() && !o->_destroyed) DestroyTreeNow(*o);
   _objects.clear();

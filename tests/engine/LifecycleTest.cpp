@@ -1,5 +1,6 @@
 // Scene objects and components: hook order (each hook reaching only the components that override
-// it), deferred destruction, activation, handles, scenes, world placement through parents.
+// it), deferred destruction (also when the world goes first), activation, handles, scenes, world
+// placement through parents.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +85,19 @@ TEST_F(LifecycleTest, DestroyingAnotherObjectDuringUpdateIsDeferredAndSafe) {
                                                "v.destroy"}));
   EXPECT_FALSE(victimHandle);
   EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, AWorldTornDownWithADestroyStillQueuedDisablesEveryComponent) {
+  {
+    World shortLived;
+    SceneObject& queued = shortLived.CreateObject("queued");
+    queued.AddComponent<Recorder>("q");
+    shortLived.CreateObject("kept").AddComponent<Recorder>("k");
+    queued.Destroy();  // waits for the end of a frame that never comes
+    g_calls.clear();
+  }
+  // Drawables and colliders leave their lists in OnDisable; a skipped one would dangle.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"q.disable", "q.destroy", "k.disable", "k.destroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveParentSilencesChildrenAndWakesThemLater) {
