@@ -126,6 +126,7 @@ for lang in ja en; do
   level tutorial_flush 150 "$(tutorial_next 100)" --scene TestLevel --mode stage --stage 1
   level tutorial_blue 90 "" "${PLAY[@]}"
   level challenge_ready 110 "" --scene TestLevel --mode challenge
+  level challenge_busy 8200 "" --scene TestLevel --mode challenge
   level busy 2400 "$(tutorial_next 100)" "${PLAY[@]}"
   level flush 2730 "$(tutorial_next 100)" "${PLAY[@]}"
   level stage_clear 8470 "$(tutorial_next 100)" "${PLAY[@]}"
