@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Regenerates the front-end screenshots in docs/screenshots/ (every screen in Japanese and English)
-# from headless runs of the release build: a seeded save folder (sqlite3), taps by label, one frame kept, then
-# shrunk to 360x640 with the same Cairo PNG code the game writes with.
+# Regenerates the front-end and play-scene screenshots in docs/screenshots/ (every screen in Japanese
+# and English) from headless runs of the release build: a seeded save folder (sqlite3), taps by label,
+# one frame kept, then shrunk to 360x640 with the same Cairo PNG code the game writes with.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build; needs build/bin/ringwash and game_tests)
 # FULL_SIZE_DIR=/tmp/shots keeps the 1080x1920 frames there too, for a closer look.
+# ONLY='level_*' remakes just the shots whose names match that pattern.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,6 +61,8 @@ TITLE_TAP=$'[[touch]]\nframe = 20\nphase = "began"\nx = 0.5\ny = 0.5\n[[touch]]\
 shoot() {
   local name=$1 frame=$2 save=$3 script=$4
   shift 4
+  # shellcheck disable=SC2053 # ONLY is a pattern
+  [[ $name == ${ONLY:-*} ]] || return 0
   printf '%s' "$script" >"$WORK/$name.toml"
   "$BIN/ringwash" --headless --seed 7 --frames $((frame + 1)) --save-dir "$save" --script "$WORK/$name.toml" \
     --screenshot "$frame=$WORK/$name.png" "$@" >"$WORK/$name.log" 2>&1 || { cat "$WORK/$name.log"; exit 1; }
@@ -67,6 +70,26 @@ shoot() {
   if [ -n "${FULL_SIZE_DIR:-}" ]; then mkdir -p "$FULL_SIZE_DIR" && cp "$WORK/$name.png" "$FULL_SIZE_DIR/"; fi
   echo "docs/screenshots/$name.png"
 }
+
+# tutorial_next FRAME ...: the tutorial page's button pressed at each frame.
+tutorial_next() {
+  for f in "$@"; do printf '[[tap]]\nframe = %s\ntarget = "TutorialNext"\n' "$f"; done
+}
+# dither FROM TO: short touches on the left and the right half by turns, so the cleaner turns on the
+# spot and the wall cells the viruses strike decay unattended.
+dither() {
+  local f
+  for ((f = $1; f < $2; f += 24)); do
+    printf '[[touch]]\nframe = %s\nphase = "%s"\nx = %s\ny = 0.6\n' $f began 0.25 $((f + 10)) ended 0.25 \
+      $((f + 12)) began 0.75 $((f + 22)) ended 0.75
+  done
+}
+# Play-scene runs: stage 2 - 1 (index 3) with its one tutorial page; left alone the cleaner catches
+# what it meets and clears the stage, dithered from the start a cell dies (danger 1160, dead 1259,
+# storm 1380 - 1500, banner 1560 - 1630, then the continue screen). Stage 1 - 3 (index 2) dithered
+# until its first explosion (a touch then skips ahead) comes to the continue screen with the offer.
+PLAY=(--scene TestLevel --mode stage --stage 3)
+WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1250)"
 
 readonly LANGUAGE_CHOSEN=16 MODE_NOTICE_SEEN=8
 for lang in ja en; do
@@ -91,9 +114,32 @@ for lang in ja en; do
     "$TITLE_TAP$(taps "220=$STAGE")"
   shoot "next_level_$lang" 60 "$(s next 4 $LANGUAGE_CHOSEN "NO NAME")" "" --scene NextLevel
   shoot "ending_$lang" 560 "$(s ending 26 $LANGUAGE_CHOSEN "NO NAME")" "" --scene Ending
+
+  # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
+  level() { shoot "level_$1_$lang" "$2" "$(s level 3 $LANGUAGE_CHOSEN "NO NAME")" "${@:3}"; }
+  level tutorial_move 90 "" --scene TestLevel --mode stage --stage 0
+  level tutorial_decay 150 "$(tutorial_next 100)" --scene TestLevel --mode stage --stage 0
+  level tutorial_red 210 "$(tutorial_next 100 160)" --scene TestLevel --mode stage --stage 0
+  level ready 270 "$(tutorial_next 100 160 220)" --scene TestLevel --mode stage --stage 0
+  level start 330 "$(tutorial_next 100 160 220)" --scene TestLevel --mode stage --stage 0
+  level tutorial_yellow 90 "" --scene TestLevel --mode stage --stage 1
+  level tutorial_flush 150 "$(tutorial_next 100)" --scene TestLevel --mode stage --stage 1
+  level tutorial_blue 90 "" "${PLAY[@]}"
+  level challenge_ready 110 "" --scene TestLevel --mode challenge
+  level challenge_busy 8200 "" --scene TestLevel --mode challenge
+  level busy 2400 "$(tutorial_next 100)" "${PLAY[@]}"
+  level flush 2730 "$(tutorial_next 100)" "${PLAY[@]}"
+  level stage_clear 8470 "$(tutorial_next 100)" "${PLAY[@]}"
+  level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
+  level decay 1200 "$WALL_DEATH" "${PLAY[@]}"
+  level storm 1500 "$WALL_DEATH" "${PLAY[@]}"
+  level game_over 1610 "$WALL_DEATH" "${PLAY[@]}"
+  level continue 1500 "$(dither 200 1460)" --scene TestLevel --mode stage --stage 2
 done
 
 # The developer panels (F1 in a --debug run) are drawn by their own test, which keeps its frames.
+# shellcheck disable=SC2053
+[[ debug_options_ja == ${ONLY:-*} ]] || exit 0
 mkdir -p "$WORK/tmp"
 TMPDIR="$WORK/tmp" "$BIN/game_tests" --gtest_filter='AdvertAndDebugPanelsDrawTest.*' >"$WORK/panels.log" 2>&1 ||
   { cat "$WORK/panels.log"; exit 1; }

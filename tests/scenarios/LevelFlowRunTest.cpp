@@ -1,7 +1,11 @@
 // Whole runs of the play scene through the real binary: the first stage reached from the title and
-// played to its clear, and a challenge played to game over, past the score notices, and retried.
+// played to its clear, a wall death's banner seen over the field, and a challenge played to game
+// over, past the score notices, and retried.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,65 @@ TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNext
   EXPECT_EQ(CountCues(r, "se_Ready"), 1);
   EXPECT_EQ(CountCues(r, "se_Start"), 1);
   EXPECT_GT(CountCues(r, "se_Clean"), 0) << "cells were cleaned on the way";
+}
+
+// Mean grey level (0..255) of a screenshot, sampled on a coarse grid; -1 when it cannot be read.
+double MeanGrey(const std::string& png) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return -1;
+  }
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(image); y += 16)
+    for (int x = 0; x < cairo_image_surface_get_width(image); x += 16, ++n) {
+      const unsigned char* px = data + y * stride + x * 4;
+      sum += (px[0] + px[1] + px[2]) / 3.0;
+    }
+  cairo_surface_destroy(image);
+  return n ? sum / n : -1;
+}
+
+TEST(LevelFlowRunTest, WallDeathBannerShowsOverTheFieldOnceTheWhiteOutLifts) {
+  const std::string dir = TempDir("level-flow-wall-death");
+  // Stage 2 - 1: its one tutorial page, then short touches on either half by turns keep the cleaner
+  // on the spot until a struck cell dies; nothing touches the screen after that, so the storm, its
+  // white-out and the banner all run their full length before the continue screen.
+  std::string s = Tap(100, "TutorialNext");
+  for (int f = 240; f < 1250; f += 24) s += Touch(f, 0.25f, 0.6f) + Touch(f + 12, 0.75f, 0.6f);
+  s += Probes(1250, 1900, 5);
+  std::vector<std::string> args{"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "3", "--frames",
+                                "1900", "--events", "--save-dir", dir};
+  std::map<int, std::string> shots;
+  for (int f = 1400; f < 1900; f += 10) {
+    shots[f] = dir + "/f" + std::to_string(f) + ".png";
+    args.insert(args.end(), {"--screenshot", std::to_string(f) + "=" + shots[f]});
+  }
+  args.insert(args.end(), {"--script", WriteFile(dir, "run.toml", s)});
+  const RunResult r = RunGame(args);
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  ASSERT_EQ(CountCues(r, "se_AlartFinish"), 1) << "a cell died";
+
+  int continueFrame = 0;
+  for (const auto& p : r.Of("probe"))
+    if (!continueFrame && p.value("continueShown", false)) continueFrame = p["frame"];
+  ASSERT_GT(continueFrame, 0) << "the continue screen came";
+
+  // Before the continue screen: the screen went white, then the dimmed field came back under the banner.
+  bool whitedOut = false, fieldBack = false;
+  for (const auto& [frame, png] : shots) {
+    if (frame >= continueFrame) break;
+    const double grey = MeanGrey(png);
+    ASSERT_GE(grey, 0) << png;
+    if (grey > 245) whitedOut = true;
+    if (whitedOut && grey < 200) fieldBack = true;
+  }
+  EXPECT_TRUE(whitedOut) << "the storm whites the screen out";
+  EXPECT_TRUE(fieldBack) << "the banner shows over the field, not lost in the white";
 }
 
 TEST(LevelFlowRunTest, ChallengeToGameOverThenRetryReloadsTheChallenge) {

@@ -47,7 +47,7 @@ LuckyAdsUI& LuckyAdsUI::Create(SceneObject& parent, Vec2 position) {
 
   UiImage& ribbon = UiFactory::Panel(c, "Ribbon", FrontendKit::kButtonColors[3], Anchor::Top, {0, -24}, {560, 84});
   ribbon.raycastTarget = false;
-  UiText& title = FrontendKit::KeyedText(ribbon.Object(), "Title", "LuckyAdsTitle", 50, Palette::kWhite,
+  UiText& title = FrontendKit::KeyedText(ribbon.Object(), "Title", "LuckyAdsTitle", 44, Palette::kWhite,
                                          Anchor::Stretch, {0, 2}, {0, 0});
   title.outlineWidth = 4;
   title.outlineColor = Palette::Shade(FrontendKit::kButtonColors[3], 0.55f);

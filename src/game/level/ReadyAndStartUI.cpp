@@ -36,7 +36,8 @@ ReadyAndStartUI& ReadyAndStartUI::Create(SceneObject& canvas) {
   root.SetTag("GameUI");
   auto& ui = root.AddComponent<ReadyAndStartUI>();
   ui._readyTa = &Caption(root, "Ready", "Ready", Palette::kWaterDeep, 150);
-  ui._startTa = &Caption(root, "Start", "Start", Palette::Shade(Palette::kUiAccent, 0.3f), 190);
+  // Sized so that the widest start caption ("スタート！") stays inside the ring's walls.
+  ui._startTa = &Caption(root, "Start", "Start", Palette::Shade(Palette::kUiAccent, 0.3f), 160);
   return ui;
 }
 

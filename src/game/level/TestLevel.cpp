@@ -338,6 +338,7 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
     }
 
   StartSequence(GameOverInputWait());
+  StartSequence(LiftWhiteOut());
   if (deadBomb) deadBomb->Explode(false);
   co_await WaitRealSeconds{0.4f};
   for (Bomb* bomb : _otherBombs) bomb->Explode(true);
@@ -394,7 +395,6 @@ Sequence TestLevel::GameOverInputWait() {
   if (_hasInputWaitStarted) co_return;
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
-  StartSequence(LiftWhiteOut());
   if (TestLevelScene::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
   Time::timeScale = 1;
   Time::fixedDeltaTime = _reservedFixedDeltaTime;
@@ -403,8 +403,9 @@ Sequence TestLevel::GameOverInputWait() {
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->PlayBGMIfNotPlay("msc_GameOver");
 }
 
-// The frozen field comes back from the white-out once the storm is over, to sit behind the score
-// notices, the ranking board and the continue screen (over white their dim turns a flat grey).
+// The frozen field comes back from the white-out once the storm is over, tapped or not, to sit behind
+// the game-over banner, the score notices, the ranking board and the continue screen (over white the
+// banner is lost and their dim turns a flat grey).
 Sequence TestLevel::LiftWhiteOut() {
   co_await WaitUntil([this] { return _hasStormEnded; });
   if (_hasWhitedOut && _faderUI) _faderUI->FadeIn();

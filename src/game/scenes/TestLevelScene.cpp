@@ -540,7 +540,8 @@ TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer&
   UiCanvas& canvas = UiFactory::Canvas(w, "LevelUI", 2);
   SceneObject& ui = canvas.Object();
   ui.SetTag("GameUI");
-  UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 8}, {900, 70});
+  // Clear of the bottom edge (a phone's rounded corners and home bar) and under the stamina gauge.
+  UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 26}, {900, 70});
   stage.outlineWidth = 4;
   stage.outlineColor = Palette::kWhite;
   PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(ui, {352, -1762});  // level with the pause button, 38 px in from the edge
