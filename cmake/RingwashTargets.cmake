@@ -2,6 +2,12 @@
 
 function(rw_set_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(RINGWASH_WEB)
+    # The browser floor: wasm exceptions (zero-cost catch) and tail calls (the timed sequences'
+    # symmetric transfer); every object and the link must agree.
+    target_compile_options(${target} PRIVATE ${RINGWASH_WEB_CODEGEN})
+    target_link_options(${target} PRIVATE ${RINGWASH_WEB_CODEGEN})
+  endif()
   if(RINGWASH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -16,10 +22,22 @@ function(rw_set_flags target)
   endif()
 endfunction()
 
+# The sources of DIR for this build: code under a desktop/ folder is only for the desktop program,
+# code under web/ only for the browser.
+function(rw_platform_sources out dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(RINGWASH_WEB)
+    list(FILTER sources EXCLUDE REGEX "/desktop/")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/web/")
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # rw_library(NAME DIR DEPS...): one static library per source folder; every .cpp under DIR
 # is part of it, so adding a file needs no CMake edit.
 function(rw_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  rw_platform_sources(sources ${dir})
   if(NOT sources)
     # A layer with no code yet still links through to what it depends on.
     add_library(${name} INTERFACE)

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <chrono>
-#include <thread>
 
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
@@ -93,34 +91,12 @@ bool GameApp::Init() {
   return true;
 }
 
-int GameApp::Run() {
-  if (!Init()) return 1;
-  const double frameSeconds = Time::kFrameSeconds;
-  double next = Clock::Now();
-  while (!_quit && (_options.frames < 0 || Time::frameCount < _options.frames)) {
-    const double frameStart = Clock::Now();
-    Frame();
-    if (_options.headless) {
-      // Undrawn frames take no time; while the ranking server is answering they keep to real time,
-      // so a request still gets the frames it would get on screen.
-      if (OnlineService::Instance().HasPendingRequests()) {
-        const double left = frameStart + frameSeconds - Clock::Now();
-        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
-      }
-      continue;
-    }
-    // Windowed: hold the fixed 60 Hz; after a long stall, start afresh rather than racing.
-    next += frameSeconds;
-    const double now = Clock::Now();
-    if (next > now)
-      std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-    else if (now - next > 0.25)
-      next = now;
-  }
+bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCount >= _options.frames; }
+
+void GameApp::Shutdown() {
   _world.reset();
   OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
-  return 0;
 }
 
 void GameApp::InjectScriptedTouches() {

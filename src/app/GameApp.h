@@ -1,5 +1,6 @@
 // Runs the game: window or headless, the fixed 60 Hz frame in the engine's order, scripted touches,
-// taps and text, events, probes and screenshots.
+// taps and text, events, probes and screenshots. The loop that drives the frames is the platform's:
+// a paced loop on the desktop, the browser's animation frames on the web.
 #pragma once
 
 #include <memory>
@@ -18,12 +19,20 @@ namespace rw {
 class GameApp {
  public:
   explicit GameApp(const CommandLine& options) : _options(options) {}
-  // The process exit code.
+  // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
+  // and returns at once (1 when start-up failed); the page learns the exit code when the run ends.
   int Run();
 
  private:
   bool Init();
   void Frame();
+  // The headless run asked for all its frames (never ends with frames < 0).
+  bool FramesDone() const;
+  void Shutdown();
+#if defined(__EMSCRIPTEN__)
+  // One animation frame of the browser.
+  void BrowserTick();
+#endif
   void HandleEvents(std::span<const PlatformEvent> events);
   void InjectScriptedTouches();
   void InjectScriptedTaps();
@@ -46,6 +55,7 @@ class GameApp {
   AudioSystem _audio;
   std::unique_ptr<World> _world;
   bool _quit = false;
+  double _nextFrameTime = 0;  // real time the next fixed frame is due
 };
 
 }  // namespace rw

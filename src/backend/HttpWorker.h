@@ -1,22 +1,15 @@
-// Runs HTTP requests to one server on a worker thread (one keep-alive connection, TCP_NODELAY,
-// connect/read/write time-outs) and hands the answers back to the thread that calls
-// DeliverFinished, so every completion runs on the main thread.
+// Runs HTTP requests to one server and hands the answers back to the thread that calls
+// DeliverFinished, so every completion runs on the main thread. The desktop runs them on a worker
+// thread (one keep-alive connection, TCP_NODELAY, connect/read/write time-outs); the web build
+// through the browser's own requests (no threads), with the same time-out.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
-
-namespace httplib {
-class Client;
-}
 
 namespace rw {
 
@@ -57,35 +50,25 @@ class HttpWorker {
   void Submit(Request request, Completion completion);
   // Main thread, once per frame: runs the completions of every finished request.
   void DeliverFinished();
-  // Blocks until every submitted request has its answer (each is bounded by the time-outs).
+  // Blocks until every submitted request has its answer (each is bounded by the time-outs). The
+  // browser cannot block: there it returns at once, and its frame loop waits for AllAnswered().
   void WaitForAnswers();
+  // True when every submitted request has its answer waiting for DeliverFinished (or none is out).
+  bool AllAnswered() const;
   // Requests submitted and not yet delivered.
   size_t PendingCount() const;
 
   static std::string PercentEncode(const std::string& text);
 
  private:
-  struct Job {
-    Request request;
-    Completion completion;
-    Response response;
-  };
+  struct Impl;
 
-  void Run();
-  Response Perform(httplib::Client& client, const Request& request) const;
+  // The request's path below the endpoint, with its query.
+  std::string Target(const Request& request) const;
 
   const Endpoint _endpoint;
   const int _timeoutSeconds;
-  mutable std::mutex _mutex;
-  std::condition_variable _wake;
-  std::condition_variable _answered;
-  std::deque<Job> _queued;
-  std::vector<Job> _finished;
-  std::vector<Job> _delivering;
-  size_t _inFlight = 0;
-  bool _stopping = false;
-  httplib::Client* _activeClient = nullptr;  // the worker's client, so the destructor can abort it
-  std::thread _thread;
+  std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace rw

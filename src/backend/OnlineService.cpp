@@ -1,9 +1,6 @@
-// Settings, the lazily made client and the embedded ranking server.
+// Settings, the lazily made client and the local ranking server.
 #include "backend/OnlineService.h"
 
-#include <stdexcept>
-
-#include "RankingServer.h"
 #include "engine/Log.h"
 
 namespace rw {
@@ -45,21 +42,14 @@ void OnlineService::Shutdown() {
 }
 
 std::string OnlineService::StartEmbedded() {
-  ServerConfig config;
-  config.host = "127.0.0.1";
-  config.port = 0;
-  config.db = "sqlite:" + (_saveFolder / kEmbeddedDatabaseName).string();
-  config.appId = _settings.appId;
-  config.threads = 4;
-  config.accessLog = "off";
-  try {
-    auto server = std::make_unique<RankingServer>(std::move(config));
-    const int port = server->Start();
-    _embedded = std::move(server);
-    return "http://127.0.0.1:" + std::to_string(port) + "/parse";
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Embedded ranking server did not start: ") + e.what());
+  std::string error = "this build has no local ranking server";
+  if (_localServerStarter) {
+    if (auto server = _localServerStarter(_saveFolder / kEmbeddedDatabaseName, _settings.appId, error)) {
+      _embedded = std::move(server);
+      return _embedded->Url();
+    }
   }
+  Log::Error("Embedded ranking server did not start: " + error);
   return "embedded-server-unavailable";
 }
 

@@ -1,6 +1,6 @@
 // The game's one connection to the ranking backend: the settings, the Parse client, and — with no
-// server configured — the ranking server's core started in-process on 127.0.0.1 with its SQLite file
-// in the save folder, so the online features work offline as a ranking of this device.
+// server configured — a local server (when the program installed a starter) with its SQLite file in
+// the save folder, so the online features work offline as a ranking of this device.
 #pragma once
 
 #include <filesystem>
@@ -8,18 +8,21 @@
 #include <optional>
 #include <string>
 
+#include "backend/LocalServer.h"
 #include "backend/OnlineSettings.h"
 #include "backend/ParseClient.h"
 
 namespace rw {
-
-class RankingServer;
 
 class OnlineService {
  public:
   static constexpr const char* kEmbeddedDatabaseName = "ringwash-ranking.db";
 
   static OnlineService& Instance();
+
+  // How to start the local server when no server is configured; without one, such a client's
+  // requests fail with a clear message.
+  void SetLocalServerStarter(LocalServerStarter starter) { _localServerStarter = std::move(starter); }
 
   // Reads the settings file in the save folder; a non-empty serverUrlOverride (the --server option)
   // wins over the file. Takes effect at the next Client() call; ends an earlier connection.
@@ -31,6 +34,9 @@ class OnlineService {
   // Headless runs: each frame first waits for the answers to every request made before it, so an
   // answer always arrives one frame after its request and a script replays the same run.
   void SetLockstep(bool lockstep) { _lockstep = lockstep; }
+  // In lockstep, whether the next frame must wait for answers still out (a browser cannot block
+  // inside a frame, so its loop asks this before running one).
+  bool LockstepWaits() const { return _lockstep && _client && !_client->AllAnswered(); }
   // Stops the client and the embedded server (end of the program, tests).
   void Shutdown();
 
@@ -44,13 +50,14 @@ class OnlineService {
 
  private:
   OnlineService() = default;
-  // The embedded server's URL, or an unusable one (every request then fails with a clear message).
+  // The local server's URL, or an unusable one (every request then fails with a clear message).
   std::string StartEmbedded();
 
   OnlineSettings _settings;
   std::filesystem::path _saveFolder = ".";
   std::unique_ptr<ParseClient> _client;
-  std::unique_ptr<RankingServer> _embedded;
+  LocalServerStarter _localServerStarter;
+  std::unique_ptr<LocalServer> _embedded;
   bool _lockstep = false;
 };
 

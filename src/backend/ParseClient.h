@@ -56,6 +56,7 @@ class ParseClient {
   void WaitForAnswers() {
     if (_worker) _worker->WaitForAnswers();
   }
+  bool AllAnswered() const { return !_worker || _worker->AllAnswered(); }
   size_t PendingCount() const;
   const Config& Settings() const { return _config; }
 

@@ -59,14 +59,14 @@ void Sequence::promise_type::unhandled_exception() {
   std::terminate();
 }
 
-std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation) {
     p.root->leaf = p.continuation;
     return p.continuation;
   }
   p.root->done = true;
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
 Sequence& Sequence::operator=(Sequence&& o) noexcept {
@@ -82,7 +82,7 @@ Sequence::~Sequence() {
   if (_handle) _handle.destroy();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
   promise_type& child = _handle.promise();
   child.root = parent.promise().root;
   child.continuation = parent;

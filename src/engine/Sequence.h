@@ -3,7 +3,24 @@
 // not touch the heap once the pool is warm.
 #pragma once
 
+// libc++ of the web toolchain (emscripten 3.1.6) still has the coroutine types only under
+// std::experimental; the language feature is the same.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace rw::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+}  // namespace rw::coro
+#else
+#include <experimental/coroutine>
+namespace rw::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace rw::coro
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,19 +37,19 @@ using SequenceId = uint32_t;
 class [[nodiscard]] Sequence {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
   struct promise_type {
     SequenceRoot* root = nullptr;
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
@@ -47,7 +64,7 @@ class [[nodiscard]] Sequence {
 
   // co_await on a sequence runs it as a child and resumes the parent when it ends.
   bool await_ready() const noexcept { return !_handle || _handle.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
   Handle Release() { Handle h = _handle; _handle = {}; return h; }
@@ -61,7 +78,7 @@ class [[nodiscard]] Sequence {
 struct SequenceRoot {
   enum class Wait { None, GameSeconds, RealSeconds, Frames, Until };
   Sequence::Handle top;
-  std::coroutine_handle<> leaf;
+  coro::coroutine_handle<> leaf;
   Component* owner = nullptr;
   SequenceId id = 0;
   Wait wait = Wait::None;

@@ -111,6 +111,12 @@ bool EventPump::Translate(const SDL_Event& e, PlatformEvent& out) const {
         case SDL_WINDOWEVENT_FOCUS_LOST: out.type = Type::FocusLost; return true;
         case SDL_WINDOWEVENT_MINIMIZED: out.type = Type::Minimized; return true;
         case SDL_WINDOWEVENT_RESTORED: out.type = Type::Restored; return true;
+#if defined(__EMSCRIPTEN__)
+        // A page that is hidden (another tab or app, the screen off) has lost the player as a
+        // desktop window that loses focus has.
+        case SDL_WINDOWEVENT_HIDDEN: out.type = Type::FocusLost; return true;
+        case SDL_WINDOWEVENT_SHOWN: out.type = Type::FocusGained; return true;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           DrawableScale(sx, sy, drawW, drawH);
           out.type = Type::DrawableResized;

@@ -1,7 +1,6 @@
-// Text through FreeType, HarfBuzz and fontconfig.
+// Text through FreeType and HarfBuzz, from the font files FontFile finds.
 #include "render/Font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "render/FontFiles.h"
 #include "render/SpriteBatch.h"
 
 namespace rw {
@@ -27,14 +27,6 @@ namespace {
 // sprite batch wherever they interleave.
 constexpr int kPageSize = 2048;
 constexpr int kPadding = 1;
-
-bool SameFamily(FcPattern* match, const char* family) {
-  FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
-  }
-  return false;
-}
 }  // namespace
 
 struct Font::Impl {
@@ -79,36 +71,14 @@ Font::~Font() = default;
 bool Font::IsLoaded() const { return !_impl->faces.empty(); }
 
 bool Font::Load(std::initializer_list<const char*> families, bool bold) {
-  // A private configuration, released here, so no fontconfig state outlives the lookup.
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  std::vector<std::pair<std::string, int>> found;  // every installed family, in order of preference
-  std::string tried;
-  for (const char* family : families) {
-    tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
-    if (!config) continue;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    int index = 0;
-    // fontconfig always offers something; only the family asked for counts.
-    if (match && SameFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      found.emplace_back(reinterpret_cast<const char*>(file), index);
-    }
-    if (match) FcPatternDestroy(match);
-  }
-  if (config) FcConfigDestroy(config);
-  if (found.empty() || !LoadFile(found[0].first, found[0].second)) {
+  const std::vector<FontFile> found = FontFile::Find(families, bold);  // in order of preference
+  if (found.empty() || !LoadFile(found[0].path, found[0].faceIndex)) {
+    std::string tried;
+    for (const char* family : families) tried += std::string(tried.empty() ? "" : ", ") + "\"" + family + "\"";
     Log::Error("No font installed for the families " + tried + " (install fonts-mplus)");
     return false;
   }
-  for (size_t i = 1; i < found.size(); ++i) AddFallbackFile(found[i].first, found[i].second);
+  for (size_t i = 1; i < found.size(); ++i) AddFallbackFile(found[i].path, found[i].faceIndex);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// Text: a font found through fontconfig by family, shaped with HarfBuzz, glyphs rasterised by FreeType
+// Text: a font found by family (FontFile), shaped with HarfBuzz, glyphs rasterised by FreeType
 // into a glyph atlas on demand, drawn through the sprite batch (alignment, line breaks and wrapping,
 // outline, shadow).
 #pragma once

@@ -1,9 +1,8 @@
 // A full-screen shader pass.
 #include "render/FullscreenPass.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/Window.h"
+#include "render/Gl.h"
 
 namespace rw {
 

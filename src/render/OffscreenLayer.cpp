@@ -1,10 +1,9 @@
 // Offscreen layer drawing.
 #include "render/OffscreenLayer.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 
+#include "render/Gl.h"
 #include "render/SpriteBatch.h"
 
 namespace rw {

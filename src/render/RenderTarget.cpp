@@ -1,12 +1,11 @@
 // An offscreen framebuffer.
 #include "render/RenderTarget.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
 
 #include "engine/Log.h"
 #include "platform/Window.h"
+#include "render/Gl.h"
 
 namespace rw {
 

@@ -1,8 +1,7 @@
 // One frame's drawing.
 #include "render/Renderer.h"
 
-#include <epoxy/gl.h>
-
+#include "render/Gl.h"
 #include "render/Screenshot.h"
 
 namespace rw {

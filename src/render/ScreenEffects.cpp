@@ -2,11 +2,11 @@
 #include "render/ScreenEffects.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "render/Gl.h"
 #include "render/Renderer.h"
 
 namespace rw {
@@ -43,7 +43,7 @@ void ScreenEffects::Remove(ScreenEffect* effect) {
 
 bool ScreenEffects::HasWorldEffect() { return FirstWorldEffect() != nullptr; }
 
-bool ScreenEffects::IsSupported() { return SDL_GL_GetCurrentContext() != nullptr && epoxy_gl_version() >= 30; }
+bool ScreenEffects::IsSupported() { return SDL_GL_GetCurrentContext() != nullptr && gl::Version() >= 30; }
 
 RenderTargetPool& ScreenEffects::Targets() {
   static RenderTargetPool s_pool;

@@ -2,11 +2,11 @@
 #include "render/Screenshot.h"
 
 #include <cairo.h>
-#include <epoxy/gl.h>
 
 #include <cstring>
 
 #include "engine/Log.h"
+#include "render/Gl.h"
 
 namespace rw {
 

@@ -1,13 +1,12 @@
 // A GL program built from shader files with the right #version prelude.
 #include "render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "engine/Log.h"
 #include "platform/Window.h"
+#include "render/Gl.h"
 
 namespace rw {
 
@@ -23,7 +22,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 unsigned CompileStage(GLenum stage, std::string_view source, std::string_view label) {
-  const char* prelude = Window::ShaderPrelude(epoxy_is_desktop_gl() ? Window::Api::Gl33Core : Window::Api::Gles3);
+  const char* prelude = Window::ShaderPrelude(gl::IsDesktop() ? Window::Api::Gl33Core : Window::Api::Gles3);
   const char* parts[] = {prelude, source.data()};
   const GLint lengths[] = {GLint(std::char_traits<char>::length(prelude)), GLint(source.size())};
   unsigned shader = glCreateShader(stage);

@@ -1,12 +1,11 @@
 // The batched sprite renderer.
 #include "render/SpriteBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Window.h"
+#include "render/Gl.h"
 
 namespace rw {
 

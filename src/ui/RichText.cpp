@@ -1,7 +1,7 @@
 // Rich-text parsing with a stack of open tags.
 #include "ui/RichText.h"
 
-#include <charconv>
+#include "engine/NumberText.h"
 
 namespace rw {
 
@@ -23,8 +23,7 @@ int HexDigit(char c) {
 
 bool ParseSize(std::string_view text, float& out) {
   if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out > 0;
+  return NumberText::ParseFloat(text, out) && out > 0;
 }
 
 // Applies one tag to the style; false when it is not a tag we know.

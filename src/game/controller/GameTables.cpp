@@ -8,6 +8,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/NumberText.h"
 #include "game/controller/CsvReader.h"
 
 namespace rw {
@@ -43,8 +44,7 @@ bool ParseValue(std::string_view text, int& out) {
 bool ParseValue(std::string_view text, float& out) {
   text = Trim(text);
   if (text.starts_with('+')) text.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out);
+  return NumberText::ParseFloat(text, out) && std::isfinite(out);
 }
 
 bool ParseValue(std::string_view text, bool& out) {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/Log.h"
+#include "platform/PersistentStorage.h"
 
 namespace rw {
 
@@ -136,7 +137,10 @@ bool SaveStore::Write(const char* sql, std::string_view key, const std::string_v
   if (text) statement.BindText(1, *text);
   if (number) statement.BindInt(1, *number);
   statement.BindText(2, key);
-  if (statement.Step() == SQLITE_DONE) return true;
+  if (statement.Step() == SQLITE_DONE) {
+    if (_persistent) PersistentStorage::Flush();
+    return true;
+  }
   Log::Warning("Save store write of \"" + std::string(key) + "\" failed: " + sqlite3_errmsg(_db));
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Time.h"
 #include "game/effects/StringExtention.h"
 #include "ui/Utf8.h"
@@ -26,12 +27,13 @@ std::u32string Decode(std::string_view s) {
   return out;
 }
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseNumber(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
+
+bool ParseNumber(const std::string& text, float& out) { return NumberText::ParseFloat(text, out); }
 
 // The rich-text tags of a cleaned division: each from its "<" to its ">".
 std::vector<TaggedTextAnimator::DivInfo::Tag> RichTextTags(const std::u32string& chars) {

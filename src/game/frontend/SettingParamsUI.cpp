@@ -1,10 +1,10 @@
 // Tuning panel handlers.
 #include "game/frontend/SettingParamsUI.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "engine/NumberText.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
 #include "ui/UiSlider.h"
@@ -14,9 +14,7 @@
 namespace rw {
 
 std::string SettingParamsUI::ValueText(float value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc{} ? std::string(buffer, end) : std::string("?");
+  return NumberText::Shortest(value);
 }
 
 void SettingParamsUI::Write(const UiSlider* slider, UiText* text, float& (*field)(SUniqueGameController&)) {

@@ -1,4 +1,5 @@
-// The ringwash executable: the game in a window, or headless.
+// The desktop ringwash executable: the game in a window, or headless, with its own local ranking
+// server for offline play.
 #include <cstdio>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "app/GameApp.h"
 #include "audio/CueExport.h"
 #include "audio/CueSheet.h"
+#include "embedded/EmbeddedRankingServer.h"
 
 int main(int argc, char** argv) {
   rw::CommandLine options;
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  rw::EmbeddedRankingServer::Install();
   rw::GameApp app(options);
   return app.Run();
 }

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Assembles the page in one folder: the game's .js/.wasm/.data under content-hashed names (so
+servers may cache them for ever), index.html pointing at them, icons and the manifest, the service
+worker's precache list, and .br/.gz twins of everything worth compressing. Prints the first load's
+transfer size."""
+import argparse
+import gzip
+import hashlib
+import json
+import pathlib
+import os
+import shutil
+import subprocess
+import sys
+
+GAME_FILES = ("ringwash.js", "ringwash.wasm", "ringwash.data")
+COMPRESSIBLE = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".css", ".ttf", ".otf", ".txt"}
+
+
+def hashed_name(path: pathlib.Path) -> str:
+    digest = hashlib.sha256(path.read_bytes()).hexdigest()[:12]
+    return f"{path.stem}.{digest}{path.suffix}"
+
+
+def compress(folder: pathlib.Path) -> None:
+    try:
+        import brotli  # Debian's python3-brotli
+    except ImportError:
+        brotli = None
+    for path in sorted(folder.rglob("*")):
+        if not path.is_file() or path.suffix not in COMPRESSIBLE:
+            continue
+        data = path.read_bytes()
+        gz = gzip.compress(data, compresslevel=9, mtime=0)
+        if len(gz) < len(data):
+            path.with_name(path.name + ".gz").write_bytes(gz)
+        if brotli is not None:
+            br = brotli.compress(data, quality=11)
+            if len(br) < len(data):
+                path.with_name(path.name + ".br").write_bytes(br)
+
+
+def transfer_size(folder: pathlib.Path) -> int:
+    """Bytes a browser that takes brotli fetches to start: every file, in its smallest form."""
+    total = 0
+    for path in folder.rglob("*"):
+        if not path.is_file() or path.suffix in (".br", ".gz"):
+            continue
+        sizes = [path.stat().st_size] + [t.stat().st_size for t in (path.with_name(path.name + ".br"),) if t.exists()]
+        total += min(sizes)
+    return total
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True, type=pathlib.Path, help="folder with ringwash.js/.wasm/.data")
+    parser.add_argument("--shell", required=True, type=pathlib.Path, help="the repository's web/ folder")
+    parser.add_argument("--native-game", required=True, type=pathlib.Path, help="desktop ringwash, to draw the icons")
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+    repo = pathlib.Path(__file__).resolve().parent.parent
+
+    for name in GAME_FILES:
+        if not (args.build / name).is_file():
+            print(f"package-web: {args.build / name} is missing (build the web target first)", file=sys.stderr)
+            return 1
+    if not args.native_game.is_file():
+        print(f"package-web: {args.native_game} is missing (the desktop build draws the icons: make build)",
+              file=sys.stderr)
+        return 1
+
+    staging = args.out.with_name(args.out.name + ".new")
+    shutil.rmtree(staging, ignore_errors=True)
+    staging.mkdir(parents=True)
+
+    names = {}
+    for name in GAME_FILES:
+        target = hashed_name(args.build / name)
+        shutil.copyfile(args.build / name, staging / target)
+        names[name] = target
+
+    subprocess.run(["bash", str(repo / "scripts" / "web-assets.sh"), str(staging)],
+                   check=True, env={**os.environ, "RINGWASH_GAME": str(args.native_game)})
+    manifest = json.loads((staging / "manifest.webmanifest").read_text(encoding="utf-8"))
+
+    page = (args.shell / "index.html").read_text(encoding="utf-8")
+    page = (page.replace("@GAME_JS@", names["ringwash.js"])
+                .replace("@FILE_MAP@", json.dumps({k: v for k, v in names.items() if k != "ringwash.js"}))
+                .replace("@THEME_COLOR@", manifest["theme_color"])
+                .replace("@BACKGROUND_COLOR@", manifest["background_color"]))
+    (staging / "index.html").write_text(page, encoding="utf-8")
+
+    subprocess.run([sys.executable, str(repo / "scripts" / "web-sw.py"), str(staging)], check=True)
+    compress(staging)
+
+    # Swap in whole, so a server serving the folder never sees half a page.
+    old = args.out.with_name(args.out.name + ".old")
+    shutil.rmtree(old, ignore_errors=True)
+    if args.out.exists():
+        args.out.rename(old)
+    staging.rename(args.out)
+    shutil.rmtree(old, ignore_errors=True)
+    print(f"package-web: {args.out} ready, first load {transfer_size(args.out) / 1e6:.2f} MB compressed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,127 @@
+// Runs in the page before the game starts: its arguments and test files, the save folder in
+// IndexedDB, the keyboard bridge, and flushing saves when the page goes away.
+(function () {
+  var SAVE_ROOT = '/libsdl';  // where SDL_GetPrefPath puts the save folder
+  Module['arguments'] = Module['arguments'] || (typeof window !== 'undefined' && window.ringwashArgs) || [];
+
+  // Saves: one IDBFS mount, loaded before main; flushes coalesce (one sync at a time, one queued).
+  var syncing = false, again = false;
+  Module['ringwashFlushSaves'] = function () {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('Saving to IndexedDB failed: ' + err);
+      if (again) { again = false; Module['ringwashFlushSaves'](); }
+    });
+  };
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    var files = (typeof window !== 'undefined' && window.ringwashFiles) || {};
+    Object.keys(files).forEach(function (path) {
+      var dir = path.substring(0, path.lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(path, files[path]);
+    });
+    FS.mkdirTree(SAVE_ROOT);
+    FS.mount(IDBFS, {}, SAVE_ROOT);
+    addRunDependency('ringwash-saves');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('Saved data could not be read from IndexedDB: ' + err);
+      removeRunDependency('ringwash-saves');
+    });
+    // Ask the browser not to evict the saves under storage pressure (it may say no).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  });
+
+  if (typeof document !== 'undefined') {
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden' && typeof FS !== 'undefined') Module['ringwashFlushSaves']();
+    });
+    window.addEventListener('pagehide', function () {
+      if (typeof FS !== 'undefined') Module['ringwashFlushSaves']();
+    });
+  }
+
+  // The phone's keyboard: a hidden input, focused while a game text field is, whose text and IME
+  // composition go to the game as SDL's text events (pieces of at most 31 UTF-8 bytes).
+  var encoder = typeof TextEncoder !== 'undefined' ? new TextEncoder() : null;
+  function pieces(text) {
+    var out = [], current = '', bytes = 0;
+    for (var ch of text) {
+      var n = encoder ? encoder.encode(ch).length : ch.length;
+      if (bytes + n > 31 && current) { out.push(current); current = ''; bytes = 0; }
+      current += ch; bytes += n;
+    }
+    if (current) out.push(current);
+    return out;
+  }
+  function send(text) {
+    pieces(text).forEach(function (p) { Module.ccall('rw_web_text_input', null, ['string'], [p]); });
+  }
+  var keyboard = {
+    active: false, input: null, composing: false,
+    element: function () {
+      if (this.input) return this.input;
+      var input = document.getElementById('ringwash-keyboard');
+      var self = this;
+      // The game handles the keys itself; SDL's window listeners must not see them twice.
+      ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+        input.addEventListener(type, function (e) {
+          if (e.key === 'Enter' || e.key === 'Escape') return;
+          e.stopPropagation();
+        });
+      });
+      input.addEventListener('beforeinput', function (e) {
+        if (self.composing || e.isComposing) return;
+        if (e.inputType === 'deleteContentBackward') {
+          e.preventDefault();
+          Module.ccall('rw_web_text_backspace', null, [], []);
+        } else if (e.inputType === 'insertText' || e.inputType === 'insertReplacementText') {
+          e.preventDefault();
+          if (e.data) send(e.data);
+        }
+      });
+      input.addEventListener('compositionstart', function () { self.composing = true; });
+      input.addEventListener('compositionupdate', function (e) {
+        var text = e.data || '';
+        Module.ccall('rw_web_text_editing', null, ['string', 'number'], [text, [...text].length]);
+      });
+      input.addEventListener('compositionend', function (e) {
+        self.composing = false;
+        Module.ccall('rw_web_text_editing', null, ['string', 'number'], ['', 0]);
+        if (e.data) send(e.data);
+        input.value = '';
+      });
+      // Text that arrived another way (paste, a keyboard that skips beforeinput).
+      input.addEventListener('input', function () {
+        if (self.composing || !input.value) return;
+        send(input.value);
+        input.value = '';
+      });
+      this.input = input;
+      return input;
+    },
+    start: function (x, y, width, height) {
+      var input = this.element();
+      var canvas = Module['canvas'];
+      var rect = canvas.getBoundingClientRect();
+      var scale = rect.width / (canvas.width || 1);
+      // Over the field, so the IME's candidates and the page's scroll-into-view land by it.
+      input.style.left = (rect.left + x * scale) + 'px';
+      input.style.top = (rect.top + y * scale) + 'px';
+      input.style.width = Math.max(1, width * scale) + 'px';
+      input.style.height = Math.max(1, height * scale) + 'px';
+      this.active = true;
+      input.value = '';
+      input.focus({ preventScroll: true });
+    },
+    stop: function () {
+      this.active = false;
+      this.composing = false;
+      if (this.input) { this.input.value = ''; this.input.blur(); }
+    },
+  };
+  Module['ringwashKeyboard'] = keyboard;
+})();
