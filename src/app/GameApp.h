@@ -22,6 +22,10 @@ class GameApp {
   // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
   // and returns at once (1 when start-up failed); the page learns the exit code when the run ends.
   int Run();
+#if defined(__EMSCRIPTEN__)
+  // One animation frame of the browser (the loop's callback).
+  void BrowserTick();
+#endif
 
  private:
   bool Init();
@@ -29,10 +33,7 @@ class GameApp {
   // The headless run asked for all its frames (never ends with frames < 0).
   bool FramesDone() const;
   void Shutdown();
-#if defined(__EMSCRIPTEN__)
-  // One animation frame of the browser.
-  void BrowserTick();
-#endif
+
   void HandleEvents(std::span<const PlatformEvent> events);
   void InjectScriptedTouches();
   void InjectScriptedTaps();

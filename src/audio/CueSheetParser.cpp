@@ -425,8 +425,9 @@ void CueSheetParser::ReadSequence(Cue& cue, const toml::table& table) {
     const toml::table* section = sectionName ? (*sections)[*sectionName].as_table() : nullptr;
     if (!section) Fail(entry, "order names an unknown section " + Quote(sectionName.value_or("?")));
     for (auto&& [key, value] : *section) {
-      if (std::none_of(tracks.begin(), tracks.end(), [&](const Track& t) { return t.name == key.str(); }))
-        Fail(value, "section " + Quote(*sectionName) + " names an unknown track " + Quote(key.str()));
+      const std::string_view track = key.str();  // clang 14 cannot capture a structured binding
+      if (std::none_of(tracks.begin(), tracks.end(), [&](const Track& t) { return t.name == track; }))
+        Fail(value, "section " + Quote(*sectionName) + " names an unknown track " + Quote(track));
     }
     int64_t sectionSteps = -1;
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
