@@ -14,3 +14,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(rw_share ALL DEPENDS ${RINGWASH_BUILD_SHARE}/data ${RINGWASH_BUILD_SHARE}/assets)
 add_dependencies(ringwash rw_share)
+
+install(TARGETS ringwash ringwash-server RUNTIME DESTINATION bin)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION share/ringwash/data PATTERN README.md EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/ringwash/assets)
