@@ -48,7 +48,6 @@ function(rw_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_compile_definitions(${name} PUBLIC RINGWASH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   rw_set_flags(${name})
 endfunction()
 

@@ -17,8 +17,8 @@ bool ParseLong(std::string_view text, long& out) {
 const char* CommandLine::Usage() {
   return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
-         "                [--mode stage|challenge] [--stage N] [--server URL]\n"
-         "       ringwash --render-cue NAME --out FILE.wav\n";
+         "                [--mode stage|challenge] [--stage N] [--server URL] [--data-dir DIR]\n"
+         "       ringwash --render-cue NAME --out FILE.wav [--data-dir DIR]\n";
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::string& error) {
@@ -45,6 +45,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       if (!value(r.scene)) return false;
     } else if (arg == "--save-dir") {
       if (!value(r.saveDir)) return false;
+    } else if (arg == "--data-dir") {
+      if (!value(r.dataDir)) return false;
     } else if (arg == "--server") {
       if (!value(r.server)) return false;
       if (r.server.rfind("http://", 0) != 0 && r.server.rfind("https://", 0) != 0) {

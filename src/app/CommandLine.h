@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<uint32_t> seed;
   long frames = -1;  // -1: until the window closes (headless default: 600)
   std::string saveDir;
+  std::string dataDir;  // the folder holding data/ and assets/; empty: the environment, else beside the executable
   std::string server;  // ranking server URL; empty: the settings file, else the embedded one
   std::string script;
   std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path

@@ -8,6 +8,7 @@
 
 #include "audio/CueRenderer.h"
 #include "audio/CueSheetParser.h"
+#include "platform/DataRoot.h"
 
 namespace rw {
 namespace {
@@ -39,7 +40,7 @@ void BakeCue(Cue& cue, const std::vector<SynthPatch>& patches, CueRenderer& rend
 }
 }  // namespace
 
-std::string CueSheet::DefaultDirectory() { return std::string(RINGWASH_SOURCE_ROOT) + "/data/audio"; }
+std::string CueSheet::DefaultDirectory() { return (DataRoot::Data() / "audio").string(); }
 
 std::optional<CueSheet> CueSheet::LoadDirectory(const std::string& directory, std::string& error) {
   std::vector<std::string> files;

@@ -23,6 +23,7 @@ class CueSheet {
   // The same for explicit files; requireGameCues checks that every cue of CueSheet_0 is present.
   static std::optional<CueSheet> LoadFiles(const std::vector<std::string>& files, std::string& error,
                                            bool requireGameCues = true);
+  // The shipped cue sheet: data/audio of the data root.
   static std::string DefaultDirectory();
 
   const Cue* FindByNumber(int number) const;

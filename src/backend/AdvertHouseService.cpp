@@ -20,9 +20,9 @@ AdvertHouseService& AdvertHouseService::Shared() {
 AdvertHouseService::AdvertHouseService() : _failureDraws(std::random_device{}()) { _deliveries.reserve(4); }
 
 void AdvertHouseService::Configure(const std::filesystem::path& saveFolder, bool headless) {
-  std::string error;
-  AdvertSettings settings = AdvertSettings::Load(saveFolder / AdvertSettings::kFileName, &error);
-  if (!error.empty()) Log::Warning("Advert settings ignored: " + error);
+  std::vector<std::string> notes;
+  AdvertSettings settings = AdvertSettings::Load(saveFolder / AdvertSettings::kFileName, &notes);
+  for (const std::string& note : notes) Log::Warning("Advert settings: " + note);
   if (headless)
     if (const char* scripted = std::getenv(AdvertSettings::kResultsEnvironmentVariable))
       if (!AdvertSettings::ParseResults(scripted, settings.headlessResults))

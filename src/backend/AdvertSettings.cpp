@@ -1,4 +1,4 @@
-// Reading the [adverts] table of the settings file with toml++.
+// Reading the [adverts] table of the settings file.
 #include "backend/AdvertSettings.h"
 
 #include <algorithm>
@@ -40,55 +40,23 @@ bool AdvertSettings::ParseResults(std::string_view text, std::vector<AdvertServi
   return true;
 }
 
-AdvertSettings AdvertSettings::Load(const std::filesystem::path& file, std::string* error) {
+AdvertSettings AdvertSettings::Load(const std::filesystem::path& file, std::vector<std::string>* notes) {
   AdvertSettings settings;
-  const auto fail = [&](const std::string& why) {
-    if (error) *error = file.string() + ": " + why;
-    return AdvertSettings{};
-  };
-  const std::optional<toml::table> found = SettingsFile::ReadTable(file, "adverts", error);
-  if (!found) return AdvertSettings{};
-  const toml::table* adverts = &*found;
-  const auto flag = [&](const char* key, bool& into) {
-    const toml::node* node = adverts->get(key);
-    if (!node) return true;
-    if (!node->is_boolean()) return false;
-    into = node->value<bool>().value_or(into);
-    return true;
-  };
-  // Whole numbers are accepted where a fraction is asked for.
-  const auto number = [&](const char* key, double low, double high, double& into) {
-    const toml::node* node = adverts->get(key);
-    if (!node) return true;
-    const std::optional<double> value = node->value<double>();
-    if (!(node->is_floating_point() || node->is_integer()) || !value || *value < low || *value > high) return false;
-    into = *value;
-    return true;
-  };
-  if (const toml::node* id = adverts->get("game_id")) {
-    if (!id->is_string() || id->value<std::string>().value_or("").empty())
-      return fail("adverts.game_id must be a non-empty string");
-    settings.gameId = *id->value<std::string>();
-  }
-  if (!flag("enabled", settings.enabled)) return fail("adverts.enabled is not true or false");
-  if (!flag("ready", settings.ready)) return fail("adverts.ready is not true or false");
-  if (!number("failure_rate", 0, 1, settings.failureRate))
-    return fail("adverts.failure_rate must be a number from 0 to 1");
-  if (!number("seconds", 1, 60, settings.seconds)) return fail("adverts.seconds must be a number from 1 to 60");
-  if (const toml::node* results = adverts->get("headless_results")) {
-    const toml::array* list = results->as_array();
-    std::string joined;
-    if (list)
-      for (const toml::node& item : *list) {
-        if (!item.is_string()) {
-          list = nullptr;
-          break;
-        }
-        joined += (joined.empty() ? "" : ",") + *item.value<std::string>();
-      }
-    if (!list || !ParseResults(joined, settings.headlessResults))
-      return fail("adverts.headless_results must be a list of \"failed\", \"skipped\" or \"finished\"");
-  }
+  SettingsFile adverts(file, "adverts");
+  adverts.ReadText("game_id", settings.gameId, false);
+  adverts.ReadFlag("enabled", settings.enabled);
+  adverts.ReadFlag("ready", settings.ready);
+  adverts.ReadNumber("failure_rate", 0, 1, settings.failureRate);
+  adverts.ReadNumber("seconds", 1, 60, settings.seconds);
+  adverts.ReadTextList(
+      "headless_results",
+      [&](const std::vector<std::string>& words) {
+        std::string joined;
+        for (const std::string& word : words) joined += (joined.empty() ? "" : ",") + word;
+        return ParseResults(joined, settings.headlessResults);
+      },
+      "must be a list of \"failed\", \"skipped\" or \"finished\"");
+  if (notes) *notes = adverts.Notes();
   return settings;
 }
 

@@ -1,6 +1,7 @@
 // The house adverts' settings, from the [adverts] table of "settings.toml" in the save folder:
 // the game's identifier, whether adverts are on and ready, how often one fails, how long one runs,
-// and the results headless runs answer with. A file that cannot be read leaves the defaults.
+// and the results headless runs answer with. What cannot be read keeps its default, and the reason
+// is noted.
 #pragma once
 
 #include <filesystem>
@@ -24,9 +25,9 @@ struct AdvertSettings {
   // Headless runs: the answer to each Show in turn; the last one repeats.
   std::vector<AdvertService::ShowResult> headlessResults{AdvertService::ShowResult::Finished};
 
-  // Reads the file (a missing file is not an error). On failure returns the defaults and puts the
-  // reason into *error.
-  static AdvertSettings Load(const std::filesystem::path& file, std::string* error = nullptr);
+  // Reads the file (a missing file is not an error). Every value that is not there or not valid
+  // keeps its default; `notes` gets "FILE: line N: reason" for each one refused.
+  static AdvertSettings Load(const std::filesystem::path& file, std::vector<std::string>* notes = nullptr);
   // "failed", "skipped", "finished" (any case) separated by commas; false on an unknown word.
   static bool ParseResults(std::string_view text, std::vector<AdvertService::ShowResult>& into);
 };

@@ -15,9 +15,9 @@ OnlineService::~OnlineService() { Shutdown(); }
 void OnlineService::Configure(const std::filesystem::path& saveFolder, const std::string& serverUrlOverride) {
   Shutdown();
   _saveFolder = saveFolder;
-  std::string error;
-  _settings = OnlineSettings::Load(saveFolder / OnlineSettings::kFileName, &error);
-  if (!error.empty()) Log::Warning("Online settings ignored: " + error);
+  std::vector<std::string> notes;
+  _settings = OnlineSettings::Load(saveFolder / OnlineSettings::kFileName, &notes);
+  for (const std::string& note : notes) Log::Warning("Online settings: " + note);
   if (!serverUrlOverride.empty()) _settings.serverUrl = serverUrlOverride;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "platform/DataRoot.h"
 #include "platform/Window.h"
 #include "render/Gl.h"
 
@@ -49,7 +50,7 @@ void ShaderProgram::Release() {
   _program = 0;
 }
 
-std::string ShaderProgram::DefaultDirectory() { return std::string(RINGWASH_SOURCE_ROOT) + "/assets/shaders"; }
+std::string ShaderProgram::DefaultDirectory() { return (DataRoot::Assets() / "shaders").string(); }
 
 bool ShaderProgram::LoadFiles(const std::string& directory, std::string_view vertexFile,
                               std::string_view fragmentFile) {

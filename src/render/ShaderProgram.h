@@ -13,7 +13,7 @@ class ShaderProgram {
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-  // The folder shader files are loaded from (assets/shaders of the source tree).
+  // The folder shader files are loaded from: assets/shaders of the data root.
   static std::string DefaultDirectory();
 
   // Loads "<directory>/<vertexFile>" and "<directory>/<fragmentFile>". A missing file or a compile or

@@ -18,7 +18,8 @@ TEST(CommandLineTest, HeadlessOptions) {
   CommandLine c;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--scene", "TopMenu", "--seed", "7", "--frames", "90", "--events",
-                     "--screenshot", "60=/tmp/a.png", "--screenshot", "0=b.png", "--save-dir", "/tmp/s"},
+                     "--screenshot", "60=/tmp/a.png", "--screenshot", "0=b.png", "--save-dir", "/tmp/s",
+                     "--data-dir", "/opt/ringwash/share/ringwash"},
                     c, error))
       << error;
   EXPECT_TRUE(c.headless);
@@ -28,6 +29,7 @@ TEST(CommandLineTest, HeadlessOptions) {
   ASSERT_EQ(c.screenshots.size(), 2u);
   EXPECT_EQ(c.screenshots[0], (std::pair<long, std::string>{60, "/tmp/a.png"}));
   EXPECT_EQ(c.saveDir, "/tmp/s");
+  EXPECT_EQ(c.dataDir, "/opt/ringwash/share/ringwash");
   CommandLine d;
   ASSERT_TRUE(Parse({"--headless"}, d, error));
   EXPECT_EQ(d.frames, 600);  // headless runs always end
@@ -38,6 +40,7 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
       {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"}, {"--screenshot", "60"},
       {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
       {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"}, {"--server", "ftp://x"},
+      {"--data-dir"},
   };
   for (const auto& args : cases) {
     CommandLine c;

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "backend/AdvertHouseService.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -165,50 +168,74 @@ TEST_F(AdvertHouseServiceTest, ReconfiguringEndsTheAdvertInProgressAsFailed) {
   EXPECT_EQ(_result, Result::Failed);
 }
 
-TEST(AdvertSettingsTest, ReadsTheAdvertsTableAndRejectsBadValues) {
+TEST(AdvertSettingsTest, ReadsTheAdvertsTableAndKeepsTheDefaultOfEachBadValue) {
+  const test::TempFolder dir("advert-settings");
+  const auto file = dir.Path() / AdvertSettings::kFileName;
+  const std::string at = file.string() + ": ";
+  const std::string kept = "; its default is used";
   struct Case {
     const char* text;
-    bool ok;
+    bool enabled;
+    double failureRate;
+    double seconds;
+    const char* gameId;
+    std::vector<Result> results;
+    std::vector<std::string> notes;
   };
-  const auto file = std::filesystem::temp_directory_path() / "rw_advert_settings_test.toml";
-  for (const Case& c : {Case{"[adverts]\nenabled = false\nready = false\nfailure_rate = 0.5\nseconds = 3\n"
-                             "game_id = \"abc\"\nheadless_results = [\"skipped\", \"Finished\"]\n",
-                             true},
-                        Case{"[online]\napp_id = \"x\"\n", true}, Case{"[adverts]\nfailure_rate = 1.5\n", false},
-                        Case{"[adverts]\nseconds = 0\n", false}, Case{"[adverts]\nenabled = \"yes\"\n", false},
-                        Case{"[adverts]\ngame_id = \"\"\n", false},
-                        Case{"[adverts]\nheadless_results = [\"maybe\"]\n", false}, Case{"[adverts\n", false}}) {
-    std::ofstream(file) << c.text;
-    std::string error;
-    const AdvertSettings s = AdvertSettings::Load(file, &error);
-    EXPECT_EQ(error.empty(), c.ok) << c.text << error;
-    if (!c.ok) {
-      EXPECT_TRUE(s.enabled && s.ready && s.gameId == "ringwash") << "defaults after a bad file";
-    }
+  const std::vector<Result> finished{Result::Finished};
+  const Case cases[] = {
+      {"[adverts]\nenabled = false\nready = false\nfailure_rate = 0.5\nseconds = 3\ngame_id = \"abc\"\n"
+       "headless_results = [\"skipped\", \"Finished\"]\n",
+       false, 0.5, 3, "abc", {Result::Skipped, Result::Finished}, {}},
+      {"[online]\napp_id = \"x\"\n", true, 0, 5, "ringwash", finished, {}},
+      {"[adverts]\nenabled = false\nfailure_rate = 1.5\nseconds = 60\n", false, 0, 60, "ringwash", finished,
+       {at + "line 3: adverts.failure_rate must be a number from 0 to 1" + kept}},
+      {"[adverts]\ngame_id = \"\"\nfailure_rate = nan\nseconds = 0\n", true, 0, 5, "ringwash", finished,
+       {at + "line 2: adverts.game_id must be a non-empty string" + kept,
+        at + "line 3: adverts.failure_rate must be a number from 0 to 1" + kept,
+        at + "line 4: adverts.seconds must be a number from 1 to 60" + kept}},
+      {"[adverts]\nenabled = \"yes\"\nseconds = 2\n", true, 0, 2, "ringwash", finished,
+       {at + "line 2: adverts.enabled must be true or false" + kept}},
+      {"[adverts]\nheadless_results = [\"maybe\"]\n", true, 0, 5, "ringwash", finished,
+       {at + "line 2: adverts.headless_results must be a list of \"failed\", \"skipped\" or \"finished\"" + kept}},
+      {"[adverts]\n\nheadless_results = [\"skipped\", 3]\n", true, 0, 5, "ringwash", finished,
+       {at + "line 3: adverts.headless_results must be a list of \"failed\", \"skipped\" or \"finished\"" + kept}},
+  };
+  for (const Case& c : cases) {
+    dir.Write(AdvertSettings::kFileName, c.text);
+    std::vector<std::string> notes;
+    const AdvertSettings s = AdvertSettings::Load(file, &notes);
+    EXPECT_EQ(s.enabled, c.enabled) << c.text;
+    EXPECT_DOUBLE_EQ(s.failureRate, c.failureRate) << c.text;
+    EXPECT_DOUBLE_EQ(s.seconds, c.seconds) << c.text;
+    EXPECT_EQ(s.gameId, c.gameId) << c.text;
+    EXPECT_EQ(s.headlessResults, c.results) << c.text;
+    EXPECT_EQ(notes, c.notes) << c.text;
   }
-  std::ofstream(file) << "[adverts]\nenabled = false\nfailure_rate = 1\nseconds = 3\ngame_id = \"abc\"\n"
-                         "headless_results = [\"skipped\", \"Finished\"]\n";
-  const AdvertSettings s = AdvertSettings::Load(file);
-  EXPECT_FALSE(s.enabled);
-  EXPECT_DOUBLE_EQ(s.failureRate, 1);
-  EXPECT_DOUBLE_EQ(s.seconds, 3);
-  EXPECT_EQ(s.gameId, "abc");
-  EXPECT_EQ(s.headlessResults, (std::vector<Result>{Result::Skipped, Result::Finished}));
-  std::filesystem::remove(file);
+}
+
+TEST(AdvertSettingsTest, ABrokenFileIsLoggedWithFileAndLineAndTheDefaultsApply) {
+  const test::TempFolder dir("advert-broken");
+  const auto file = dir.Write(AdvertSettings::kFileName, "[adverts]\nready = false\n[adverts\n");
+  test::LogCapture log;
+  AdvertHouseService service;
+  service.Configure(dir.Path(), false);
+  EXPECT_TRUE(service.Settings().ready);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].rfind("Advert settings: " + file.string() + ": line 3: ", 0), 0u) << log.lines[0];
+  EXPECT_TRUE(log.lines[0].ends_with("; the defaults are used")) << log.lines[0];
 }
 
 TEST(AdvertSettingsTest, TheEnvironmentListOverridesTheFileInHeadlessRuns) {
-  const auto folder = std::filesystem::temp_directory_path() / "rw_advert_env_test";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / AdvertSettings::kFileName) << "[adverts]\nheadless_results = [\"finished\"]\n";
+  const test::TempFolder folder("advert-env");
+  folder.Write(AdvertSettings::kFileName, "[adverts]\nheadless_results = [\"finished\"]\n");
   setenv(AdvertSettings::kResultsEnvironmentVariable, "failed, skipped", 1);
   AdvertHouseService service;
-  service.Configure(folder, true);
+  service.Configure(folder.Path(), true);
   EXPECT_EQ(service.Settings().headlessResults, (std::vector<Result>{Result::Failed, Result::Skipped}));
-  service.Configure(folder, false);
+  service.Configure(folder.Path(), false);
   EXPECT_EQ(service.Settings().headlessResults, (std::vector<Result>{Result::Finished})) << "only headless";
   unsetenv(AdvertSettings::kResultsEnvironmentVariable);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
 // The Parse client against a fake server: queries on the wire, error codes, users, time-outs, and
-// answers that only arrive through DeliverFinished on the calling thread.
+// answers that only arrive through DeliverFinished on the calling thread; the [online] settings.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
-
-#include <unistd.h>
+#include <vector>
 
 #include "backend/FakeParseServer.h"
 #include "backend/OnlineSettings.h"
 #include "backend/ParseClient.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -231,33 +230,58 @@ TEST_F(BackendClientTest, SavedObjectReachesTheClass) {
   EXPECT_EQ(stored[0]["date"], "26/12/23 Wed");
 }
 
-TEST(BackendSettingsTest, FileValuesDefaultsAndRefusals) {
-  const auto dir = std::filesystem::temp_directory_path() / ("rw-online-settings-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto file = dir / OnlineSettings::kFileName;
+TEST(BackendSettingsTest, EachValueThatCannotBeReadKeepsItsDefaultAndIsNoted) {
+  const test::TempFolder dir("online-settings");
+  const auto file = dir.Path() / OnlineSettings::kFileName;
+  const std::string at = file.string() + ": ";
   struct Case {
     const char* text;
     const char* url;
+    const char* appId;
     int timeout;
-    bool refused;
+    std::vector<std::string> notes;
   };
-  for (const Case& c : {Case{"[online]\nserver_url = \"https://r.example/parse\"\napp_id = \"x\"\ntimeout_seconds = 7\n",
-                             "https://r.example/parse", 7, false},
-                        Case{"[audio]\nvolume = 1\n", "", 15, false},
-                        Case{"[online]\ntimeout_seconds = 0\n", "", 15, true},
-                        Case{"[online]\nserver_url = 3\n", "", 15, true},
-                        Case{"[online\n", "", 15, true}}) {
-    std::ofstream(file) << c.text;
-    std::string error;
-    const OnlineSettings settings = OnlineSettings::Load(file, &error);
+  const Case cases[] = {
+      {"[online]\nserver_url = \"https://r.example/parse\"\napp_id = \"x\"\ntimeout_seconds = 7\n",
+       "https://r.example/parse", "x", 7, {}},
+      {"[audio]\nvolume = 1\n", "", "ringwash", 15, {}},
+      {"[online]\napp_id = \"x\"\ntimeout_seconds = 0\nserver_url = 3\n",
+       "",
+       "x",
+       15,
+       {at + "line 4: online.server_url must be a string; its default is used",
+        at + "line 3: online.timeout_seconds must be a whole number from 1 to 600; its default is used"}},
+      {"[online]\ntimeout_seconds = 7.5\nregister_pass = [\"a\"]\nserver_url = \"https://r.example/parse\"\n",
+       "https://r.example/parse",
+       "ringwash",
+       15,
+       {at + "line 3: online.register_pass must be a string; its default is used",
+        at + "line 2: online.timeout_seconds must be a whole number from 1 to 600; its default is used"}},
+      {"online = 3\n", "", "ringwash", 15, {at + "line 1: online must be a table; the defaults are used"}},
+  };
+  for (const Case& c : cases) {
+    dir.Write(OnlineSettings::kFileName, c.text);
+    std::vector<std::string> notes;
+    const OnlineSettings settings = OnlineSettings::Load(file, &notes);
     EXPECT_EQ(settings.serverUrl, c.url) << c.text;
+    EXPECT_EQ(settings.appId, c.appId) << c.text;
     EXPECT_EQ(settings.timeoutSeconds, c.timeout) << c.text;
-    EXPECT_EQ(!error.empty(), c.refused) << c.text << error;
+    EXPECT_EQ(notes, c.notes) << c.text;
   }
-  std::string error;
-  EXPECT_EQ(OnlineSettings::Load(dir / "missing.toml", &error).appId, OnlineSettings::kDefaultAppId);
-  EXPECT_TRUE(error.empty());
-  std::filesystem::remove_all(dir);
+  // A file that does not parse or is no file: every default, and toml++'s reason at the line it
+  // stopped on.
+  dir.Write(OnlineSettings::kFileName, "[online]\napp_id = \"x\"\n[online\n");
+  std::vector<std::string> notes;
+  EXPECT_EQ(OnlineSettings::Load(file, &notes).appId, OnlineSettings::kDefaultAppId);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind(at + "line 3: ", 0), 0u) << notes[0];
+  EXPECT_TRUE(notes[0].ends_with("; the defaults are used")) << notes[0];
+  EXPECT_EQ(OnlineSettings::Load(dir.Path() / "missing.toml", &notes).appId, OnlineSettings::kDefaultAppId);
+  EXPECT_TRUE(notes.empty());
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_EQ(OnlineSettings::Load(file, &notes).appId, OnlineSettings::kDefaultAppId);
+  EXPECT_EQ(notes, std::vector<std::string>{at + "is not a file; the defaults are used"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "FrontendFixture.h"
 #include "PlayFieldTestWorld.h"
 #include "audio/AudioSystem.h"
+#include "audio/CueSheet.h"
 #include "game/enemies/FlushWater.h"
 #include "game/level/ContinueUI.h"
 #include "game/level/LuckyAdsUI.h"
@@ -25,7 +26,7 @@ class LevelTest : public PlayFieldTest {
  protected:
   void SetUp() override {
     PlayFieldTest::SetUp();
-    ASSERT_TRUE(_audio.Init(std::string(RINGWASH_SOURCE_ROOT) + "/data/audio", false));
+    ASSERT_TRUE(_audio.Init(CueSheet::DefaultDirectory(), false));
     _audio.SetCueListener([this](int, std::string_view name) { cues.emplace_back(name); });
   }
 

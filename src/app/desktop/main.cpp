@@ -8,6 +8,7 @@
 #include "audio/CueExport.h"
 #include "audio/CueSheet.h"
 #include "embedded/EmbeddedRankingServer.h"
+#include "platform/DataRoot.h"
 
 int main(int argc, char** argv) {
   rw::CommandLine options;
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(rw::CommandLine::Usage(), stdout);
     return 0;
+  }
+  if (!rw::DataRoot::Resolve(options.dataDir, error)) {
+    std::fprintf(stderr, "ringwash: %s\n", error.c_str());
+    return 1;
   }
   if (!options.renderCue.empty()) {
     // Dev command: one cue to a WAV file, without starting the game.

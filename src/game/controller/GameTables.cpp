@@ -10,6 +10,7 @@
 
 #include "engine/NumberText.h"
 #include "game/controller/CsvReader.h"
+#include "platform/DataRoot.h"
 
 namespace rw {
 
@@ -243,7 +244,7 @@ GameTables GameTables::LoadFromFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path GameTables::DefaultFolder() {
-  return std::filesystem::path(RINGWASH_SOURCE_ROOT) / "data" / "tables";
+  return DataRoot::Data() / "tables";
 }
 
 const StageDataExcelData::Param* GameTables::ToStageData(int stage) const {

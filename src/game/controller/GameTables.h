@@ -58,7 +58,7 @@ class GameTables {
 
   // Loads and checks all five tables from a folder; throws TableLoadError naming the first fault.
   static GameTables LoadFromFolder(const std::filesystem::path& folder);
-  // The shipped tables under data/tables of the source tree.
+  // The shipped tables: data/tables of the data root.
   static std::filesystem::path DefaultFolder();
 
   const StageDataExcelData::Param* ToStageData(int stage) const;

@@ -13,6 +13,7 @@
 #include "game/frontend/DebugOptionUI.h"
 #include "game/frontend/Localize.h"
 #include "game/frontend/SettingParamsUI.h"
+#include "platform/DataRoot.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiFactory.h"
@@ -32,7 +33,7 @@ constexpr float kRowHeight = 118;
 constexpr float kFirstRowY = -190;
 
 std::filesystem::path DataFile() {
-  return std::filesystem::path(RINGWASH_SOURCE_ROOT) / "data" / "scenes" / "DebugPanels.toml";
+  return DataRoot::Data() / "scenes" / "DebugPanels.toml";
 }
 
 void ReadRanges(DebugPanels::Ranges& r) {

@@ -62,6 +62,7 @@
 #include "game/world/PlayFieldArt.h"
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "platform/DataRoot.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 #include "ui/UiCanvas.h"
@@ -161,7 +162,7 @@ struct LevelData {
 };
 
 std::filesystem::path DataFile() {
-  return std::filesystem::path(RINGWASH_SOURCE_ROOT) / "data" / "scenes" / "TestLevel.toml";
+  return DataRoot::Data() / "scenes" / "TestLevel.toml";
 }
 
 void ReadLevelData(SceneData& s, LevelData& d) {

@@ -29,7 +29,7 @@ std::vector<FontFile> FontFile::Find(std::initializer_list<const char*> families
   for (const char* family : families) {
     for (const Packaged& p : kPackaged) {
       if (std::strcmp(p.family, family) != 0) continue;
-      const std::filesystem::path path = DataRoot::Fonts() / (bold ? p.boldFile : p.regularFile);
+      const std::filesystem::path path = DataRoot::Root() / "fonts" / (bold ? p.boldFile : p.regularFile);
       std::error_code ec;
       if (std::filesystem::exists(path, ec)) found.push_back(FontFile{path.string(), 0});
     }
