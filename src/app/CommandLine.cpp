@@ -18,6 +18,7 @@ const char* CommandLine::Usage() {
   return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
          "                [--mode stage|challenge] [--stage N] [--server URL] [--data-dir DIR]\n"
+         "                [--speed N]\n"
          "       ringwash --render-cue NAME --out FILE.wav [--data-dir DIR]\n";
 }
 
@@ -73,6 +74,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
         error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
         return false;
       }
+    } else if (arg == "--speed") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseLong(v, n) || n < 1 || n > 16) {
+        error = "--speed needs a whole number from 1 to 16, not \"" + v + "\"";
+        return false;
+      }
+      r.speed = static_cast<int>(n);
     } else if (arg == "--mode") {
       if (!value(r.mode)) return false;
       if (r.mode != "stage" && r.mode != "challenge") {

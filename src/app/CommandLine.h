@@ -25,6 +25,7 @@ struct CommandLine {
   // Play started directly in "TestLevel": "stage" or "challenge", and the stage index 0..26.
   std::string mode;
   int stage = 0;
+  int speed = 1;  // windowed: game frames per shown frame (tests and demos play faster)
   std::string renderCue;
   std::string out;
 

@@ -228,7 +228,7 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   }
 }
 
-void GameApp::Frame() {
+void GameApp::Frame(bool draw) {
   Time::BeginFrame();
   Time::realtimeSinceStartup = Clock::Now();
   std::span<const PlatformEvent> events = _pump->Pump();
@@ -264,7 +264,7 @@ void GameApp::Frame() {
     _events->Probe(probe);
   }
   // Headless, no one sees a frame that is not photographed: the state is the same without drawing it.
-  if (!_options.headless || ScreenshotDue()) Render();
+  if ((draw && !_options.headless) || ScreenshotDue()) Render();
   world.EndFrame();
 }
 

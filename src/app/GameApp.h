@@ -29,7 +29,8 @@ class GameApp {
 
  private:
   bool Init();
-  void Frame();
+  // draw: show this frame (a frame stepped ahead by --speed is not shown).
+  void Frame(bool draw = true);
   // The headless run asked for all its frames (never ends with frames < 0).
   bool FramesDone() const;
   void Shutdown();

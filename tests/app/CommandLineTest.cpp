@@ -33,6 +33,9 @@ TEST(CommandLineTest, HeadlessOptions) {
   CommandLine d;
   ASSERT_TRUE(Parse({"--headless"}, d, error));
   EXPECT_EQ(d.frames, 600);  // headless runs always end
+  EXPECT_EQ(d.speed, 1);
+  ASSERT_TRUE(Parse({"--speed", "4"}, d, error)) << error;
+  EXPECT_EQ(d.speed, 4);
 }
 
 TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
@@ -40,7 +43,7 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
       {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"}, {"--screenshot", "60"},
       {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
       {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"}, {"--server", "ftp://x"},
-      {"--data-dir"},
+      {"--data-dir"}, {"--speed", "0"}, {"--speed", "17"},
   };
   for (const auto& args : cases) {
     CommandLine c;

@@ -15,8 +15,8 @@ int GameApp::Run() {
   _nextFrameTime = Clock::Now();
   while (!_quit && !FramesDone()) {
     const double frameStart = Clock::Now();
-    Frame();
     if (_options.headless) {
+      Frame();
       // Undrawn frames take no time; while the ranking server is answering they keep to real time,
       // so a request still gets the frames it would get on screen.
       if (OnlineService::Instance().HasPendingRequests()) {
@@ -25,7 +25,9 @@ int GameApp::Run() {
       }
       continue;
     }
-    // Windowed: hold the fixed 60 Hz; after a long stall, start afresh rather than racing.
+    // Windowed: hold the fixed 60 Hz (--speed steps several frames per shown one); after a long
+    // stall, start afresh rather than racing.
+    for (int step = 1; step <= _options.speed && !FramesDone(); ++step) Frame(step == _options.speed);
     _nextFrameTime += frameSeconds;
     const double now = Clock::Now();
     if (_nextFrameTime > now)

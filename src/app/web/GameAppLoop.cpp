@@ -52,7 +52,7 @@ void GameApp::BrowserTick() {
   const double now = Clock::Now();
   if (now - _nextFrameTime > 0.25) _nextFrameTime = now;  // after a stall (a hidden page), start afresh
   for (int i = 0; i < kMaxCatchUpFrames && now + kEarlyTolerance * Time::kFrameSeconds >= _nextFrameTime; ++i) {
-    Frame();
+    for (int step = 1; step <= _options.speed; ++step) Frame(step == _options.speed);
     _nextFrameTime += Time::kFrameSeconds;
   }
 }

@@ -1,13 +1,41 @@
 // The page's ringwash: the same game and command line as the desktop's (the page passes its
-// arguments), talking to the ranking server that served the page.
+// arguments), talking to the ranking server that served the page; and what the page's tests ask of
+// the running game (a state probe, where a control is), so they can drive it with real touches.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "game/GameSetup.h"
 #include "platform/DataRoot.h"
+#include "ui/UiInput.h"
+
+extern "C" {
+
+// The headless probe's snapshot, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* rw_web_probe() {
+  static std::string s_text;
+  nlohmann::ordered_json probe;
+  rw::GameSetup::FillProbe(probe);
+  s_text = probe.dump();
+  return s_text.c_str();
+}
+
+// "x,y" of the control with that name or label, in drawable pixels from the top left; "" when it
+// is not on screen.
+EMSCRIPTEN_KEEPALIVE const char* rw_web_tap_target(const char* label, int drawableHeight) {
+  static std::string s_text;
+  rw::Vec2 at;
+  s_text = rw::UiInput::FindTapTarget(label, at)
+               ? std::to_string(at.x) + "," + std::to_string(static_cast<float>(drawableHeight) - at.y)
+               : "";
+  return s_text.c_str();
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
   // Both live for the whole page: the browser's frame loop goes on after main returns.

@@ -670,6 +670,7 @@ void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
   probe["started"] = level->HasStarted();
   probe["cycleTimer"] = level->CycleTimer();
   if (const ContinueUI* continueUI = level->GetContinueUI()) probe["continueShown"] = continueUI->IsShown();
+  if (const SettingMenuUI* pause = world.FindObjectOfType<SettingMenuUI>()) probe["pauseMenu"] = pause->IsShown();
   if (const TutorialPages* tutorial = world.FindObjectOfType<TutorialPages>()) {
     const SceneObject* page = tutorial->ShowingPage();
     probe["tutorialPage"] = page ? page->Name() : std::string();

@@ -1,0 +1,147 @@
+// The web build end to end in headless Chromium emulating a phone, against a ringwash-server that
+// serves both the page and the ranking: touches reach the game through the browser's own touch
+// events, names through the keyboard bridge, saves through IndexedDB.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  launchBrowser, openGame, probe, screenshot, startServer, tapControl, touchAt, waitFor, waitForScene,
+} from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Title, English, its confirmation: as the scenario tests touch them.
+async function chooseEnglish(page) {
+  await waitForScene(page, 'Title02');
+  await new Promise((r) => setTimeout(r, 1500));  // the fade uncovers the title
+  await touchAt(page, 0.5, 0.5);
+  await new Promise((r) => setTimeout(r, 500));
+  await touchAt(page, 0.5, 0.588);
+  await new Promise((r) => setTimeout(r, 500));
+  await touchAt(page, 0.5, 0.729);
+  await waitForScene(page, 'TopMenu');
+  await new Promise((r) => setTimeout(r, 1500));
+}
+
+// Polls the run until done(probe), turning tutorial pages and photographing the first busy moment.
+async function playUntil(page, done, timeoutMs, shotName) {
+  const end = Date.now() + timeoutMs;
+  let shot = false;
+  while (Date.now() < end) {
+    const p = await probe(page);
+    if (p && done(p)) return p;
+    if (p?.tutorialPage) await tapControl(page, 'TutorialNext').catch(() => {});
+    if (!shot && p?.started && p.score > 0) {
+      await screenshot(page, shotName);
+      shot = true;
+    }
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  throw new Error(`the run did not get there; last ${JSON.stringify(await probe(page))}`);
+}
+
+// Short touches on either half by turns: the cleaner shuttles on one stretch while a far cell dies.
+async function shuttleUntil(page, done, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (let side = 0; Date.now() < end; side ^= 1) {
+    const p = await probe(page);
+    if (p && done(p)) return p;
+    await touchAt(page, side ? 0.75 : 0.25, 0.5, 60);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  throw new Error('the run did not end');
+}
+
+test('stage 1-1 from the title is played by touches to its clear, and a reload keeps the progress', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url, { args: ['--speed', '8'] });
+  await waitForScene(page, 'Title02', 30000);
+  await new Promise((r) => setTimeout(r, 1500));
+  await screenshot(page, 'title');
+  await chooseEnglish(page);
+  await screenshot(page, 'top_menu');
+  await touchAt(page, 0.5, 0.49);   // the stage mode button
+  await new Promise((r) => setTimeout(r, 800));
+  await touchAt(page, 0.5, 0.573);  // the mode notice's OK
+  await waitForScene(page, 'StageSelect');
+  await new Promise((r) => setTimeout(r, 1200));
+  await screenshot(page, 'stage_select');
+  await tapControl(page, 'WorldButton');
+  await waitForScene(page, 'TestLevel');
+  // The tutorial's pages, then the run plays on its own to the clear score.
+  const cleared = await playUntil(page, (p) => p.scene === 'NextLevel', 240000, 'play_stage');
+  assert.equal(cleared.scene, 'NextLevel');
+  assert.ok(cleared.openedStageIdx >= 1, 'the clear opened stage 1-2');
+  await page.reload({ waitUntil: 'load' });
+  const reloaded = await waitForScene(page, 'Title02', 30000);
+  assert.ok(reloaded.openedStageIdx >= 1, 'the opened stage survived the reload');
+  assert.equal(reloaded.language, 1, 'so did the language');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('hiding the page during play opens the pause menu', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url, { args: ['--scene', 'TestLevel', '--mode', 'stage', '--stage', '1'] });
+  await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage, 60000, 'play_1_2');
+  assert.equal((await probe(page)).pauseMenu, false);
+  // What the browser does when the player switches app or locks the phone.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const paused = await waitFor(page, 'the pause menu', (p) => p.pauseMenu === true, 10000);
+  assert.equal(paused.timeScale, 0, 'play stands still under the menu');
+  await new Promise((r) => setTimeout(r, 700));
+  await screenshot(page, 'pause');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a challenge: the name typed through the phone keyboard, a run, and its score on the board', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url, { args: ['--speed', '4'] });
+  await chooseEnglish(page);
+  await tapControl(page, 'TopMenuButton1');  // challenge: no name yet
+  await tapControl(page, 'OK');              // the first-time notice
+  await tapControl(page, 'NameField');
+  await waitFor(page, 'the keyboard', () => true, 1000);
+  assert.ok(await page.evaluate(() => document.activeElement?.id === 'ringwash-keyboard'),
+    'the field focused the hidden input, which opens the phone keyboard');
+  // A Japanese IME: composing, then committing; then plain typing.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.imeSetComposition', { text: 'みか', selectionStart: 2, selectionEnd: 2 });
+  await cdp.send('Input.insertText', { text: 'ミカ' });
+  await page.keyboard.type('77');
+  await new Promise((r) => setTimeout(r, 300));
+  await screenshot(page, 'name_typed');
+  await tapControl(page, 'RegisterButton');
+  const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77', 20000);
+  assert.equal(registered.userName, 'ミカ77');
+  await tapControl(page, 'OK');
+  await tapControl(page, 'TopMenuButton0');  // start: log-in, then the play scene
+  await waitForScene(page, 'TestLevel', 30000);
+  const over = await shuttleUntil(page, (p) => p.rankingShown === true, 180000);
+  assert.equal(over.challengeScoreProcessState, 'Result_RankIn');
+  const board = await waitFor(page, 'the board', (p) => p.rankingState === 3 && (p.rankingRows || []).length > 0, 20000);
+  assert.equal(board.rankingRows[0].name, 'ミカ77');
+  assert.ok(board.rankingRows[0].score > 0);
+  await new Promise((r) => setTimeout(r, 800));
+  await screenshot(page, 'challenge_board');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

@@ -1,0 +1,151 @@
+// What the web tests and the web benchmark share: a ringwash-server serving the page on 127.0.0.1,
+// headless Chromium emulating a phone with touch, and helpers that drive the game with real
+// touches through the page (finding controls and reading state through the game's page hooks).
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = process.env.RINGWASH_WEB_DIR || path.join(repo, 'build/web');
+export const binDir = process.env.RINGWASH_BIN || path.join(repo, 'build/bin');
+
+// A phone: 390 x 844 CSS pixels at 3x, touch only.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+export function tempDir(name) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `ringwash-web-${name}-`));
+}
+
+// The real server binary on a free loopback port, with its own database, rate limits off.
+export async function startServer() {
+  const dir = tempDir('server');
+  fs.writeFileSync(path.join(dir, 'server.toml'),
+    'access_log = "off"\npassword_hash = "minimal"\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
+    'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n');
+  const child = spawn(path.join(binDir, 'ringwash-server'),
+    ['--web', webDir, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
+     '--config', path.join(dir, 'server.toml')], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`server did not start: ${stderr}`)), 15000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /listening on ([\d.]+):(\d+)/.exec(out);
+      if (m) { clearTimeout(timer); resolve(`http://${m[1]}:${m[2]}`); }
+    });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`server exited ${code}: ${stderr}`)); });
+  });
+  return {
+    url,
+    async stop() {
+      child.kill('SIGTERM');
+      await new Promise((r) => { if (child.exitCode !== null) r(); else child.on('exit', r); });
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps.sh --web installs it; or set CHROMIUM)');
+}
+
+export async function launchBrowser() {
+  const profile = tempDir('profile');
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-gl=angle', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox cannot start as root; users' runs keep it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+    userDataDir: profile, protocolTimeout: 300000 });
+  const close = browser.close.bind(browser);
+  browser.close = async () => { await close(); fs.rmSync(profile, { recursive: true, force: true }); };
+  return browser;
+}
+
+// Opens the game in a fresh page of `context` with the game's command line `args` and files
+// written into its file system before it starts (and `init` run in the page before its scripts).
+// The page's output lines collect in page.lines.
+export async function openGame(context, baseUrl, { args = [], files = {}, viewport = phone, init = null } = {}) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  await page.evaluateOnNewDocument((a, f) => {
+    window.ringwashArgs = a;
+    window.ringwashFiles = f;
+  }, args, files);
+  if (init) await page.evaluateOnNewDocument(init);
+  await page.goto(`${baseUrl}/`, { waitUntil: 'load' });
+  return page;
+}
+
+export async function probe(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module.calledRun) return null;
+    return JSON.parse(Module.ccall('rw_web_probe', 'string', [], []));
+  });
+}
+
+export async function waitFor(page, what, test, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await probe(page);
+    if (last && test(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}; last probe ${JSON.stringify(last)}; errors ${page.errors}`);
+}
+
+export const waitForScene = (page, name, timeoutMs) => waitFor(page, `scene ${name}`, (p) => p.scene === name, timeoutMs);
+
+// A finger on the canvas at (fx, fy) of its size, held long enough to be seen by several frames.
+export async function touchAt(page, fx, fy, holdMs = 120) {
+  const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+  const x = box[0] + fx * box[2], y = box[1] + fy * box[3];
+  await page.touchscreen.touchStart(x, y);
+  await new Promise((r) => setTimeout(r, holdMs));
+  await page.touchscreen.touchEnd();
+}
+
+// Where the control with that name or label is, as fractions of the canvas; null when not shown.
+export async function findControl(page, label) {
+  return page.evaluate((l) => {
+    const c = Module.canvas;
+    const at = Module.ccall('rw_web_tap_target', 'string', ['string', 'number'], [l, c.height]);
+    if (!at) return null;
+    const [x, y] = at.split(',').map(Number);
+    return [x / c.width, y / c.height];
+  }, label);
+}
+
+export async function tapControl(page, label, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const at = await findControl(page, label);
+    if (at) return touchAt(page, at[0], at[1]);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`control ${label} never showed`);
+}
+
+// Into build/web-screenshots, or RINGWASH_SHOTS_DIR (scripts/web-screenshots.sh: docs/screenshots).
+export async function screenshot(page, name) {
+  const dir = process.env.RINGWASH_SHOTS_DIR || path.join(repo, 'build/web-screenshots');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `web_${name}.png`) });
+}
