@@ -335,6 +335,11 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
       SendJson(res, res.status, {{"code", ParseError::kInternalServerError}, {"error", "Bad request."}});
     }
   });
+  // httplib gives every answer without a body "Content-Length: 0", which for a 304 would claim an
+  // empty file, and makes some clients wait for a body that never comes.
+  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.status == 304) res.headers.erase("Content-Length");
+  });
   if (_log->Enabled()) {
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
   }
@@ -377,10 +382,7 @@ void RankingServer::Impl::ServeStatic(const httplib::Request& req, httplib::Resp
                                const size_t got = file->Read(offset, buffer, std::min(length, sizeof buffer));
                                return got > 0 && sink.write(buffer, got);
                              });
-  } else if (reply.status == 304) {
-    // A 304 carries no body; a length, if sent, must be that of the answer it stands for.
-    res.set_header("Content-Length", std::to_string(reply.length));
-  } else {
+  } else if (reply.status != 304) {
     res.set_content(reply.text, reply.contentType);
   }
 }

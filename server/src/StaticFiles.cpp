@@ -239,7 +239,6 @@ StaticReply StaticFiles::Resolve(const StaticRequest& request) const {
 
   StaticReply reply;
   reply.contentType = ContentType(name);
-  reply.length = chosen->Size();
   const std::string etag = ETag(*chosen, coding);
   const std::int64_t modifiedSeconds = chosen->ModifiedNs() / 1'000'000'000;
   reply.headers = {{"X-Content-Type-Options", "nosniff"},
@@ -252,6 +251,7 @@ StaticReply StaticFiles::Resolve(const StaticRequest& request) const {
   if (NotModified(request, etag, modifiedSeconds)) {
     reply.status = 304;
   } else {
+    reply.length = chosen->Size();
     reply.file = std::move(chosen);
   }
   return reply;

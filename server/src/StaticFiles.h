@@ -51,7 +51,7 @@ struct StaticReply {
   std::string contentType;
   std::shared_ptr<const StaticFile> file;  // the body of a 200; null for every other status
   std::string text;                        // the body of an error or a redirect
-  std::uint64_t length = 0;  // octets of the chosen file, also for a 304 (which sends none)
+  std::uint64_t length = 0;  // octets of the body: the chosen file's, or the text's
 };
 
 class StaticFiles {

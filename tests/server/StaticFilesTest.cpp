@@ -318,6 +318,7 @@ TEST_F(WebBuild, RevalidationAnswers304UntilTheFileChanges) {
     EXPECT_EQ(reply.Header("cache-control"), "no-cache") << c.headers[0];
     if (c.status == 304) {
       EXPECT_EQ(reply.body, "") << c.headers[0];
+      EXPECT_FALSE(reply.Has("content-length")) << c.headers[0];  // it would claim an empty file
       EXPECT_EQ(reply.Header("last-modified"), lastModified);
     }
   }
