@@ -1,4 +1,5 @@
-// RankingServer: routes of the Parse REST subset, the checks on every write, and the "Date" keeper.
+// RankingServer: routes of the Parse REST subset, the checks on every write, the "Date" keeper, and
+// the web build handed to StaticFiles.
 #include "RankingServer.h"
 
 #include <httplib.h>
@@ -18,6 +19,7 @@
 #include "RateLimiter.h"
 #include "ResultCache.h"
 #include "ServerDate.h"
+#include "StaticFiles.h"
 
 namespace rw {
 
@@ -32,6 +34,7 @@ constexpr size_t kMaxFieldBytes = 256;
 constexpr std::int64_t kMinScore = 1;
 constexpr std::int64_t kMaxScore = 1'000'000'000;
 constexpr const char* kAclKey = "ACL";  // sent by some Parse SDKs; this server has fixed permissions
+constexpr size_t kStreamChunk = 64 * 1024;  // a big file goes out in pieces, never read whole
 
 thread_local std::chrono::steady_clock::time_point t_requestStart;
 
@@ -49,6 +52,8 @@ json ParseBody(const httplib::Request& req) {
   if (body.is_discarded() || !body.is_object()) throw ParseError(ParseError::kInvalidJson, "invalid JSON");
   return body;
 }
+
+bool IsApiPath(const std::string& path) { return path == "/parse" || path.starts_with("/parse/"); }
 
 json RowJson(const StoredRow& row, const ClassSchema& schema) {
   json object = {{"objectId", row.objectId}};
@@ -107,6 +112,7 @@ private:
   void FindObjects(const httplib::Request& req, httplib::Response& res);
   void GetObject(const httplib::Request& req, httplib::Response& res);
   void CreateObject(const httplib::Request& req, httplib::Response& res);
+  void ServeStatic(const httplib::Request& req, httplib::Response& res) const;
   void AccessLine(const httplib::Request& req, const httplib::Response& res);
 
   ServerConfig _config;
@@ -115,6 +121,7 @@ private:
   RateLimiter _limiter;
   std::unique_ptr<RankingStore> _store;
   std::unique_ptr<ResultCache> _cache;
+  std::unique_ptr<StaticFiles> _web;  // null unless a web build is served
   std::unique_ptr<httplib::Server> _server;
   int _listenSocket = -1;
   std::thread _listener;
@@ -133,6 +140,7 @@ int RankingServer::Impl::Start() {
   } catch (const std::invalid_argument& error) {
     throw std::runtime_error(error.what());
   }
+  if (!_config.webDir.empty()) _web = std::make_unique<StaticFiles>(_config.webDir);
   _log = std::make_unique<AccessLog>(_config.accessLog);
   Credentials::Init();
   _store = RankingStore::Open(_config.db);
@@ -189,6 +197,7 @@ int RankingServer::Impl::Start() {
               {"listen", _config.host + ":" + std::to_string(port)},
               {"db", ServerConfig::RedactedDb(_config.db)},
               {"tls", !_config.tlsCert.empty()},
+              {"web", _config.webDir},
               {"threads", _config.threads}});
   return port;
 }
@@ -305,6 +314,10 @@ Handler RankingServer::Impl::Guarded(Handler handler) {
 void RankingServer::Impl::Routes(httplib::Server& server) {
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     t_requestStart = std::chrono::steady_clock::now();
+    if (_web && !IsApiPath(req.path)) {
+      ServeStatic(req, res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (req.path == "/parse/health") return httplib::Server::HandlerResponse::Unhandled;
     if (!Credentials::SameText(req.get_header_value("X-Parse-Application-Id"), _config.appId)) {
       SendJson(res, 403, {{"error", "unauthorized"}});
@@ -321,6 +334,11 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
     } else {
       SendJson(res, res.status, {{"code", ParseError::kInternalServerError}, {"error", "Bad request."}});
     }
+  });
+  // httplib gives every answer without a body "Content-Length: 0", which for a 304 would claim an
+  // empty file, and makes some clients wait for a body that never comes.
+  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.status == 304) res.headers.erase("Content-Length");
   });
   if (_log->Enabled()) {
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
@@ -346,6 +364,29 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
   server.Delete(R"(/parse/users/.*)", forbidden);
 }
 
+// The thin part that knows httplib: StaticFiles decides, this copies its answer out.
+void RankingServer::Impl::ServeStatic(const httplib::Request& req, httplib::Response& res) const {
+  const std::string acceptEncoding = req.get_header_value("Accept-Encoding");
+  const std::string ifNoneMatch = req.get_header_value("If-None-Match");
+  const std::string ifModifiedSince = req.get_header_value("If-Modified-Since");
+  const StaticReply reply = _web->Resolve({req.method, req.target, acceptEncoding, ifNoneMatch, ifModifiedSince});
+  // httplib 0.11 cuts any answer to a Range header, whatever its status and without If-Range, and
+  // miscounts ranges past the end; files are always sent whole (the request object is ours to change).
+  const_cast<httplib::Request&>(req).ranges.clear();
+  res.status = reply.status;
+  for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+  if (reply.file) {
+    res.set_content_provider(reply.length, reply.contentType,
+                             [file = reply.file](size_t offset, size_t length, httplib::DataSink& sink) {
+                               char buffer[kStreamChunk];
+                               const size_t got = file->Read(offset, buffer, std::min(length, sizeof buffer));
+                               return got > 0 && sink.write(buffer, got);
+                             });
+  } else if (reply.status != 304) {
+    res.set_content(reply.text, reply.contentType);
+  }
+}
+
 void RankingServer::Impl::AccessLine(const httplib::Request& req, const httplib::Response& res) {
   const auto micros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t_requestStart).count();
@@ -354,7 +395,7 @@ void RankingServer::Impl::AccessLine(const httplib::Request& req, const httplib:
               {"method", req.method},
               {"path", req.path},
               {"status", res.status},
-              {"bytes", res.body.size()},
+              {"bytes", res.content_provider_ ? res.content_length_ : res.body.size()},
               {"ms", static_cast<double>(micros) / 1000.0}});
 }
 

@@ -90,6 +90,7 @@ void ServerConfig::LoadFile(const std::string& path) {
   text("app_id", appId);
   text("timezone", timezone);
   text("access_log", accessLog);
+  text("web", webDir);
   text("tls_cert", tlsCert);
   text("tls_key", tlsKey);
   std::string hash;
@@ -147,6 +148,7 @@ void ServerConfig::LoadEnvironment() {
     timezone = *v;
   }
   if (auto v = env("RINGWASH_ACCESS_LOG")) accessLog = *v;
+  if (auto v = env("RINGWASH_WEB")) webDir = *v;
 }
 
 std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* argv) {
@@ -173,7 +175,7 @@ std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* 
     if (arg == "--config") {
       configFile = value;
     } else if (arg == "--listen" || arg == "--db" || arg == "--app-id" || arg == "--threads" ||
-               arg == "--timezone") {
+               arg == "--timezone" || arg == "--web") {
       options.emplace_back(arg, value);
     } else {
       throw ConfigError("unknown option " + arg + " (see --help)");
@@ -185,6 +187,7 @@ std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* 
     if (name == "--listen") config.SetListen(value);
     if (name == "--db") config.db = value;
     if (name == "--app-id") config.appId = value;
+    if (name == "--web") config.webDir = value;
     if (name == "--threads") config.threads = ToInt(value, "--threads");
     if (name == "--timezone") {
       CheckZone(value);
@@ -204,9 +207,10 @@ std::string ServerConfig::Usage() {
          "  --app-id ID          the application id clients must send (default \"ringwash\")\n"
          "  --threads N          worker threads (default 64)\n"
          "  --timezone ZONE      zone of the server's date: UTC, +09:00 or Asia/Tokyo (default UTC)\n"
+         "  --web DIR            also serve the game's web build from DIR at / (the API stays at /parse)\n"
          "  --config FILE        TOML settings file (see docs/server.md)\n"
          "Environment: RINGWASH_CONFIG, RINGWASH_LISTEN, RINGWASH_DB, RINGWASH_APP_ID, RINGWASH_THREADS,\n"
-         "RINGWASH_TIMEZONE, RINGWASH_ACCESS_LOG. PostgreSQL also reads PGPASSWORD and ~/.pgpass.\n";
+         "RINGWASH_TIMEZONE, RINGWASH_ACCESS_LOG, RINGWASH_WEB. PostgreSQL also reads PGPASSWORD and ~/.pgpass.\n";
 }
 
 std::string ServerConfig::RedactedDb(const std::string& db) {

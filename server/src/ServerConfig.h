@@ -37,6 +37,7 @@ struct ServerConfig {
   int dateGraceSeconds = 600;  // yesterday's date is still accepted this long after midnight
   Credentials::HashCost hashCost = Credentials::HashCost::Interactive;
   std::string accessLog = "-";  // "-" is stderr, "off" disables it, anything else is a file
+  std::string webDir;  // the game's web build, served outside /parse; empty serves none
   std::string tlsCert;
   std::string tlsKey;
   bool trustForwardedFor = false;  // take the client address from X-Forwarded-For (behind a proxy)

@@ -7,12 +7,22 @@
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 namespace rw {
 
 namespace {
 
 constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+int MonthNumber(const char* name) {
+  for (int i = 0; i < 12; ++i) {
+    if (std::string_view(name) == kMonthNames[i]) return i + 1;
+  }
+  return 0;
+}
 
 // Parses "+09:00", "-0530", "+9" (after an optional "UTC"/"GMT"); false when it is not an offset.
 bool ParseOffset(std::string text, int& seconds) {
@@ -149,6 +159,46 @@ std::string ServerDate::IsoTime(std::int64_t unixMs) {
                 static_cast<int>(rest / 3'600'000), static_cast<int>(rest / 60'000 % 60),
                 static_cast<int>(rest / 1000 % 60), static_cast<int>(rest % 1000));
   return text;
+}
+
+std::string ServerDate::HttpDate(std::int64_t unixSeconds) {
+  std::int64_t days = unixSeconds / 86400;
+  std::int64_t rest = unixSeconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    days -= 1;
+  }
+  const CivilDate date = FromDays(days);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDayNames[DayOfWeek(date)], date.day,
+                kMonthNames[date.month - 1], date.year, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                static_cast<int>(rest % 60));
+  return text;
+}
+
+std::optional<std::int64_t> ServerDate::ParseHttpDate(std::string_view text) {
+  if (text.size() > 64) return std::nullopt;
+  const std::string copy(text);
+  char weekday[16] = {};
+  char month[4] = {};
+  int day = 0;
+  int year = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int used = 0;
+  const bool fixdate = std::sscanf(copy.c_str(), "%3s, %2d %3s %4d %2d:%2d:%2d GMT%n", weekday, &day, month, &year,
+                                   &hour, &minute, &second, &used) == 7;
+  const bool rfc850 = !fixdate && std::sscanf(copy.c_str(), "%15[A-Za-z], %2d-%3s-%2d %2d:%2d:%2d GMT%n", weekday,
+                                              &day, month, &year, &hour, &minute, &second, &used) == 7;
+  const bool asctime = !fixdate && !rfc850 && std::sscanf(copy.c_str(), "%3s %3s %2d %2d:%2d:%2d %4d%n", weekday, month,
+                                                          &day, &hour, &minute, &second, &year, &used) == 7;
+  if ((!fixdate && !rfc850 && !asctime) || used != static_cast<int>(copy.size())) return std::nullopt;
+  // RFC 850 years have two digits: 70-99 are the 1900s.
+  if (rfc850) year += year < 70 ? 2000 : 1900;
+  const int monthNumber = MonthNumber(month);
+  if (monthNumber == 0 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  return ToDays({year, monthNumber, day}) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 }  // namespace rw

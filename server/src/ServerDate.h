@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace rw {
 
@@ -32,6 +34,9 @@ public:
   static CivilDate FromDays(std::int64_t days);
   static int DayOfWeek(const CivilDate& date);  // Sunday = 0
   static std::string IsoTime(std::int64_t unixMs);  // "2026-12-23T13:11:23.123Z"
+  static std::string HttpDate(std::int64_t unixSeconds);  // "Wed, 23 Dec 2026 13:11:23 GMT"
+  // Reads the three forms HTTP allows (IMF-fixdate, RFC 850, asctime); nullopt for anything else.
+  static std::optional<std::int64_t> ParseHttpDate(std::string_view text);
 
 private:
   bool _isFixed = true;

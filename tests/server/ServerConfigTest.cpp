@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ServerProcess.h"
+
 namespace rw {
 namespace {
 
@@ -24,16 +26,18 @@ TEST(ServerConfig, DefaultsNeedNoConfiguration) {
   EXPECT_EQ(config->appId, "ringwash");
   EXPECT_EQ(config->timezone, "UTC");
   EXPECT_EQ(config->hashCost, Credentials::HashCost::Interactive);
+  EXPECT_EQ(config->webDir, "");
 }
 
 TEST(ServerConfig, OptionsWinOverEnvironmentOverFile) {
-  const auto path = std::filesystem::temp_directory_path() / "rw-config-test.toml";
-  std::ofstream(path) << "app_id = \"from-file\"\nthreads = 8\ntimezone = \"Asia/Tokyo\"\n"
+  const std::string dir = test::ServerProcess::TempDir();
+  const auto path = std::filesystem::path(dir) / "config.toml";
+  std::ofstream(path) << "app_id = \"from-file\"\nthreads = 8\ntimezone = \"Asia/Tokyo\"\nweb = \"file/web\"\n"
                          "[rate_limits]\nlogin_per_user = 3\n";
   setenv("RINGWASH_APP_ID", "from-env", 1);
-  const auto config = FromArgs({"--config", path.c_str(), "--threads=4", "--listen", "[::1]:0"});
+  const auto config = FromArgs({"--config", path.c_str(), "--threads=4", "--listen", "[::1]:0", "--web", "build/web"});
   unsetenv("RINGWASH_APP_ID");
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(dir);
   ASSERT_TRUE(config);
   EXPECT_EQ(config->appId, "from-env");
   EXPECT_EQ(config->threads, 4);
@@ -41,6 +45,7 @@ TEST(ServerConfig, OptionsWinOverEnvironmentOverFile) {
   EXPECT_EQ(config->rateLimits.loginPerUser, 3);
   EXPECT_EQ(config->host, "::1");
   EXPECT_EQ(config->port, 0);
+  EXPECT_EQ(config->webDir, "build/web");
 }
 
 TEST(ServerConfig, BadSettingsAreNamed) {
@@ -50,7 +55,8 @@ TEST(ServerConfig, BadSettingsAreNamed) {
   };
   for (const auto& args : cases) EXPECT_THROW(FromArgs(args), ConfigError) << args[0];
 
-  const auto path = std::filesystem::temp_directory_path() / "rw-config-broken.toml";
+  const std::string dir = test::ServerProcess::TempDir();
+  const auto path = std::filesystem::path(dir) / "broken.toml";
   std::ofstream(path) << "threads = \"eight\"\n";
   EXPECT_THROW(FromArgs({"--config", path.c_str()}), ConfigError);
   std::ofstream(path) << "app_id = \n";
@@ -60,7 +66,7 @@ TEST(ServerConfig, BadSettingsAreNamed) {
   } catch (const ConfigError& error) {
     EXPECT_NE(std::string(error.what()).find(":1:"), std::string::npos) << error.what();
   }
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ServerConfig, DatabasePasswordsAreMaskedForLogs) {

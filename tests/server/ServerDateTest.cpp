@@ -61,5 +61,19 @@ TEST(ServerDate, IsoTimesAreUtcWithMilliseconds) {
   EXPECT_EQ(ServerDate::IsoTime(UnixAt({2024, 2, 29}, 13, 5) * 1000 + 42), "2024-02-29T13:05:00.042Z");
 }
 
+TEST(ServerDate, HttpDatesAreWrittenInOneFormAndReadInAllThree) {
+  const std::int64_t moment = UnixAt({1994, 11, 6}, 8, 49) + 37;
+  EXPECT_EQ(ServerDate::HttpDate(moment), "Sun, 06 Nov 1994 08:49:37 GMT");
+  EXPECT_EQ(ServerDate::HttpDate(UnixAt({2028, 2, 29}, 0, 0)), "Tue, 29 Feb 2028 00:00:00 GMT");
+  for (const char* text : {"Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994"}) {
+    EXPECT_EQ(ServerDate::ParseHttpDate(text), moment) << text;
+  }
+  EXPECT_EQ(ServerDate::ParseHttpDate(ServerDate::HttpDate(UnixAt({2031, 12, 31}, 23, 59))), UnixAt({2031, 12, 31}, 23, 59));
+  for (const char* bad : {"", "yesterday", "Sun, 06 Nov 1994 08:49:37", "Sun, 06 Nov 1994 08:49:37 GMT junk",
+                          "Sun, 06 Foo 1994 08:49:37 GMT", "Sun, 32 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 25:49:37 GMT"}) {
+    EXPECT_FALSE(ServerDate::ParseHttpDate(bad)) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace rw

@@ -42,6 +42,13 @@ int FreePort() {
 
 int Run(const std::string& command) { return std::system(command.c_str()); }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 ParseApi::ParseApi(int port, std::string appId) : _client("127.0.0.1", port), _appId(std::move(appId)) {
@@ -108,12 +115,18 @@ std::string ServerProcess::TestSettings(const std::string& topLevel, const std::
                              : rateLimits);
 }
 
-ServerProcess::ServerProcess(const std::string& db, const std::string& settings) : _dir(TempDir()) {
+ServerProcess::ServerProcess(const std::string& db, const std::string& settings, const std::vector<std::string>& options)
+    : _dir(TempDir()) {
   const std::string config = _dir + "/server.toml";
   std::ofstream(config) << "access_log = \"" << _dir << "/access.log\"\nthreads = 32\n" << settings;
-  if (!_process.Start(BinaryPath(), {"--config", config, "--db", db, "--listen", "127.0.0.1:0"}, _dir + "/stderr.log",
-                      false))
-    throw std::runtime_error("the server did not start: " + _process.FirstLine() + "\n" + Log());
+  std::vector<std::string> args = {"--config", config, "--db", db, "--listen", "127.0.0.1:0"};
+  args.insert(args.end(), options.begin(), options.end());
+  if (!_process.Start(BinaryPath(), args, _dir + "/stderr.log", false)) {
+    const std::string reason = "the server did not start: " + _process.FirstLine() + "\n" + Log();
+    std::error_code ignored;
+    std::filesystem::remove_all(_dir, ignored);  // no destructor runs after a throwing constructor
+    throw std::runtime_error(reason);
+  }
   _port = _process.Port();
 }
 
@@ -127,11 +140,23 @@ void ServerProcess::Kill() { _process.Stop(SIGKILL); }
 
 int ServerProcess::Terminate() { return _process.Stop(SIGTERM); }
 
-std::string ServerProcess::Log() const {
-  std::ifstream file(_dir + "/stderr.log");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+std::string ServerProcess::Log() const { return ReadText(_dir + "/stderr.log"); }
+
+std::string ServerProcess::AccessLog() const { return ReadText(_dir + "/access.log"); }
+
+FailedStart ServerProcess::StartExpectingFailure(const std::vector<std::string>& options) {
+  const std::string dir = TempDir();
+  std::vector<std::string> args = {"--db", "sqlite:" + dir + "/ranking.db", "--listen", "127.0.0.1:0"};
+  args.insert(args.end(), options.begin(), options.end());
+  ServerChildProcess process;
+  FailedStart result;
+  result.started = process.Start(BinaryPath(), args, dir + "/stderr.log", false);
+  if (result.started) process.Stop(SIGTERM);
+  result.exitStatus = process.ExitStatus();
+  result.errors = ReadText(dir + "/stderr.log");
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return result;
 }
 
 namespace {

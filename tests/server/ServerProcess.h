@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/ServerChildProcess.h"
 
@@ -39,10 +40,18 @@ private:
   std::string _appId;
 };
 
+// How a server that was expected not to start ended.
+struct FailedStart {
+  bool started = false;  // it listened after all (and was stopped)
+  int exitStatus = -1;
+  std::string errors;    // what it wrote to stderr
+};
+
 class ServerProcess {
 public:
-  // Starts the binary on a free loopback port with `db` and extra TOML settings; waits until it listens.
-  ServerProcess(const std::string& db, const std::string& settings);
+  // Starts the binary on a free loopback port with `db`, extra TOML settings and extra options;
+  // waits until it listens.
+  ServerProcess(const std::string& db, const std::string& settings, const std::vector<std::string>& options = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -52,7 +61,10 @@ public:
   void Kill();            // SIGKILL, no chance to finish anything
   int Terminate();        // SIGTERM; returns the exit status
   std::string Log() const;  // what the server wrote to stderr
+  std::string AccessLog() const;
 
+  // Runs the binary with `options` (and a fresh database and port) when it should refuse to start.
+  static FailedStart StartExpectingFailure(const std::vector<std::string>& options);
   // Settings every test wants: cheap password hashes and no rate limits, unless given.
   static std::string TestSettings(const std::string& topLevel = "", const std::string& rateLimits = "");
   static std::string TempDir();  // a fresh directory under the system temp dir

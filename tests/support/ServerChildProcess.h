@@ -21,7 +21,8 @@ class ServerChildProcess {
   ServerChildProcess& operator=(const ServerChildProcess&) = delete;
 
   // Runs `binary` with the arguments and waits up to 20 s for its listening line. False (the child
-  // killed) when the line does not come; FirstLine() then tells what it printed instead.
+  // killed) when the line does not come; FirstLine() then tells what it printed instead, and
+  // ExitStatus() how it ended.
   bool Start(const std::string& binary, const std::vector<std::string>& args, const std::string& stderrPath,
              bool appendStderr) {
     Stop(SIGKILL);
@@ -48,7 +49,7 @@ class ServerChildProcess {
     close(out[0]);
     const size_t colon = _firstLine.rfind(':');
     if (_pid < 0 || _firstLine.find("listening on") == std::string::npos || colon == std::string::npos) {
-      Stop(SIGKILL);
+      _exitStatus = Stop(SIGKILL);
       return false;
     }
     _port = std::stoi(_firstLine.substr(colon + 1));
@@ -69,10 +70,13 @@ class ServerChildProcess {
   bool Running() const { return _pid > 0; }
   int Port() const { return _port; }
   const std::string& FirstLine() const { return _firstLine; }
+  // The status of a child that exited by itself before it listened; -1 when it had to be killed.
+  int ExitStatus() const { return _exitStatus; }
 
  private:
   pid_t _pid = -1;
   int _port = 0;
+  int _exitStatus = -1;
   std::string _firstLine;
 };
 
