@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
+
+#include "game/art/IconArt.h"
 
 namespace rw {
 namespace {
@@ -18,7 +21,8 @@ const char* CommandLine::Usage() {
   return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
          "                [--mode stage|challenge] [--stage N] [--server URL]\n"
-         "       ringwash --render-cue NAME --out FILE.wav\n";
+         "       ringwash --render-cue NAME --out FILE.wav\n"
+         "       ringwash --render-icon SIZE --out FILE.png [--maskable]\n";
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::string& error) {
@@ -55,6 +59,17 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       if (!value(r.script)) return false;
     } else if (arg == "--render-cue") {
       if (!value(r.renderCue)) return false;
+    } else if (arg == "--render-icon") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseLong(v, n) || n < IconArt::kMinSize || n > IconArt::kMaxSize) {
+        error = "--render-icon needs a size in pixels from " + std::to_string(IconArt::kMinSize) + " to " +
+                std::to_string(IconArt::kMaxSize) + ", not \"" + v + "\"";
+        return false;
+      }
+      r.renderIcon = static_cast<int>(n);
+    } else if (arg == "--maskable") {
+      r.maskable = true;
     } else if (arg == "--out") {
       if (!value(r.out)) return false;
     } else if (arg == "--seed") {
@@ -103,6 +118,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
   if (r.headless && r.frames < 0) r.frames = 600;
   if (!r.renderCue.empty() && r.out.empty()) {
     error = "--render-cue needs --out FILE.wav";
+    return false;
+  }
+  if (r.renderIcon > 0 && r.out.empty()) {
+    error = "--render-icon needs --out FILE.png";
+    return false;
+  }
+  if (r.maskable && r.renderIcon == 0) {
+    error = "--maskable goes with --render-icon";
     return false;
   }
   return true;

@@ -25,6 +25,8 @@ struct CommandLine {
   std::string mode;
   int stage = 0;
   std::string renderCue;
+  int renderIcon = 0;  // pixels; 0: no icon asked for
+  bool maskable = false;
   std::string out;
 
   // False with `error` set for an unknown option or a bad value.

@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "audio/CueExport.h"
 #include "audio/CueSheet.h"
+#include "game/art/IconArt.h"
 
 int main(int argc, char** argv) {
   rw::CommandLine options;
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  if (options.renderIcon > 0) {
+    // Build step of the web app: the icon drawn with the game's art, without starting the game.
+    return rw::IconArt::WritePng(options.out, options.renderIcon, options.maskable) ? 0 : 1;
   }
   rw::GameApp app(options);
   return app.Run();
