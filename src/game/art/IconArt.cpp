@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
 #include "game/art/ArtCatalog.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
@@ -126,13 +125,9 @@ cairo_surface_t* IconArt::Render(int size, bool maskable) {
 
 bool IconArt::WritePng(const std::string& path, int size, bool maskable) {
   cairo_surface_t* icon = Render(size, maskable);
-  const cairo_status_t status = cairo_surface_write_to_png(icon, path.c_str());
+  const bool written = ArtCatalog::WritePng(icon, path, "App icon");
   cairo_surface_destroy(icon);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Log::Error("App icon not written to " + path + ": " + cairo_status_to_string(status));
-    return false;
-  }
-  return true;
+  return written;
 }
 
 }  // namespace rw
