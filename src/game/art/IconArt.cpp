@@ -99,8 +99,13 @@ void Draw(cairo_t* cr, int size, bool maskable) {
   }
   Ring(pen, small);
   if (small) {
-    // Just the cleaner, as big as the ring allows: its face must read at favicon size.
-    Sprite(cr, "Player_Move", 1, 50, 49, 86);
+    // Just the cleaner, as big as the ring allows, its body rimmed in ink beyond its own outline:
+    // at favicon size the face must read and the body stand out from the tiles.
+    constexpr double kWidth = 86, kX = 50, kY = 49;
+    pen.Circle(kX, kY + kWidth * 3 / 96, kWidth * 29 / 96 + 4.5);
+    pen.Source(Palette::kInk);
+    cairo_fill(cr);
+    Sprite(cr, "Player_Move", 1, kX, kY, kWidth);
     return;
   }
   Sprite(cr, "RedVirus_Move", 1, 69, 27, 21, 0.6);
