@@ -16,9 +16,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 GAME = pathlib.Path(os.environ.get("RINGWASH", ROOT / "build" / "bin" / "ringwash"))
 
 try:
-    import brotli  # noqa: F401  (the font script's needs)
-    import fontTools  # noqa: F401
-    HAVE_FONTTOOLS = True
+    import brotli  # what the font script needs
+    import fontTools
+    HAVE_FONTTOOLS = bool(brotli and fontTools)
 except ImportError:
     HAVE_FONTTOOLS = False
 

@@ -1,21 +1,19 @@
 """scripts/web-fonts.py: the characters it keeps, and subset faces that draw like the installed ones."""
 
 import csv
-import importlib.util
 import pathlib
+import runpy
 import shutil
 import subprocess
-import sys
 import tempfile
+import types
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "scripts" / "web-fonts.py"
 
 try:
-    spec = importlib.util.spec_from_file_location("web_fonts", SCRIPT)
-    web_fonts = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(web_fonts)
+    web_fonts = types.SimpleNamespace(**runpy.run_path(str(SCRIPT), run_name="web_fonts"))
     from fontTools.pens.recordingPen import RecordingPen
     from fontTools.ttLib import TTFont
 except ImportError:  # fonttools or brotli: installed for web builds only
