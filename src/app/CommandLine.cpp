@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
+
+#include "game/art/IconArt.h"
 
 namespace rw {
 namespace {
@@ -19,7 +22,8 @@ const char* CommandLine::Usage() {
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
          "                [--mode stage|challenge] [--stage N] [--server URL] [--data-dir DIR]\n"
          "                [--speed N]\n"
-         "       ringwash --render-cue NAME --out FILE.wav [--data-dir DIR]\n";
+         "       ringwash --render-cue NAME --out FILE.wav [--data-dir DIR]\n"
+         "       ringwash --render-icon SIZE --out FILE.png [--maskable] [--data-dir DIR]\n";
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::string& error) {
@@ -58,6 +62,17 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       if (!value(r.script)) return false;
     } else if (arg == "--render-cue") {
       if (!value(r.renderCue)) return false;
+    } else if (arg == "--render-icon") {
+      long n = 0;
+      if (!value(v)) return false;
+      if (!ParseLong(v, n) || n < IconArt::kMinSize || n > IconArt::kMaxSize) {
+        error = "--render-icon needs a size in pixels from " + std::to_string(IconArt::kMinSize) + " to " +
+                std::to_string(IconArt::kMaxSize) + ", not \"" + v + "\"";
+        return false;
+      }
+      r.renderIcon = static_cast<int>(n);
+    } else if (arg == "--maskable") {
+      r.maskable = true;
     } else if (arg == "--out") {
       if (!value(r.out)) return false;
     } else if (arg == "--seed") {
@@ -114,6 +129,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
   if (r.headless && r.frames < 0) r.frames = 600;
   if (!r.renderCue.empty() && r.out.empty()) {
     error = "--render-cue needs --out FILE.wav";
+    return false;
+  }
+  if (r.renderIcon > 0 && r.out.empty()) {
+    error = "--render-icon needs --out FILE.png";
+    return false;
+  }
+  if (r.maskable && r.renderIcon == 0) {
+    error = "--maskable goes with --render-icon";
     return false;
   }
   return true;

@@ -27,6 +27,8 @@ struct CommandLine {
   int stage = 0;
   int speed = 1;  // windowed: game frames per shown frame (tests and demos play faster)
   std::string renderCue;
+  int renderIcon = 0;  // pixels; 0: no icon asked for
+  bool maskable = false;
   std::string out;
 
   // False with `error` set for an unknown option or a bad value.

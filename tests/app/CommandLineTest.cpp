@@ -38,12 +38,26 @@ TEST(CommandLineTest, HeadlessOptions) {
   EXPECT_EQ(d.speed, 4);
 }
 
+TEST(CommandLineTest, IconRendering) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(Parse({"--render-icon", "192", "--out", "icon.png", "--maskable"}, c, error)) << error;
+  EXPECT_EQ(c.renderIcon, 192);
+  EXPECT_TRUE(c.maskable);
+  EXPECT_EQ(c.out, "icon.png");
+  CommandLine d;
+  ASSERT_TRUE(Parse({"--headless"}, d, error));
+  EXPECT_EQ(d.renderIcon, 0);  // no icon unless asked
+}
+
 TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"}, {"--screenshot", "60"},
       {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
       {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"}, {"--server", "ftp://x"},
       {"--data-dir"}, {"--speed", "0"}, {"--speed", "17"},
+      {"--render-icon", "512"}, {"--render-icon", "8", "--out", "a.png"}, {"--render-icon", "4096", "--out", "a.png"},
+      {"--render-icon", "big", "--out", "a.png"}, {"--maskable", "--out", "a.png"},
   };
   for (const auto& args : cases) {
     CommandLine c;

@@ -8,6 +8,7 @@
 #include "audio/CueExport.h"
 #include "audio/CueSheet.h"
 #include "embedded/EmbeddedRankingServer.h"
+#include "game/art/IconArt.h"
 #include "platform/DataRoot.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  if (options.renderIcon > 0) {
+    // Build step of the web app: the icon drawn with the game's art, without starting the game.
+    return rw::IconArt::WritePng(options.out, options.renderIcon, options.maskable) ? 0 : 1;
   }
   rw::EmbeddedRankingServer::Install();
   rw::GameApp app(options);

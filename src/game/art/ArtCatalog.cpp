@@ -190,13 +190,16 @@ bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::s
     cairo_show_text(cr, cell.label.c_str());
   }
   cairo_destroy(cr);
-  const cairo_status_t status = cairo_surface_write_to_png(sheet, path.c_str());
+  const bool written = WritePng(sheet, path, "Art contact sheet");
   cairo_surface_destroy(sheet);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Log::Error("Art contact sheet not written to " + path + ": " + cairo_status_to_string(status));
-    return false;
-  }
-  return true;
+  return written;
+}
+
+bool ArtCatalog::WritePng(cairo_surface_t* surface, const std::string& path, std::string_view what) {
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  Log::Error(std::string(what) + " not written to " + path + ": " + cairo_status_to_string(status));
+  return false;
 }
 
 }  // namespace rw

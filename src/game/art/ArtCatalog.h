@@ -30,6 +30,9 @@ class ArtCatalog {
   // Every frame of every sprite whose name starts with one of the comma-separated `prefixes` (all when
   // empty) on one labelled PNG; false (and a log line) when it cannot be written.
   static bool WriteContactSheet(const std::string& path, double scale = 1, std::string_view prefixes = {});
+  // The surface as a PNG file; false and the line "<what> not written to <path>: <reason>" when it
+  // cannot be written.
+  static bool WritePng(cairo_surface_t* surface, const std::string& path, std::string_view what);
 };
 
 }  // namespace rw
