@@ -8,7 +8,6 @@ import gzip
 import hashlib
 import json
 import pathlib
-import os
 import shutil
 import subprocess
 import sys
@@ -79,8 +78,9 @@ def main() -> int:
         shutil.copyfile(args.build / name, staging / target)
         names[name] = target
 
-    subprocess.run(["bash", str(repo / "scripts" / "web-assets.sh"), str(staging)],
-                   check=True, env={**os.environ, "RINGWASH_GAME": str(args.native_game)})
+    # The fonts are already in the .data package.
+    subprocess.run(["bash", str(repo / "scripts" / "web-assets.sh"), "--no-fonts", str(staging),
+                    str(args.native_game)], check=True)
     manifest = json.loads((staging / "manifest.webmanifest").read_text(encoding="utf-8"))
 
     page = (args.shell / "index.html").read_text(encoding="utf-8")

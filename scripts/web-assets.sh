@@ -2,7 +2,8 @@
 # Makes the web app's own assets in OUTDIR: the subset fonts (fonts/, listed in fonts/fonts.txt),
 # the icons drawn by the native game binary (icons/), and the manifest. The web build runs this,
 # puts its own files beside them, and runs scripts/web-sw.py OUTDIR last.
-# Usage: scripts/web-assets.sh OUTDIR [RINGWASH]
+# Usage: scripts/web-assets.sh [--no-fonts] OUTDIR [RINGWASH]
+#   --no-fonts: leave the fonts out (the web build packs them into its .data instead).
 #   RINGWASH: the native build's game binary (default: $RINGWASH, else build/bin/ringwash).
 # Needs Debian's fonttools and python3-brotli, fontconfig's fc-match, and pngquant.
 set -euo pipefail
@@ -21,8 +22,11 @@ fi
 
 # Made afresh, so no file of an earlier run (a font since uninstalled) is served and precached.
 rm -rf "$OUT/fonts" "$OUT/icons"
-mkdir -p "$OUT/fonts" "$OUT/icons"
-/usr/bin/python3 "$ROOT/scripts/web-fonts.py" "$OUT/fonts"
+mkdir -p "$OUT/icons"
+if [ $FONTS = 1 ]; then
+  mkdir -p "$OUT/fonts"
+  /usr/bin/python3 "$ROOT/scripts/web-fonts.py" "$OUT/fonts"
+fi
 
 # icon SIZE FILE [--maskable]: no window or sound device is opened for it. pngquant cuts the
 # icons to a third of their size (the service worker fetches them all at the first visit) with no
