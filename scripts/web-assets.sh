@@ -9,8 +9,13 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+FONTS=1
+if [ "${1:-}" = --no-fonts ]; then
+  FONTS=0
+  shift
+fi
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ -z "$1" ]; then
-  echo "usage: scripts/web-assets.sh OUTDIR [RINGWASH]" >&2
+  echo "usage: scripts/web-assets.sh [--no-fonts] OUTDIR [RINGWASH]" >&2
   exit 2
 fi
 OUT=$1
