@@ -7,6 +7,8 @@ function(rw_set_flags target)
     # symmetric transfer); every object and the link must agree.
     target_compile_options(${target} PRIVATE ${RINGWASH_WEB_CODEGEN})
     target_link_options(${target} PRIVATE ${RINGWASH_WEB_CODEGEN})
+    # Its libc++ has coroutines only as std::experimental, which clang 14 flags as going away.
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
   endif()
   if(RINGWASH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

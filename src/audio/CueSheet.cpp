@@ -77,20 +77,35 @@ void CueSheet::Index() {
   for (size_t i = 0; i < _cues.size(); ++i) _byNumber[static_cast<size_t>(_cues[i].number)] = static_cast<int>(i);
 }
 
+namespace {
+
+unsigned BakeWorkers() {
+#if defined(__EMSCRIPTEN__)
+  return 1;  // the page has no threads
+#else
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+#endif
+}
+
+}  // namespace
+
 void CueSheet::Bake() {
   // One-shot cues render in parallel: start-up time matters more than the few threads.
   std::vector<Cue*> oneShots;
   for (auto& cue : _cues) {
     if (!cue.IsStreamed()) oneShots.push_back(&cue);
   }
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> threads;
-  for (unsigned w = 0; w < workers; ++w) {
-    threads.emplace_back([this, &oneShots, w, workers] {
-      CueRenderer renderer;
-      for (size_t i = w; i < oneShots.size(); i += workers) BakeCue(*oneShots[i], _patches, renderer);
-    });
+  const unsigned workers = BakeWorkers();
+  const auto bakeShare = [this, &oneShots, workers](unsigned w) {
+    CueRenderer renderer;
+    for (size_t i = w; i < oneShots.size(); i += workers) BakeCue(*oneShots[i], _patches, renderer);
+  };
+  if (workers == 1) {
+    bakeShare(0);
+    return;
   }
+  std::vector<std::thread> threads;
+  for (unsigned w = 0; w < workers; ++w) threads.emplace_back(bakeShare, w);
   for (auto& t : threads) t.join();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "render/Gl.h"
+#include "render/PngFile.h"
 
 namespace rw {
 
@@ -45,13 +46,11 @@ bool Screenshot::WritePng(const std::string& path, int width, int height, const 
     }
   }
   cairo_surface_mark_dirty(surface);
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  std::string error;
+  const bool written = PngFile::Write(surface, path, error);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Log::Error("Screenshot " + path + " could not be written: " + cairo_status_to_string(status));
-    return false;
-  }
-  return true;
+  if (!written) Log::Error("Screenshot " + path + " could not be written: " + error);
+  return written;
 }
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -52,5 +53,11 @@ int main(int argc, char** argv) {
     options.server = std::string(emscripten_run_script_string("location.origin")) + "/parse";
   }
   static rw::GameApp app(options);
-  return app.Run();
+  try {
+    return app.Run();
+  } catch (const std::exception& e) {
+    // The page cannot show a crash dialog: say what stopped the game where its log goes.
+    std::fprintf(stderr, "ringwash: stopped by an unexpected error: %s\n", e.what());
+    throw;
+  }
 }

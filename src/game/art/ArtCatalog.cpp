@@ -12,6 +12,7 @@
 #include "game/art/PlayerArt.h"
 #include "game/art/TitleArt.h"
 #include "game/art/WallArt.h"
+#include "render/PngFile.h"
 
 namespace rw {
 
@@ -196,9 +197,9 @@ bool ArtCatalog::WriteContactSheet(const std::string& path, double scale, std::s
 }
 
 bool ArtCatalog::WritePng(cairo_surface_t* surface, const std::string& path, std::string_view what) {
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  if (status == CAIRO_STATUS_SUCCESS) return true;
-  Log::Error(std::string(what) + " not written to " + path + ": " + cairo_status_to_string(status));
+  std::string error;
+  if (PngFile::Write(surface, path, error)) return true;
+  Log::Error(std::string(what) + " not written to " + path + ": " + error);
   return false;
 }
 
