@@ -2,6 +2,9 @@
 
 function(rw_set_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # No fused multiply-adds: GCC and clang (the web build) default differently, and a fused
+  # operation rounds once where the other build rounds twice.
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(RINGWASH_WEB)
     # The browser floor: wasm exceptions (zero-cost catch) and tail calls (the timed sequences'
     # symmetric transfer); every object and the link must agree.

@@ -1,5 +1,5 @@
 // The headless event stream: one JSON object per line on stdout ("scene", "log", "probe", "cue",
-// "music"), each with the frame it happened in.
+// "music", "transforms"), each with the frame it happened in.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include <string>
 
 namespace rw {
+
+class World;
 
 class EventStream {
  public:
@@ -20,6 +22,9 @@ class EventStream {
   void Probe(const nlohmann::ordered_json& state);
   void Cue(int number, const std::string& name);
   void Music(const std::string& name);
+  // Every active object's path and world position, rotation and scale as float bits, with a digest
+  // of them all: two builds compare object by object.
+  void Transforms(const World& world);
 
  private:
   nlohmann::ordered_json Begin(const char* event) const;

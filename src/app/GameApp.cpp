@@ -263,9 +263,15 @@ void GameApp::Frame(bool draw) {
     GameSetup::FillProbe(probe);
     _events->Probe(probe);
   }
+  if (_events && TransformsDue()) _events->Transforms(world);
   // Headless, no one sees a frame that is not photographed: the state is the same without drawing it.
   if ((draw && !_options.headless) || ScreenshotDue()) Render();
   world.EndFrame();
+}
+
+bool GameApp::TransformsDue() const {
+  return std::any_of(_script.transforms.begin(), _script.transforms.end(),
+                     [](const HeadlessScript::Transforms& t) { return t.Covers(Time::frameCount); });
 }
 
 bool GameApp::ScreenshotDue() const {

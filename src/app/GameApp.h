@@ -41,6 +41,7 @@ class GameApp {
   void InjectScriptedText();
   void Render();
   bool ScreenshotDue() const;
+  bool TransformsDue() const;
 
   const CommandLine& _options;
   HeadlessScript _script;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <toml++/toml.h>
 
@@ -109,6 +110,26 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
     }
   } else if (root.contains("probe")) {
     return fail(*root.get("probe"), "probe must be an array of tables ([[probe]])");
+  }
+  if (const toml::array* list = root["transforms"].as_array()) {
+    constexpr int64_t kLastFrame = std::numeric_limits<long>::max();
+    for (const toml::node& n : *list) {
+      const toml::table* t = n.as_table();
+      const auto frame = t ? (*t)["frame"].value<int64_t>() : std::nullopt;
+      if (!frame || *frame < 0) return fail(n, "transforms needs a frame of 0 or more");
+      const auto until = (*t)["until"].value<int64_t>();
+      const auto every = (*t)["every"].value<int64_t>();
+      if (t->contains("until") && (!until || *until < *frame))
+        return fail(n, "transforms until must be a frame no earlier than its frame");
+      if (t->contains("every") && (!every || *every < 1)) return fail(n, "transforms every must be 1 or more");
+      Transforms entry;
+      entry.frame = static_cast<long>(std::min(*frame, kLastFrame));
+      entry.until = static_cast<long>(std::min(until.value_or(*frame), kLastFrame));
+      entry.every = static_cast<long>(std::min(every.value_or(1), kLastFrame));
+      out.transforms.push_back(entry);
+    }
+  } else if (root.contains("transforms")) {
+    return fail(*root.get("transforms"), "transforms must be an array of tables ([[transforms]])");
   }
   std::stable_sort(out.touches.begin(), out.touches.end(),
                    [](const Touch& a, const Touch& b) { return a.frame < b.frame; });

@@ -1,5 +1,5 @@
 // A headless run's script: touches, taps and typed text by frame, and the frames at which to print
-// a state probe.
+// a state probe or every object's transform.
 #pragma once
 
 #include <string>
@@ -25,10 +25,19 @@ struct HeadlessScript {
     long frame = 0;
     std::string text;  // UTF-8
   };
+  // Frames at which to print every active object's world transform: `frame`, then every `every`
+  // frames through `until`.
+  struct Transforms {
+    long frame = 0;
+    long until = 0;
+    long every = 1;
+    bool Covers(long f) const { return f >= frame && f <= until && (f - frame) % every == 0; }
+  };
   std::vector<Touch> touches;  // in frame order
   std::vector<Tap> taps;       // in frame order
   std::vector<Text> texts;     // in frame order
   std::vector<long> probes;    // sorted
+  std::vector<Transforms> transforms;
 
   // Typed text in pieces of at most maxBytes, cut between UTF-8 characters (as SDL sends it).
   static std::vector<std::string_view> TextPieces(std::string_view text, size_t maxBytes);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/FloatMath.h"
+
 namespace rw {
 namespace {
 constexpr int kControlFrames = 32;
@@ -16,7 +18,7 @@ constexpr int kSineSize = 2048;
 const std::array<float, kSineSize + 1>& SineTable() {
   static const auto table = [] {
     std::array<float, kSineSize + 1> t{};
-    for (int i = 0; i <= kSineSize; ++i) t[i] = static_cast<float>(std::sin(2.0 * 3.141592653589793 * i / kSineSize));
+    for (int i = 0; i <= kSineSize; ++i) t[i] = static_cast<float>(FloatMath::Sin(2.0 * 3.141592653589793 * i / kSineSize));
     return t;
   }();
   return table;
@@ -49,8 +51,8 @@ void SynthVoice::Start(const SynthPatch& patch, float frequency, float velocity,
   const float angle = (p + 1.0f) * kPi * 0.25f;
   // Constant power, unity in each channel at the centre.
   const float amp = patch.volume * velocity * 1.41421356f;
-  _gainLeft = std::cos(angle) * amp;
-  _gainRight = std::sin(angle) * amp;
+  _gainLeft = FloatMath::Cos(angle) * amp;
+  _gainRight = FloatMath::Sin(angle) * amp;
   _phase = 0.0f;
   _phase2 = 0.37f;
   _level = 0.0f;
@@ -73,7 +75,7 @@ void SynthVoice::UpdateControl() {
   if (p.sweep != 0.0f) semis += p.sweep * std::min(t / std::max(p.sweepTime, 0.001f), 1.0f);
   if (p.vibratoDepth > 0.0f && t > p.vibratoDelay) {
     const float fade = std::min((t - p.vibratoDelay) / 0.15f, 1.0f);
-    semis += p.vibratoDepth * fade * std::sin(2.0f * kPi * p.vibratoRate * (t - p.vibratoDelay));
+    semis += p.vibratoDepth * fade * FloatMath::Sin(2.0f * kPi * p.vibratoRate * (t - p.vibratoDelay));
   }
   const float freq = _frequency * std::exp2(semis / 12.0f);
   _increment = std::min(freq / kSampleRate, 0.45f);
@@ -85,7 +87,7 @@ void SynthVoice::UpdateControl() {
       cutoff = p.cutoff * std::pow(std::max(p.cutoffEnd, 10.0f) / std::max(p.cutoff, 10.0f), k);
     }
     cutoff = std::clamp(cutoff, 20.0f, kSampleRate * 0.45f);
-    const float g = std::tan(kPi * cutoff / kSampleRate);
+    const float g = FloatMath::Tan(kPi * cutoff / kSampleRate);
     _k = 1.0f / std::max(p.resonance, 0.1f);
     _a1 = 1.0f / (1.0f + g * (g + _k));
     _a2 = g * _a1;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/FloatMath.h"
+
 namespace rw {
 namespace {
 
@@ -19,6 +21,14 @@ struct LayerNames {
 LayerNames& Layers() {
   static LayerNames layers;
   return layers;
+}
+
+// Box2D's b2Rot(angle) and Set(angle) would take the platform's sinf and cosf.
+b2Transform MakeTransform(Vec2 position, float angleDeg) {
+  b2Transform xf;
+  xf.p.Set(position.x, position.y);
+  FloatMath::SinCos(angleDeg * kDeg2Rad, xf.q.s, xf.q.c);
+  return xf;
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ ContactWorld::BodyId ContactWorld::CreateBody(Vec2 position, float angleDeg, boo
     _freeBodies.pop_back();
   }
   BodySlot& slot = _bodies[index];
-  slot.xf.Set(b2Vec2(position.x, position.y), angleDeg * kDeg2Rad);
+  slot.xf = MakeTransform(position, angleDeg);
   slot.firstShape = kNone;
   slot.alive = true;
   slot.enabled = true;
@@ -135,12 +145,20 @@ bool ContactWorld::AddBox(BodyId body, Key key, int layer, Vec2 halfSize, Vec2 o
   Shape* shape = NewShape(body, key, layer);
   if (!shape) return false;
   shape->isCircle = false;
-  shape->polygon.SetAsBox(halfSize.x, halfSize.y, b2Vec2(offset.x, offset.y), angleDeg * kDeg2Rad);
+  // As SetAsBox(hx, hy, center, angle) places it, with our rotation.
+  b2PolygonShape& box = shape->polygon;
+  box.SetAsBox(halfSize.x, halfSize.y);
+  const b2Transform xf = MakeTransform(offset, angleDeg);
+  for (int i = 0; i < box.m_count; ++i) {
+    box.m_vertices[i] = b2Mul(xf, box.m_vertices[i]);
+    box.m_normals[i] = b2Mul(xf.q, box.m_normals[i]);
+  }
+  box.m_centroid = xf.p;
   return true;
 }
 
 void ContactWorld::SetTransform(BodyId id, Vec2 position, float angleDeg) {
-  if (BodySlot* slot = Find(id)) slot->xf.Set(b2Vec2(position.x, position.y), angleDeg * kDeg2Rad);
+  if (BodySlot* slot = Find(id)) slot->xf = MakeTransform(position, angleDeg);
 }
 
 void ContactWorld::SetEnabled(BodyId id, bool enabled) {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/FloatMath.h"
+
 namespace rw {
 namespace {
 
@@ -38,13 +40,13 @@ float OutBounce(float t) {
 
 float InElastic(float t) {
   if (t <= 0 || t >= 1) return t <= 0 ? 0.f : 1.f;
-  return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
+  return -FloatMath::Exp2(10 * t - 10) * FloatMath::Sin((t * 10 - 10.75f) * (2 * kPi / 3));
 }
 
 // Penner's in-out elastic has a longer period than the in and out forms.
 float InElasticInOut(float t) {
   if (t <= 0) return 0.f;
-  return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 11.125f) * (2 * kPi / 4.5f));
+  return -FloatMath::Exp2(10 * t - 10) * FloatMath::Sin((t * 10 - 11.125f) * (2 * kPi / 4.5f));
 }
 
 // The in-out form of an "in" ease: the first half speeds up, the second mirrors it.
@@ -59,11 +61,11 @@ float InPower(float t, int power) {
   return r;
 }
 
-float InExpo(float t) { return t <= 0 ? 0.f : std::pow(2.f, 10 * t - 10); }
+float InExpo(float t) { return t <= 0 ? 0.f : FloatMath::Exp2(10 * t - 10); }
 float InCirc(float t) { return 1 - std::sqrt(std::max(0.f, 1 - t * t)); }
 float InBack(float t) { return t * t * ((kBack + 1) * t - kBack); }
 float InBackInOut(float t) { return t * t * ((kBackInOut + 1) * t - kBackInOut); }
-float InSine(float t) { return 1 - std::cos(t * kPi / 2); }
+float InSine(float t) { return 1 - FloatMath::Cos(t * kPi / 2); }
 float InBounce(float t) { return 1 - OutBounce(1 - t); }
 
 }  // namespace

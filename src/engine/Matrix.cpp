@@ -3,15 +3,16 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
+
 namespace rw {
 
 Mat4 Mat4::TRS(Vec3 p, Vec3 e, Vec3 s) {
-  const float x = e.x * kDeg2Rad, y = e.y * kDeg2Rad, z = e.z * kDeg2Rad;
-  // A 2D scene turns about z only: the other angles are zero, and cos(+-0) = 1, sin(+-0) = +-0.
-  const auto cosOf = [](float a) { return a == 0 ? 1.f : std::cos(a); };
-  const auto sinOf = [](float a) { return a == 0 ? a : std::sin(a); };
-  const float cx = cosOf(x), sx = sinOf(x), cy = cosOf(y), sy = sinOf(y);
-  const float cz = cosOf(z), sz = sinOf(z);
+  // A 2D scene turns about z only: the other angles are zero, which SinCos answers at once.
+  float sx, cx, sy, cy, sz, cz;
+  FloatMath::SinCos(e.x * kDeg2Rad, sx, cx);
+  FloatMath::SinCos(e.y * kDeg2Rad, sy, cy);
+  FloatMath::SinCos(e.z * kDeg2Rad, sz, cz);
   // R = Ry * Rx * Rz: applied to a point, z first, then x, then y.
   const float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
   const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;

@@ -94,6 +94,12 @@ class World {
       if (!o->_destroyed && o->_tag == tag && o->ActiveInHierarchy())
         if (visitor(*o)) return;
   }
+  // Visits every active object, in creation order.
+  template <class F>
+  void VisitActiveObjects(F visitor) const {
+    for (const auto& o : _objects)
+      if (!o->_destroyed && o->ActiveInHierarchy()) visitor(static_cast<const SceneObject&>(*o));
+  }
   SceneObject* FindObject(const std::string& name) const;
 
   SequenceScheduler& Sequences() { return _sequences; }

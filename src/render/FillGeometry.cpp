@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/FloatMath.h"
+
 namespace rw {
 
 namespace {
@@ -31,7 +33,7 @@ float StartAngle(FillGeometry::Origin origin) {
 
 Vec2 BorderPoint(Rect rect, float angle) {
   Vec2 c = rect.Center();
-  Vec2 d{std::cos(angle), std::sin(angle)};
+  Vec2 d{FloatMath::Cos(angle), FloatMath::Sin(angle)};
   float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
   float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f;
   float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
@@ -65,7 +67,7 @@ int FillGeometry::Radial360(Rect rect, Vec2 uv0, Vec2 uv1, float amount, Origin 
   std::array<Vec2, 7> path;
   int n = 0;
   path[n++] = BorderPoint(rect, start);
-  const float a = std::atan2(rect.height, rect.width);
+  const float a = FloatMath::Atan2(rect.height, rect.width);
   const Vec2 corners[4] = {{rect.Right(), rect.Top()}, {rect.x, rect.Top()}, {rect.x, rect.y}, {rect.Right(), rect.y}};
   const float cornerAngles[4] = {a, kPi - a, kPi + a, kTwoPi - a};
   std::array<std::pair<float, int>, 4> swept;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "render/SpriteBatch.h"
 
 namespace rw {
@@ -46,7 +47,7 @@ void ParticleSystem::Spawn() {
   Particle& particle = _particles[size_t(_alive++)];
   float angle = (p.direction + (Random01() - 0.5f) * p.spread) * kDeg2Rad;
   float speed = RandomRange(p.speedMin, p.speedMax);
-  Vec2 dir{std::cos(angle), std::sin(angle)};
+  Vec2 dir{FloatMath::Cos(angle), FloatMath::Sin(angle)};
   Vec2 start = p.spawnRadius > 0 ? dir * (p.spawnRadius * std::sqrt(Random01())) : Vec2{};
   particle.position = p.worldSpace ? _position + start : start;
   particle.velocity = dir * speed;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "platform/Window.h"
 #include "render/Gl.h"
 
@@ -107,11 +108,7 @@ void SpriteBatch::WriteQuad(const Sprite& s, Vertex* out) {
   float left = -s.pivot.x * w, bottom = -s.pivot.y * h;
   float right = left + w, top = bottom + h;
   float c = 1, sn = 0;
-  if (s.rotation != 0) {
-    float rad = s.rotation * kDeg2Rad;
-    c = std::cos(rad);
-    sn = std::sin(rad);
-  }
+  if (s.rotation != 0) FloatMath::SinCos(s.rotation * kDeg2Rad, sn, c);
   float u0 = r.uv0.x, u1 = r.uv1.x, vTop = r.uv0.y, vBottom = r.uv1.y;
   if (s.flipX) std::swap(u0, u1);
   if (s.flipY) std::swap(vTop, vBottom);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "render/SpriteBatch.h"
@@ -75,7 +76,7 @@ void UiScrollList::Step(float dt) {
     }
   } else if (_velocity != 0) {
     _position += _velocity * dt;
-    _velocity *= std::pow(decelerationRate, dt);
+    _velocity *= FloatMath::Pow(decelerationRate, dt);
     if (std::abs(_velocity) < 1) _velocity = 0;
   }
   Apply();

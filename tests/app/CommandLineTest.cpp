@@ -1,6 +1,7 @@
 // The command line and the headless script: accepted forms and the errors that name what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -108,6 +109,36 @@ text = "Mika"
   ASSERT_EQ(s.texts.size(), 2u);
   EXPECT_EQ(s.texts[0].frame, 45);
   EXPECT_EQ(s.texts[1].text, "みか");
+}
+
+TEST(HeadlessScriptTest, TransformDumpsRepeatThroughTheirLastFrame) {
+  HeadlessScript s;
+  std::string error;
+  ASSERT_TRUE(HeadlessScript::Parse("[[transforms]]\nframe = 800\nuntil = 830\nevery = 10\n[[transforms]]\nframe = 5\n",
+                                    "s.toml", s, error))
+      << error;
+  ASSERT_EQ(s.transforms.size(), 2u);
+  const auto covered = [&s](long frame) {
+    return std::any_of(s.transforms.begin(), s.transforms.end(), [frame](const auto& t) { return t.Covers(frame); });
+  };
+  for (long frame : {5L, 800L, 810L, 830L}) EXPECT_TRUE(covered(frame)) << frame;
+  for (long frame : {4L, 6L, 799L, 805L, 840L}) EXPECT_FALSE(covered(frame)) << frame;
+
+  const struct {
+    const char* script;
+    const char* error;
+  } bad[] = {
+      {"[[transforms]]\nuntil = 9\n", "s.toml:1: transforms needs a frame of 0 or more"},
+      {"[[transforms]]\nframe = 9\nuntil = 8\n", "s.toml:1: transforms until must be a frame no earlier than its frame"},
+      {"[[transforms]]\nframe = 9\nuntil = \"end\"\n", "s.toml:1: transforms until must be a frame no earlier than its frame"},
+      {"[[transforms]]\nframe = 9\nevery = 0\n", "s.toml:1: transforms every must be 1 or more"},
+      {"transforms = 9\n", "s.toml:1: transforms must be an array of tables ([[transforms]])"},
+  };
+  for (const auto& c : bad) {
+    HeadlessScript out;
+    EXPECT_FALSE(HeadlessScript::Parse(c.script, "s.toml", out, error)) << c.script;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 TEST(HeadlessScriptTest, TypedTextIsCutBetweenCharacters) {

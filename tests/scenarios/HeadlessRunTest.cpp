@@ -1,8 +1,14 @@
-// The headless contract: a run starts its scene, prints events, probes, screenshots, and repeats
-// byte for byte with the same seed and script.
+// The headless contract: a run starts its scene, prints events, probes, transform dumps,
+// screenshots, and repeats byte for byte with the same seed and script.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <regex>
 
 #include "ScenarioRunner.h"
 
@@ -82,6 +88,105 @@ frame = 45
   ASSERT_EQ(a.exitCode, 0);
   EXPECT_FALSE(a.stdoutText.empty());
   EXPECT_EQ(a.stdoutText, b.stdoutText);
+}
+
+float FloatOfHex(const std::string& hex) {
+  const auto bits = static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// The digest as docs/headless.md defines it, from the listed objects.
+std::string DigestOf(const nlohmann::json& objects) {
+  std::uint64_t h = 14695981039346656037ull;
+  const auto add = [&h](unsigned char byte) { h = (h ^ byte) * 1099511628211ull; };
+  for (const auto& o : objects) {
+    for (char c : o["path"].get<std::string>()) add(static_cast<unsigned char>(c));
+    add(0);
+    std::vector<std::string> words = {o["p"][0], o["p"][1], o["p"][2], o["r"], o["s"][0], o["s"][1], o["s"][2]};
+    for (const std::string& w : words) {
+      const auto bits = static_cast<std::uint32_t>(std::stoul(w, nullptr, 16));
+      for (int i = 0; i < 4; ++i) add(static_cast<unsigned char>(bits >> (8 * i)));
+    }
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::optional<size_t> FirstDifference(const nlohmann::json& a, const nlohmann::json& b) {
+  const auto& oa = a["objects"];
+  const auto& ob = b["objects"];
+  for (size_t i = 0; i < std::min(oa.size(), ob.size()); ++i)
+    if (oa[i] != ob[i]) return i;
+  if (oa.size() != ob.size()) return std::min(oa.size(), ob.size());
+  return std::nullopt;
+}
+
+const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+// A touch at frame 150 turns the cleaner: a run with it and one without agree object for object at
+// frame 100 and part by frame 200, and the dumps name where; the same script repeats bit for bit.
+TEST(HeadlessRunTest, TransformDumpsGiveEveryObjectInExactBitsAndWhereTwoRunsPart) {
+  const std::string dir = TempDir("transforms");
+  const std::string common =
+      "[[tap]]\nframe = 70\ntarget = \"TutorialNext\"\n[[tap]]\nframe = 80\ntarget = \"TutorialNext\"\n"
+      "[[transforms]]\nframe = 100\nuntil = 250\nevery = 100\n";
+  const std::string turn =
+      "[[touch]]\nframe = 150\nphase = \"began\"\nx = 0.25\ny = 0.5\n"
+      "[[touch]]\nframe = 153\nphase = \"ended\"\nx = 0.25\ny = 0.5\n";
+  const auto run = [&](const std::string& name, const std::string& script) {
+    const std::string saves = dir + "/" + name;
+    std::filesystem::create_directories(saves);
+    return RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "1", "--seed", "3",
+                    "--frames", "250", "--events", "--script", WriteFile(dir, name + ".toml", script),
+                    "--save-dir", saves});
+  };
+  const RunResult still = run("still", common), again = run("again", common), turned = run("turned", common + turn);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(still.exitCode, 0);
+  ASSERT_EQ(turned.exitCode, 0);
+  const auto dumps = still.Of("transforms"), turnedDumps = turned.Of("transforms");
+  ASSERT_EQ(dumps.size(), 2u);
+  ASSERT_EQ(turnedDumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["frame"], 100);
+  EXPECT_EQ(dumps[1]["frame"], 200);
+
+  const std::regex word("[0-9a-f]{8}");
+  for (const auto& dump : dumps) {
+    ASSERT_GT(dump["objects"].size(), 10u);
+    EXPECT_EQ(dump["count"], dump["objects"].size());
+    for (const auto& o : dump["objects"]) {
+      EXPECT_FALSE(o["path"].get<std::string>().empty());
+      ASSERT_EQ(o["p"].size(), 3u);
+      ASSERT_EQ(o["s"].size(), 3u);
+      for (const auto& w : {o["p"][0], o["p"][1], o["p"][2], o["r"], o["s"][0], o["s"][1], o["s"][2]})
+        EXPECT_TRUE(std::regex_match(w.get<std::string>(), word)) << w;
+    }
+    EXPECT_EQ(dump["digest"], DigestOf(dump["objects"]));
+  }
+  // The cleaner runs on without stopping, at its own size.
+  const nlohmann::json* before = Find(dumps[0], "Player");
+  const nlohmann::json* after = Find(dumps[1], "Player");
+  ASSERT_TRUE(before && after);
+  EXPECT_NE((*before)["p"], (*after)["p"]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FloatOfHex((*after)["s"][i]), 1.0f);
+
+  EXPECT_EQ(again.stdoutText, still.stdoutText);
+  EXPECT_EQ(turnedDumps[0], dumps[0]);
+  EXPECT_FALSE(FirstDifference(turnedDumps[0], dumps[0]));
+  EXPECT_NE(turnedDumps[1]["digest"], dumps[1]["digest"]);
+  const auto parted = FirstDifference(turnedDumps[1], dumps[1]);
+  ASSERT_TRUE(parted);
+  EXPECT_FALSE(turnedDumps[1]["objects"][*parted]["path"].get<std::string>().empty());
+  const nlohmann::json* turnedPlayer = Find(turnedDumps[1], "Player");
+  ASSERT_TRUE(turnedPlayer);
+  EXPECT_NE(*turnedPlayer, *after);
 }
 
 TEST(HeadlessRunTest, BadInputsExitWithAClearError) {

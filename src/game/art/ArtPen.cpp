@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/Palette.h"
 
 namespace rw {
@@ -47,7 +48,7 @@ void ArtPen::Star(double x, double y, int points, double outer, double inner, do
   auto corner = [&](int i) {
     const double a = rotation + (i % n) * kPi / points - kPi / 2;
     const double r = (i % 2 == 0) ? outer : inner;
-    return Vec2(float(x + std::cos(a) * r), float(y + std::sin(a) * r));
+    return Vec2(float(x + FloatMath::Cos(a) * r), float(y + FloatMath::Sin(a) * r));
   };
   auto lerp = [](Vec2 a, Vec2 b, double t) { return a + (b - a) * float(t); };
   cairo_new_sub_path(_cr);
@@ -208,7 +209,7 @@ void ArtPen::Cloud(double x, double y, double r, int lobes, double lobeScale, do
   for (int i = 0; i < lobes; ++i) {
     const double a = rotation + 2 * kPi * i / lobes;
     const double d = r * (1 - lobeScale) * (0.9 + 0.2 * Scatter(i + 7));
-    Circle(x + std::cos(a) * d, y + std::sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)) + grow);
+    Circle(x + FloatMath::Cos(a) * d, y + FloatMath::Sin(a) * d, r * lobeScale * (0.85 + 0.3 * Scatter(i)) + grow);
   }
   Circle(x, y, r * (1 - lobeScale * 0.6) + grow);
 }

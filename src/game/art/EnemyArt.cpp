@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
 
@@ -50,7 +51,7 @@ void RedVirus(cairo_t* cr, int frame, bool waiting) {
   if (waiting) {
     Squash(cr, 1.06, 0.94);
   } else {
-    Squash(cr, 1 + 0.035 * std::sin(phase), 1 - 0.035 * std::sin(phase));
+    Squash(cr, 1 + 0.035 * FloatMath::Sin(phase), 1 - 0.035 * FloatMath::Sin(phase));
   }
   const double r = 25;
   constexpr int kSpikes = 10;
@@ -59,10 +60,10 @@ void RedVirus(cairo_t* cr, int frame, bool waiting) {
   cairo_new_path(cr);
   for (int i = 0; i < kSpikes; ++i) {
     const double a = 2 * kPi * i / kSpikes + kPi / kSpikes;
-    const double len = waiting ? 8 + 2 * frame : 11 + 3.5 * std::sin(phase + i * 1.3);
-    tips[i][0] = kC + std::cos(a) * (r + len);
-    tips[i][1] = kC + std::sin(a) * (r + len);
-    cairo_move_to(cr, kC + std::cos(a) * (r - 4), kC + std::sin(a) * (r - 4));
+    const double len = waiting ? 8 + 2 * frame : 11 + 3.5 * FloatMath::Sin(phase + i * 1.3);
+    tips[i][0] = kC + FloatMath::Cos(a) * (r + len);
+    tips[i][1] = kC + FloatMath::Sin(a) * (r + len);
+    cairo_move_to(cr, kC + FloatMath::Cos(a) * (r - 4), kC + FloatMath::Sin(a) * (r - 4));
     cairo_line_to(cr, tips[i][0], tips[i][1]);
   }
   cairo_path_t* stalks = cairo_copy_path(cr);
@@ -104,7 +105,7 @@ void RedVirus(cairo_t* cr, int frame, bool waiting) {
 void YellowVirus(cairo_t* cr, int frame, bool waiting) {
   const ArtPen pen(cr);
   const Color body = Palette::kYellowVirus;
-  const double twist = waiting ? 0 : 0.07 * std::sin(frame * kPi / 2);
+  const double twist = waiting ? 0 : 0.07 * FloatMath::Sin(frame * kPi / 2);
   // Cannon first, so the body overlaps its foot.
   const double recoil = (!waiting && frame == 2) ? 3 : 0;
   cairo_new_path(cr);
@@ -158,7 +159,7 @@ void YellowVirus(cairo_t* cr, int frame, bool waiting) {
 void BlueVirus(cairo_t* cr, int frame, bool waiting) {
   const ArtPen pen(cr);
   const Color body = Palette::kBlueVirus;
-  const double sway = waiting ? 0 : 3.5 * std::sin(frame * kPi / 2);
+  const double sway = waiting ? 0 : 3.5 * FloatMath::Sin(frame * kPi / 2);
   if (waiting) {
     cairo_translate(cr, 0, 6);
     Squash(cr, 1.14 - 0.03 * frame, 0.86 + 0.03 * frame);
@@ -231,7 +232,7 @@ void EnemyArt::DrawBulletSmoke(cairo_t* cr, int frame) {
   pen.BeginLayer(0, 0, 64, 64);
   for (int i = 0; i < 3; ++i) {
     const double a = -kPi / 2 + (i - 1) * 1.1;
-    const double x = 32 + std::cos(a) * spread, y = 36 + std::sin(a) * spread;
+    const double x = 32 + FloatMath::Cos(a) * spread, y = 36 + FloatMath::Sin(a) * spread;
     pen.RimmedCloud(x, y, r, 4, 0.5, a, Palette::Tint(Palette::kYellowVirus, 0.6f), 2.5);
   }
   pen.EndLayer(fade);
@@ -244,7 +245,7 @@ void EnemyArt::DrawPuff(cairo_t* cr, int frame) {
   pen.BeginLayer(0, 0, 96, 96);
   for (int i = 0; i < 6; ++i) {
     const double a = 2 * kPi * i / 6 + frame * 0.15;
-    const double x = 48 + std::cos(a) * spread, y = 48 + std::sin(a) * spread;
+    const double x = 48 + FloatMath::Cos(a) * spread, y = 48 + FloatMath::Sin(a) * spread;
     pen.RimmedCloud(x, y, r, 3, 0.5, a, Palette::kWhite, 2.5);
   }
   pen.EndLayer(fade);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
 
@@ -98,7 +99,7 @@ void FlushArt::DrawSplash(cairo_t* cr, int frame) {
   for (const auto& pass : passes) {
     for (int i = 0; i < kFoam; ++i) {
       const double y = 32 + i * (h - 64) / (kFoam - 1);
-      const double wobble = std::sin(i * 1.7 + frame * 2.1);
+      const double wobble = FloatMath::Sin(i * 1.7 + frame * 2.1);
       const double x = 112 + 8 * wobble, r = 17 + 6 * ArtPen::Scatter(i + frame * 17);
       pen.Circle(x + pass.shift, y, r + pass.grow);
     }

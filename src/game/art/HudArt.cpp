@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
 
@@ -170,7 +171,7 @@ void HudArt::DrawChallengePanel(cairo_t* cr, int) {
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 84);
-  for (double x = 0; x <= w; x += 10) cairo_line_to(cr, x, 84 + 5 * std::sin(x / 28));
+  for (double x = 0; x <= w; x += 10) cairo_line_to(cr, x, 84 + 5 * FloatMath::Sin(x / 28));
   cairo_line_to(cr, w, h);
   cairo_line_to(cr, 0, h);
   cairo_close_path(cr);

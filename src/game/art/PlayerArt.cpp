@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
 
@@ -116,7 +117,7 @@ void PlayerArt::DrawDown(cairo_t* cr, int frame) {
     const double ex = kC + side * 10, ey = cy + 2;
     for (int i = 0; i <= 20; ++i) {
       const double a = i * 0.6 + frame * 1.5, r = 1 + i * 0.33;
-      cairo_line_to(cr, ex + std::cos(a) * r, ey + std::sin(a) * r);
+      cairo_line_to(cr, ex + FloatMath::Cos(a) * r, ey + FloatMath::Sin(a) * r);
     }
     pen.Outline(Palette::kInk, 2.5);
   }
@@ -127,7 +128,7 @@ void PlayerArt::DrawDown(cairo_t* cr, int frame) {
   Headband(pen, cy + 6, 6);
   for (int i = 0; i < 3; ++i) {
     const double a = 2 * kPi * i / 3 + frame * kPi / 3;
-    pen.Twinkle(kC + std::cos(a) * 26, 22 + std::sin(a) * 8, 7, Palette::kSparkle);
+    pen.Twinkle(kC + FloatMath::Cos(a) * 26, 22 + FloatMath::Sin(a) * 8, 7, Palette::kSparkle);
   }
 }
 
@@ -185,7 +186,7 @@ void PlayerArt::DrawCatch(cairo_t* cr, int frame) {
     const double speed = 0.75 + 0.5 * ArtPen::Scatter(i + 11);
     const double r = (5 + 6 * ArtPen::Scatter(i + 5)) * (frame >= 4 ? 0.7 : 1);
     const double d = std::fmin((14 + 9 * frame) * (0.8 + 0.2 * speed), c - r - 6);
-    const double x = c + std::cos(a) * d, y = c + std::sin(a) * d;
+    const double x = c + FloatMath::Cos(a) * d, y = c + FloatMath::Sin(a) * d;
     if (frame < 5 || i % 2 == 0) {
       pen.Bubble(x, y, r, Palette::kWater);
     } else {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
 
@@ -69,7 +70,7 @@ void LetterPath(cairo_t* cr, char c) {
     case 'I': Polyline(cr, {{0, 0}, {0, 1}}); return;
     case 'N': Polyline(cr, {{0, 0}, {0, 1}, {0.62, 0}, {0.62, 1}}); return;
     case 'G':
-      cairo_move_to(cr, 0.39 + 0.39 * std::cos(38 * kPi / 180), 0.5 + 0.5 * std::sin(38 * kPi / 180));
+      cairo_move_to(cr, 0.39 + 0.39 * FloatMath::Cos(38 * kPi / 180), 0.5 + 0.5 * FloatMath::Sin(38 * kPi / 180));
       Arc(cr, 0.39, 0.5, 0.39, 0.5, 38, 352);
       cairo_line_to(cr, 0.43, 0.43);
       return;
@@ -79,7 +80,7 @@ void LetterPath(cairo_t* cr, char c) {
       Polyline(cr, {{0.17, 0.34}, {0.61, 0.34}});
       return;
     case 'S':
-      cairo_move_to(cr, 0.31 + 0.29 * std::cos(28 * kPi / 180), 0.75 + 0.25 * std::sin(28 * kPi / 180));
+      cairo_move_to(cr, 0.31 + 0.29 * FloatMath::Cos(28 * kPi / 180), 0.75 + 0.25 * FloatMath::Sin(28 * kPi / 180));
       Arc(cr, 0.31, 0.75, 0.29, 0.25, 28, 270);
       Arc(cr, 0.31, 0.25, 0.31, 0.25, 90, -155);
       return;
@@ -151,7 +152,7 @@ void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double 
   const double left = cx - 600, right = cx + 600;
   cairo_new_path(cr);
   cairo_move_to(cr, left, level);
-  for (double x = left; x <= right; x += 8) cairo_line_to(cr, x, level + amp * std::sin((x - left) / height * 5.2));
+  for (double x = left; x <= right; x += 8) cairo_line_to(cr, x, level + amp * FloatMath::Sin((x - left) / height * 5.2));
   cairo_line_to(cr, right, baseline + height);
   cairo_line_to(cr, left, baseline + height);
   cairo_close_path(cr);
@@ -159,7 +160,7 @@ void WordBody(cairo_t* cr, const char* word, double cx, double baseline, double 
   cairo_fill(cr);
   // Foam on the water line.
   cairo_new_path(cr);
-  for (double x = left; x <= right; x += 8) cairo_line_to(cr, x, level + amp * std::sin((x - left) / height * 5.2));
+  for (double x = left; x <= right; x += 8) cairo_line_to(cr, x, level + amp * FloatMath::Sin((x - left) / height * 5.2));
   pen.Source(Palette::kFoam, 0.8);
   cairo_set_line_width(cr, height * 0.035);
   cairo_stroke(cr);
@@ -209,12 +210,12 @@ void LogoRing(const ArtPen& pen, double cx, double cy, double rx, double ry, dou
                            Palette::Tint(Palette::kUiAccent, 0.3f)};
   for (int i = 0; i < kTiles; ++i) {
     const double a = 2 * kPi * i / kTiles;
-    const double depth = 0.5 + 0.5 * std::sin(a);
+    const double depth = 0.5 + 0.5 * FloatMath::Sin(a);
     if ((depth >= 0.5) != nearSide) continue;
-    const double ex = rx * std::cos(a), ey = ry * std::sin(a);
-    const double x = cx + ex * std::cos(tilt) - ey * std::sin(tilt);
-    const double y = cy + ex * std::sin(tilt) + ey * std::cos(tilt);
-    const double tangent = std::atan2(ry * std::cos(a), -rx * std::sin(a)) + tilt;
+    const double ex = rx * FloatMath::Cos(a), ey = ry * FloatMath::Sin(a);
+    const double x = cx + ex * FloatMath::Cos(tilt) - ey * FloatMath::Sin(tilt);
+    const double y = cy + ex * FloatMath::Sin(tilt) + ey * FloatMath::Cos(tilt);
+    const double tangent = FloatMath::Atan2(ry * FloatMath::Cos(a), -rx * FloatMath::Sin(a)) + tilt;
     RingTile(pen, x, y, tangent, 26 + 14 * depth, depth, colours[i % 4]);
   }
 }
@@ -253,7 +254,7 @@ void TitleArt::DrawRingBackdrop(cairo_t* cr, int) {
   for (int i = 0; i < kTiles; ++i) {
     const double a = 2 * kPi * i / kTiles;
     cairo_save(cr);
-    cairo_translate(cr, c + r * std::cos(a), c + r * std::sin(a));
+    cairo_translate(cr, c + r * FloatMath::Cos(a), c + r * FloatMath::Sin(a));
     cairo_rotate(cr, a + kPi / 2);
     pen.RoundRect(-38, -30, 76, 60, 20);
     const Color tile = (i % 3 == 0) ? Palette::Tint(Palette::kWater, 0.55f) : Palette::Tint(Palette::kWallNormal, 0.3f);
@@ -271,7 +272,7 @@ void TitleArt::DrawRingBackdrop(cairo_t* cr, int) {
                  {4.0, 0.55, 12}, {4.8, 0.82, 18}, {5.5, 0.6, 22}, {0.8, 1.18, 16}, {2.2, 1.16, 12},
                  {3.9, 1.2, 18}, {5.2, 1.17, 10}};
   for (const auto& b : bubbles) {
-    pen.Bubble(c + r * b.d * std::cos(b.a), c + r * b.d * std::sin(b.a), b.r, Palette::kWater, 0.8);
+    pen.Bubble(c + r * b.d * FloatMath::Cos(b.a), c + r * b.d * FloatMath::Sin(b.a), b.r, Palette::kWater, 0.8);
   }
 }
 

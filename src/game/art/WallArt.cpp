@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
 
@@ -52,7 +53,7 @@ void WallArt::DrawDecay(cairo_t* cr, int frame) {
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * i / n + 0.2;
     const double r = 20 + 9 * ArtPen::Scatter(i + 31) + (i % 2 ? wobble : -wobble);
-    pen.Circle(c + std::cos(a) * r * 0.8, c + std::sin(a) * r * 0.8, 7 + 5 * ArtPen::Scatter(i + 3));
+    pen.Circle(c + FloatMath::Cos(a) * r * 0.8, c + FloatMath::Sin(a) * r * 0.8, 7 + 5 * ArtPen::Scatter(i + 3));
   }
   pen.Circle(c, c, 22 + wobble);
   // Drips.
@@ -162,7 +163,7 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
     for (int i = 0; i < 6; ++i) {
       const double a = 2 * kPi * i / 6 + 0.5;
       const double d = r + 8 + 4 * frame;
-      if (d < 74) pen.Twinkle(c + std::cos(a) * d, c + std::sin(a) * d, 7, Palette::kFireCore);
+      if (d < 74) pen.Twinkle(c + FloatMath::Cos(a) * d, c + FloatMath::Sin(a) * d, 7, Palette::kFireCore);
     }
     return;
   }
@@ -174,7 +175,7 @@ void WallArt::DrawExplosion(cairo_t* cr, int frame) {
     const double a = 2 * kPi * i / 7 + 0.3;
     const double d = 30 + 12 * (frame - 4);
     const double r = std::max(7.0, 22.0 - 4 * (frame - 4));
-    pen.RimmedCloud(c + std::cos(a) * d, c + std::sin(a) * d, r, 4, 0.5, a, Palette::Tint(Palette::kSmoke, 0.3f), 2.5);
+    pen.RimmedCloud(c + FloatMath::Cos(a) * d, c + FloatMath::Sin(a) * d, r, 4, 0.5, a, Palette::Tint(Palette::kSmoke, 0.3f), 2.5);
   }
   pen.EndLayer(fade);
 }
@@ -183,10 +184,10 @@ namespace {
 
 // A liquid drop stretched from (x0, y0) to a round head of radius r at (x1, y1).
 void Teardrop(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
-  const double len = std::hypot(x1 - x0, y1 - y0);
+  const double len = FloatMath::Hypot(x1 - x0, y1 - y0);
   cairo_save(cr);
   cairo_translate(cr, x1, y1);
-  cairo_rotate(cr, std::atan2(y1 - y0, x1 - x0) - kPi / 2);
+  cairo_rotate(cr, FloatMath::Atan2(y1 - y0, x1 - x0) - kPi / 2);
   cairo_new_sub_path(cr);
   cairo_move_to(cr, 0, -len);
   cairo_curve_to(cr, r * 0.3, -len * 0.5, r, -r * 1.2, r, 0);
@@ -213,12 +214,12 @@ void WallArt::DrawSplash(cairo_t* cr, int frame) {
     const double a = -kPi / 2 + (i - 2) * 0.45;
     const double reach = (frame < 3 ? 26 + 18 * frame : 64 + 6 * (frame - 3)) * (i == 2 ? 1.1 : 0.9);
     const double fall = frame < 3 ? 0 : 3.0 * (frame - 2) * (frame - 2);
-    const double x = cx + std::cos(a) * reach, y = base + std::sin(a) * reach + fall;
+    const double x = cx + FloatMath::Cos(a) * reach, y = base + FloatMath::Sin(a) * reach + fall;
     const double r = (i == 2 ? 8 : 6.5) - frame * 0.7;
     if (frame < 3) {
       Teardrop(cr, cx + (i - 2) * 6, base - 2, x, y, r);
     } else {
-      Teardrop(cr, x - std::cos(a) * r * 2.5, y - std::sin(a) * r * 2.5, x, y, r);
+      Teardrop(cr, x - FloatMath::Cos(a) * r * 2.5, y - FloatMath::Sin(a) * r * 2.5, x, y, r);
     }
   }
   pen.Source(Grey(0.6f));

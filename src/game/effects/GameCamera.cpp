@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
@@ -26,7 +27,7 @@ void GameCamera::OnUpdate() {
   if (!_isFlushingPrev && flushing) _isShakingCamera = true;
   if (_isShakingCamera) {
     _timer = std::min(_timer + Time::deltaTime, _shakeDuration);
-    const float w = std::sin(_timer * _shakeSpeed);
+    const float w = FloatMath::Sin(_timer * _shakeSpeed);
     // Drawn even with the shake off, so the option does not change the rest of the run.
     const float j = static_cast<float>(Random::Range(-1, 2));
     const float f = std::min((_shakeDuration - _timer) / _timeToReduceShaking, 1.f);

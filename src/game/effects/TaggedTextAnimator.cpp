@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/Time.h"
@@ -301,7 +302,7 @@ void TaggedTextAnimator::ApplyToCharacter(CharQuad& quad, float p, int i, int n)
   }
   if (useRotation) {
     const float radians = value(rotationFrom, rotationTo, rotationAnimationCurve, rotationSeparation) * kDeg2Rad;
-    const float cs = std::cos(radians), sn = std::sin(radians);
+    const float cs = FloatMath::Cos(radians), sn = FloatMath::Sin(radians);
     const Vec3 pivot = pivotAt(rotationPivot);
     for (int k = 0; k < 4; ++k) {
       const float x = c[k].x - pivot.x, y = c[k].y - pivot.y;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "render/Renderer.h"
 #include "ui/Utf8.h"
@@ -72,8 +73,8 @@ void TaggedTextRenderer::Draw(Renderer& renderer) {
     const Vec2 origin = quad.corners[3].xy();
     const Vec2 alongX = (quad.corners[2].xy() - origin) / ch.box.width;
     const Vec2 alongY = (quad.corners[0].xy() - origin) / ch.box.height;
-    const float scaleX = std::hypot(alongX.x, alongX.y), scaleY = std::hypot(alongY.x, alongY.y);
-    const float rotation = std::atan2(alongX.y, alongX.x) * kRad2Deg;
+    const float scaleX = FloatMath::Hypot(alongX.x, alongX.y), scaleY = FloatMath::Hypot(alongY.x, alongY.y);
+    const float rotation = FloatMath::Atan2(alongX.y, alongX.x) * kRad2Deg;
     const Color tint = quad.colors[0];
     const float alphaRatio = style.color.a > 0 ? tint.a / style.color.a : 0;
 

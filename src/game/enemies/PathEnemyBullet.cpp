@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
@@ -34,7 +35,7 @@ void PathEnemyBullet::Launch(Vec3 position, Vec3 velocity) {
   if (_spriteRenderer) _spriteRenderer->SetEnabled(true);
   GetTransform().SetPosition(position);
   _moveVelocity = velocity;
-  GetTransform().SetRotationZ(std::atan2(velocity.y, velocity.x) * kRad2Deg + 90);
+  GetTransform().SetRotationZ(FloatMath::Atan2(velocity.y, velocity.x) * kRad2Deg + 90);
   OnLaunch();
 }
 
@@ -72,7 +73,7 @@ void PathEnemyBullet::OnContactBegin(SceneObject& other) {
     if (_smokeEffect) {
       _smokeEffect->PlayAnim(0);
       const float r = GetTransform().RotationZ() * kDeg2Rad;
-      const Vec3 up{-std::sin(r), std::cos(r), 0};
+      const Vec3 up{-FloatMath::Sin(r), FloatMath::Cos(r), 0};
       _smokeEffect->GetTransform().SetPosition(GetTransform().Position() + up * _smokePosYOffset);
       _smokeEffect->GetTransform().SetRotationZ(GetTransform().RotationZ());
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -26,7 +27,8 @@ int RedLevelNow() {
   return row ? row->RedLevel : 0;
 }
 Vec3 Turned(Vec3 v, float degrees) {
-  const float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+  float s, c;
+  FloatMath::SinCos(degrees * kDeg2Rad, s, c);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/enemies/PathEnemyBullet.h"
@@ -74,7 +75,7 @@ void PathEnemyYellow::Launch() {
   PlayPuff();
   const Vec3 d = _launchVelocity;
   CrossFade(_moveClip);
-  GetTransform().SetRotationZ(std::atan2(d.y, d.x) * kRad2Deg - 90);
+  GetTransform().SetRotationZ(FloatMath::Atan2(d.y, d.x) * kRad2Deg - 90);
   _swimVelocity = d;
   std::array<PathEnemyBullet*, kReserveBulletNums> picked{};
   int n = 0;
@@ -82,7 +83,8 @@ void PathEnemyYellow::Launch() {
     if (!_bullets[i]->Object().ActiveSelf()) picked[n++] = _bullets[i];
   if (n == 0) return;
   for (int i = 0; i < n; ++i) {
-    const float r = FanAngle(i, n) * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    float s, c;
+    FloatMath::SinCos(FanAngle(i, n) * kDeg2Rad, s, c);
     const Vec3 v = Vec3{d.x * c - d.y * s, d.x * s + d.y * c, 0} * _bulletForce;
     picked[i]->Launch(GetTransform().Position(), v);
   }

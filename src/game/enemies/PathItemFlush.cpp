@@ -5,6 +5,7 @@
 
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -58,7 +59,7 @@ void PathItemFlush::UpdateManually() {
     case State::OnWall: {
       _timer += Time::deltaTime;
       const float w = _timer * _scaleSpeedBase * _randomParam.PathSpeedBase;
-      GetTransform().SetLocalScale(_defaultScale + Vec3{std::sin(w), std::cos(w), 1} * _scaleMagnitude);
+      GetTransform().SetLocalScale(_defaultScale + Vec3{FloatMath::Sin(w), FloatMath::Cos(w), 1} * _scaleMagnitude);
       break;
     }
   }

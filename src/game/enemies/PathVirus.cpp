@@ -5,6 +5,7 @@
 
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -76,7 +77,7 @@ bool PathVirus::IsHeld() const {
 
 void PathVirus::Pulse() {
   _timer += Time::deltaTime;
-  const float s = std::sin(_timer * _scaleSpeedBase * _randomParam.PathSpeedBase) * _scaleMagnitude;
+  const float s = FloatMath::Sin(_timer * _scaleSpeedBase * _randomParam.PathSpeedBase) * _scaleMagnitude;
   GetTransform().SetLocalScale(_defaultScale + Vec3{s, s, s});
 }
 
@@ -125,7 +126,7 @@ void PathVirus::CrossFade(const char* clip) {
 void PathVirus::Swim(Vec3 velocity, int voiceCue) {
   PlayPuff();
   CrossFade(_moveClip);
-  GetTransform().SetRotationZ(std::atan2(velocity.y, velocity.x) * kRad2Deg - 90);
+  GetTransform().SetRotationZ(FloatMath::Atan2(velocity.y, velocity.x) * kRad2Deg - 90);
   if (_cueSource) _cueSource->Play(voiceCue);
   _swimVelocity = velocity;
 }

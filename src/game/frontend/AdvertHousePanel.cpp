@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backend/AdvertHouseService.h"
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -137,13 +138,13 @@ void AdvertHousePanel::OnUpdate() {
 void AdvertHousePanel::Animate(float seconds) {
   _clock += seconds;
   const float angle = _clock * 1.6f;
-  _player->GetRect()->anchoredPosition = {215 * std::cos(angle), 215 * std::sin(angle)};
+  _player->GetRect()->anchoredPosition = {215 * FloatMath::Cos(angle), 215 * FloatMath::Sin(angle)};
   if (GameAssets::IsLoaded())
     _player->region = GameAssets::Region("Player_Move", static_cast<int>(_clock * 8) % _playerFrames);
   for (size_t i = 0; i < _viruses.size(); ++i) {
     const float phase = _clock * 2.4f + static_cast<float>(i) * 2.1f;
-    _viruses[i]->anchoredPosition = {kVirusHome[i].x + 18 * std::sin(phase * 0.7f),
-                                     kVirusHome[i].y + 24 * std::sin(phase)};
+    _viruses[i]->anchoredPosition = {kVirusHome[i].x + 18 * FloatMath::Sin(phase * 0.7f),
+                                     kVirusHome[i].y + 24 * FloatMath::Sin(phase)};
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -39,7 +40,7 @@ class BackdropBubbles : public Component {
     for (Bubble& b : bubbles) {
       b.rect->anchoredPosition.y += b.speed * Time::unscaledDeltaTime;
       if (b.rect->anchoredPosition.y > 2200) b.rect->anchoredPosition.y = -300;
-      b.rect->anchoredPosition.x = b.baseX + 30 * std::sin(t * b.sway + b.baseX);
+      b.rect->anchoredPosition.x = b.baseX + 30 * FloatMath::Sin(t * b.sway + b.baseX);
     }
   }
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -85,7 +86,7 @@ void RankingCellUI::SetupAsBrank(int rank) {
 void RankingCellUI::ManualUpdate() {
   if (_bgType != BGType::NewScore || !_BGImage) return;
   _blinkCntr += Time::unscaledDeltaTime;
-  const float t = std::sin(_blinkCntr * _blinkSpeed) * 0.5f + 0.5f;
+  const float t = FloatMath::Sin(_blinkCntr * _blinkSpeed) * 0.5f + 0.5f;
   const Color& a = _orgColor;
   const Color& b = _yourScoreColor;
   _BGImage->color = {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -6,6 +6,7 @@
 
 #include "audio/CuePlayer.h"
 #include "backend/AdvertHouseService.h"
+#include "engine/FloatMath.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -29,7 +30,7 @@ AdvertService& AdvertOffers::Service() {
 const char* AdvertOffers::MsgKey(Msg msg) { return msg == Msg::GetRetryNums ? "LuckyAdsMsg01" : "LuckyAdsMsg02"; }
 
 Color AdvertOffers::BlinkColor(Color from, Color to, float timer, float speed) {
-  const float k = std::sin(timer * speed) * 0.5f + 0.5f;
+  const float k = FloatMath::Sin(timer * speed) * 0.5f + 0.5f;
   return {from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k,
           from.a + (to.a - from.a) * k};
 }

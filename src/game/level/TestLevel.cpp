@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -302,7 +303,7 @@ Sequence TestLevel::PlayerBurst() {
       SceneObject* piece = _playerDeadEffect[static_cast<size_t>(i)];
       if (!piece) continue;
       const float a = static_cast<float>(i) * kStepDeg * kDeg2Rad;
-      const Vec3 dir{-std::sin(a), std::cos(a), 0};
+      const Vec3 dir{-FloatMath::Sin(a), FloatMath::Cos(a), 0};
       const float speed = _playerDeadEffectSpeedBase * (i >= kHalf ? _playerDeadEffectSpeedSlowRate : 1.f);
       piece->GetTransform().Translate(dir * (speed * dt));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -97,7 +98,7 @@ bool EndingScene::ReadyToLeave() {
   if (_tapHint) {
     // The hint breathes once it is true.
     _tapHint->Object().SetActive(true);
-    const float pulse = 0.5f + 0.5f * std::sin((Elapsed() - _maxWaitTimeToTitle) * 4.f - 1.57f);
+    const float pulse = 0.5f + 0.5f * FloatMath::Sin((Elapsed() - _maxWaitTimeToTitle) * 4.f - 1.57f);
     _tapHint->style.color.a = 0.45f + 0.55f * pulse;
   }
   const Input& input = GetWorld().GetInput();

@@ -3,6 +3,7 @@
 // displays and the direct start of play.
 #include "game/scenes/TestLevelScene.h"
 
+#include "engine/FloatMath.h"
 #include "game/scenes/SceneEssentials.h"
 
 #include <cmath>
@@ -469,7 +470,7 @@ void MakeHud(World& w) {
     for (int i = 0; i < kBeads; ++i) {
       const float a = (90 - 360.f * static_cast<float>(i) / kBeads) * kDeg2Rad;
       SpriteRenderer& bead = AddPlaySprite(w, "Bead", &circle.GetTransform(), "SoftCircle", {0.16f, 0.16f}, Palette::kGaugeBack,
-                                    kHud, static_cast<int16_t>(ring), {1.0f * std::cos(a), 1.0f * std::sin(a), 0});
+                                    kHud, static_cast<int16_t>(ring), {1.0f * FloatMath::Cos(a), 1.0f * FloatMath::Sin(a), 0});
       bead.size = {0.3f, 0.3f};
       (ring == 0 ? gauge._dstBeads : gauge._currentBeads).push_back(&bead);
       if (ring == 1) bead.color = Palette::kGaugeFill;

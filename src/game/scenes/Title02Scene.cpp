@@ -2,6 +2,7 @@
 // call to tap and the language panel of the first start.
 #include "game/scenes/Title02Scene.h"
 
+#include "engine/FloatMath.h"
 #include "game/scenes/SceneEssentials.h"
 #include <cmath>
 
@@ -38,8 +39,8 @@ class TitleIdleMotion : public Component {
   }
   void OnUpdate() override {
     const float t = static_cast<float>(Time::unscaledTime);
-    if (logo) logo->SetLocalPosition({0, kLogoY + 0.08f * std::sin(t * 2.1f), 0});
-    if (prompt) prompt->color.a = 0.65f + 0.35f * std::cos(t * 4.f);
+    if (logo) logo->SetLocalPosition({0, kLogoY + 0.08f * FloatMath::Sin(t * 2.1f), 0});
+    if (prompt) prompt->color.a = 0.65f + 0.35f * FloatMath::Cos(t * 4.f);
   }
 
  public:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "render/TextRenderer.h"
@@ -42,7 +43,7 @@ void ChallengeScoreUI::OnUpdate() {
       _blinkAnimTimer = 0;
     } else {
       _blinkAnimTimer += _blinkSpeed;
-      _scoreText->style.color = Color::Lerp(_orgColor, _blinkColor, std::fabs(std::sin(_blinkAnimTimer)));
+      _scoreText->style.color = Color::Lerp(_orgColor, _blinkColor, std::fabs(FloatMath::Sin(_blinkAnimTimer)));
     }
     ShowNumber();
   }

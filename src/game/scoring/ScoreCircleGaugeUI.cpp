@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/scoring/TextPopAnimation.h"
@@ -79,7 +80,7 @@ void ScoreCircleGaugeUI::OnUpdate() {
     UpdatePercent();
   } else if (_score >= _maxScore) {
     _gaugeBlinkAnimTimer += Time::unscaledDeltaTime;
-    SetCurrentColor(Color::Lerp(_orgColor, _blinkColor, std::fabs(std::sin(_gaugeBlinkAnimTimer * _blinkSpeed))));
+    SetCurrentColor(Color::Lerp(_orgColor, _blinkColor, std::fabs(FloatMath::Sin(_gaugeBlinkAnimTimer * _blinkSpeed))));
   }
   if (_startScaleAnim) {
     _startScaleAnim = false;
@@ -103,7 +104,7 @@ void ScoreCircleGaugeUI::OnUpdate() {
   }
   if (_updateBlinkAnim && _score < _maxScore) {
     _gaugeBlinkAnimTimer += dt;
-    SetCurrentColor(Color::Lerp(_orgColor, _blinkColor, std::fabs(std::sin(_gaugeBlinkAnimTimer * _blinkSpeed))));
+    SetCurrentColor(Color::Lerp(_orgColor, _blinkColor, std::fabs(FloatMath::Sin(_gaugeBlinkAnimTimer * _blinkSpeed))));
     if (_gaugeBlinkAnimTimer >= _minBlinkAnimDuration && IsScoreSameWithDstScore()) {
       _updateBlinkAnim = false;
       SetCurrentColor(_orgColor);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "render/TextRenderer.h"
@@ -25,7 +26,7 @@ void TextPopAnimation::OnUpdate() {
   if (!_playing || !_text) return;
   _timer += _useRealTime ? Time::unscaledDeltaTime : Time::deltaTime;
   const float t = Progress();
-  _text->style.size = _baseSize * (1 + _amplitude * std::sin(t * 3.14159265f));
+  _text->style.size = _baseSize * (1 + _amplitude * FloatMath::Sin(t * 3.14159265f));
   if (t >= 1) {
     _playing = false;
     _text->style.size = _baseSize;

@@ -6,6 +6,7 @@
 
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet_0.h"
+#include "engine/FloatMath.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "game/world/SpriteAnimationEffect.h"
@@ -51,7 +52,7 @@ void Bomb::InitToStartDecay(float duration) {
 
 void Bomb::UpdateAnimation(float deltaTime, float addScaleSpeed) {
   _scaleAnimationTimer += _sinMotionSpeed * deltaTime;
-  const float s = std::sin(_scaleAnimationTimer * kDeg2Rad);
+  const float s = FloatMath::Sin(_scaleAnimationTimer * kDeg2Rad);
   _motionScaleBase = _motionScaleBase + Vec3{1, 1, 1} * (deltaTime * addScaleSpeed);
   const float g = std::min(_motionScaleBase.x, _scaleBaseMax);
   _motionScaleBase = {g, g, g};

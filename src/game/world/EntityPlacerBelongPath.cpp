@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ContactWorld.h"
+#include "engine/FloatMath.h"
 #include "engine/MathUtil.h"
 #include "game/world/OuterWallCell.h"
 
@@ -25,7 +26,7 @@ float EntityPlacerBelongPath::ToPathDeg2D(std::span<const Vec3> nodeControlPoint
   } else {
     d = at(p + off) - at(p - off);
   }
-  return std::atan2(d.y, d.x);
+  return FloatMath::Atan2(d.y, d.x);
 }
 
 void EntityPlacerBelongPath::OnCreate() {
@@ -55,7 +56,7 @@ void EntityPlacerBelongPath::Init() {
           d = PathPoint(nodes, p + off) - PathPoint(nodes, p - off);
         }
         cell.GetTransform().SetPosition(position);
-        cell.GetTransform().SetRotationZ(std::atan2(d.y, d.x) * kRad2Deg);
+        cell.GetTransform().SetRotationZ(FloatMath::Atan2(d.y, d.x) * kRad2Deg);
         _allWalls.push_back(&cell);
       }
     }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -57,7 +58,7 @@ Sequence ExplosionsRoot::PlaySequence() {
     const float k = _smallExplosionSpeedCurve.Evaluate(timer / _smallExplosionAnimTime) * _smallExplosionMoveLength;
     for (size_t i = 0; i + 1 < n; ++i) {
       const float a = static_cast<float>(i) / static_cast<float>(n - 1) * 360.f * kDeg2Rad;
-      const Vec3 up{-std::sin(a), std::cos(a), 0};
+      const Vec3 up{-FloatMath::Sin(a), FloatMath::Cos(a), 0};
       _explosions[i]->GetTransform().SetPosition(GetTransform().Position() + up * k);
     }
     co_await NextFrame{};

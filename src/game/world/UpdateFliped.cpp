@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Vector.h"
 
@@ -28,7 +29,7 @@ bool UpdateFliped::Update(float deltaTime) {
       Vec3 away = t.Position();
       if (_player) {
         const float rad = _player->RotationZ() * kDeg2Rad;
-        away = away - _player->Position() + Vec3{-std::sin(rad), std::cos(rad), 0};
+        away = away - _player->Position() + Vec3{-FloatMath::Sin(rad), FloatMath::Cos(rad), 0};
       }
       const float len = std::sqrt(away.x * away.x + away.y * away.y);
       const Vec3 dir = len > 1e-6f ? Vec3{away.x / len, away.y / len, 0} : Vec3{0, 1, 0};
