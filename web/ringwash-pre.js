@@ -5,16 +5,66 @@
   Module['arguments'] = Module['arguments'] || (typeof window !== 'undefined' && window.ringwashArgs) || [];
 
   // Saves: one IDBFS mount, loaded before main; flushes coalesce (one sync at a time, one queued).
+  // A sync to IndexedDB takes a while (~0.1 s) and a page closed meanwhile drops it, so every
+  // flush first writes the save folder into localStorage too, at once (it is small); a start whose
+  // IndexedDB copy is older than that journal takes the journal's files.
+  var JOURNAL = 'ringwash-saves';
+  var SEQ_FILE = SAVE_ROOT + '/.flush-seq';
+  var seq = 0;
+  function toBase64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return btoa(text);
+  }
+  function savedFiles(dir, out) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) savedFiles(path, out);
+      else if (FS.isFile(mode)) out[path] = toBase64(FS.readFile(path));
+    });
+    return out;
+  }
+  function writeJournal() {
+    try {
+      FS.writeFile(SEQ_FILE, String(++seq));
+      localStorage.setItem(JOURNAL, JSON.stringify({ seq: seq, files: savedFiles(SAVE_ROOT, {}) }));
+    } catch (e) {
+      console.warn('The save journal could not be written: ' + e);
+    }
+  }
+  function restoreJournal() {
+    var journal = null;
+    try { journal = JSON.parse(localStorage.getItem(JOURNAL) || 'null'); } catch (e) { journal = null; }
+    try { seq = Number(FS.readFile(SEQ_FILE, { encoding: 'utf8' })) || 0; } catch (e) { seq = 0; }
+    if (!journal || !(journal.seq > seq)) return false;
+    Object.keys(journal.files).forEach(function (path) {
+      if (path.indexOf(SAVE_ROOT + '/') !== 0) return;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      var text = atob(journal.files[path]);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      FS.writeFile(path, bytes);
+    });
+    seq = journal.seq;
+    return true;
+  }
   var syncing = false, again = false;
-  Module['ringwashFlushSaves'] = function () {
+  function sync() {
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.warn('Saving to IndexedDB failed: ' + err);
-      if (again) { again = false; Module['ringwashFlushSaves'](); }
+      if (again) { again = false; sync(); }
     });
+  }
+  Module['ringwashFlushSaves'] = function () {
+    writeJournal();
+    sync();
   };
+  Module['ringwashSavesPending'] = function () { return syncing; };
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
@@ -29,6 +79,7 @@
     addRunDependency('ringwash-saves');
     FS.syncfs(true, function (err) {
       if (err) console.warn('Saved data could not be read from IndexedDB: ' + err);
+      if (restoreJournal()) sync();
       removeRunDependency('ringwash-saves');
     });
     // Ask the browser not to evict the saves under storage pressure (it may say no).

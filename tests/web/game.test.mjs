@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  launchBrowser, openGame, probe, screenshot, startServer, tapControl, touchAt, waitFor, waitForScene,
+  launchBrowser, openGame, probe, screenshot, startServer, tapControl, tapUntil, touchAt, waitFor, waitForScene,
 } from './support.mjs';
 
 let server;
@@ -18,16 +18,13 @@ after(async () => {
   await server?.stop();
 });
 
-// Title, English, its confirmation: as the scenario tests touch them.
+// Title, English, its confirmation.
 async function chooseEnglish(page) {
-  await waitForScene(page, 'Title02');
+  await waitForScene(page, 'Title02', 30000);
   await new Promise((r) => setTimeout(r, 1500));  // the fade uncovers the title
   await touchAt(page, 0.5, 0.5);
-  await new Promise((r) => setTimeout(r, 500));
-  await touchAt(page, 0.5, 0.588);
-  await new Promise((r) => setTimeout(r, 500));
-  await touchAt(page, 0.5, 0.729);
-  await waitForScene(page, 'TopMenu');
+  await tapUntil(page, 'EnglishButton', 'English', (p) => p.language === 1);
+  await tapUntil(page, 'DecisionButton', 'the top menu', (p) => p.scene === 'TopMenu', { waitMs: 5000 });
   await new Promise((r) => setTimeout(r, 1500));
 }
 
@@ -64,17 +61,15 @@ test('stage 1-1 from the title is played by touches to its clear, and a reload k
   const context = await browser.createBrowserContext();
   const page = await openGame(context, server.url, { args: ['--speed', '8'] });
   await waitForScene(page, 'Title02', 30000);
-  await new Promise((r) => setTimeout(r, 1500));
+  await new Promise((r) => setTimeout(r, 2500));
   await screenshot(page, 'title');
   await chooseEnglish(page);
   await screenshot(page, 'top_menu');
-  await touchAt(page, 0.5, 0.49);   // the stage mode button
-  await new Promise((r) => setTimeout(r, 800));
-  await touchAt(page, 0.5, 0.573);  // the mode notice's OK
-  await waitForScene(page, 'StageSelect');
+  await tapUntil(page, 'TopMenuButton0', 'the mode notice', (p) => !!p.notice);  // stage mode
+  await tapUntil(page, 'OK', 'stage select', (p) => p.scene === 'StageSelect', { waitMs: 5000 });
   await new Promise((r) => setTimeout(r, 1200));
   await screenshot(page, 'stage_select');
-  await tapControl(page, 'WorldButton');
+  await tapUntil(page, 'WorldButton', 'the first stage', (p) => p.scene !== 'StageSelect', { waitMs: 5000 });
   await waitForScene(page, 'TestLevel');
   // The tutorial's pages, then the run plays on its own to the clear score.
   const cleared = await playUntil(page, (p) => p.scene === 'NextLevel', 240000, 'play_stage');
@@ -116,8 +111,8 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   const context = await browser.createBrowserContext();
   const page = await openGame(context, server.url, { args: ['--speed', '4'] });
   await chooseEnglish(page);
-  await tapControl(page, 'TopMenuButton1');  // challenge: no name yet
-  await tapControl(page, 'OK');              // the first-time notice
+  await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
+  await tapControl(page, 'OK');
   await tapControl(page, 'NameField');
   await waitFor(page, 'the keyboard', () => true, 1000);
   assert.ok(await page.evaluate(() => document.activeElement?.id === 'ringwash-keyboard'),
@@ -130,11 +125,11 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   await new Promise((r) => setTimeout(r, 300));
   await screenshot(page, 'name_typed');
   await tapControl(page, 'RegisterButton');
-  const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77', 20000);
-  assert.equal(registered.userName, 'ミカ77');
-  await tapControl(page, 'OK');
-  await tapControl(page, 'TopMenuButton0');  // start: log-in, then the play scene
-  await waitForScene(page, 'TestLevel', 30000);
+  const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77' && !!p.notice, 20000);
+  assert.equal(registered.notice, "You're registered!\nGood luck on the ranking!");
+  await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
+  // Start: log-in, then the play scene.
+  await tapUntil(page, 'TopMenuButton0', 'the play scene', (p) => p.scene === 'TestLevel');
   const over = await shuttleUntil(page, (p) => p.rankingShown === true, 180000);
   assert.equal(over.challengeScoreProcessState, 'Result_RankIn');
   const board = await waitFor(page, 'the board', (p) => p.rankingState === 3 && (p.rankingRows || []).length > 0, 20000);

@@ -149,3 +149,18 @@ export async function screenshot(page, name) {
   fs.mkdirSync(dir, { recursive: true });
   await page.screenshot({ path: path.join(dir, `web_${name}.png`) });
 }
+
+// Taps a control again until done(probe) holds: a tap that lands while the screen is still
+// animating (a notice closing, a menu sliding in) is rightly ignored by the game.
+export async function tapUntil(page, label, what, done, { attempts = 5, waitMs = 3000 } = {}) {
+  for (let i = 0; i < attempts; ++i) {
+    await tapControl(page, label);
+    const end = Date.now() + waitMs;
+    while (Date.now() < end) {
+      const p = await probe(page);
+      if (p && done(p)) return p;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  throw new Error(`tapping ${label} never led to ${what}; last probe ${JSON.stringify(await probe(page))}`);
+}
