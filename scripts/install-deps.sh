@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game, the tests and CI need.
+# Installs every Debian package the build, the game, the tests and CI need; with --web also
+# what the web build (scripts/build-web-deps.sh) and the browser work around it need.
 # Idempotent: does nothing when everything is already there.
 set -euo pipefail
 
@@ -14,11 +15,27 @@ PACKAGES=(
   wrk curl sqlite3 imagemagick
 )
 
+# emscripten, and the Debian source packages it builds from: dpkg-dev unpacks them, tcl makes
+# SQLite's amalgamation, autotools-dev has a config.sub that knows emscripten. fontconfig finds
+# the font scripts/web-deps-check.sh draws with. Browser tests and asset work use the rest.
+WEB_PACKAGES=(
+  emscripten dpkg-dev tcl autotools-dev fontconfig
+  chromium nodejs npm fonttools brotli
+)
+
+case "${1:-}" in
+  "") ;;
+  --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [--web]" >&2; exit 2 ;;
+esac
+
+# Installed packages and what they provide (nodesource's nodejs provides npm, and conflicts
+# with Debian's, so asking apt for npm would swap node).
+present=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null |
+  awk '/^ii/ { $1 = ""; gsub(/\([^)]*\)/, ""); gsub(/,/, " "); print }' | tr -s ' \n' '  ') "
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [[ $present == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
