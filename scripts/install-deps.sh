@@ -13,6 +13,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wrk curl sqlite3 imagemagick
+  fonttools python3-brotli pngquant  # the web app's asset scripts, checked by the suite
 )
 
 # emscripten, and the Debian source packages it builds from: dpkg-dev unpacks them, tcl makes
@@ -20,7 +21,7 @@ PACKAGES=(
 # the font scripts/web-deps-check.sh draws with. Browser tests and asset work use the rest.
 WEB_PACKAGES=(
   emscripten dpkg-dev tcl autotools-dev fontconfig
-  chromium nodejs npm fonttools brotli
+  chromium nodejs npm brotli
 )
 
 case "${1:-}" in
