@@ -4,6 +4,7 @@
 # make test-web: the web build's end-to-end tests in headless Chromium.
 .PHONY: play test test-asan build deps clean web web-deps test-web
 
+SHELL := /bin/bash
 PRESET ?= release
 WEB_BUILD := build/web-build
 

@@ -88,6 +88,9 @@ test('hiding the page during play opens the pause menu', async () => {
   const page = await openGame(context, server.url, { args: ['--scene', 'TestLevel', '--mode', 'stage', '--stage', '1'] });
   await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage, 60000, 'play_1_2');
   assert.equal((await probe(page)).pauseMenu, false);
+  // A 3x phone draws at most the design height: fill rate, not pixels nobody sees.
+  const [width, height] = await page.$eval('#canvas', (c) => [c.width, c.height]);
+  assert.ok(height <= 1920 && height > 844 && Math.abs(width / height - 390 / 844) < 0.01, `${width}x${height}`);
   // What the browser does when the player switches app or locks the phone.
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -113,10 +116,14 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
   await tapControl(page, 'OK');
-  await tapControl(page, 'NameField');
-  await waitFor(page, 'the keyboard', () => true, 1000);
-  assert.ok(await page.evaluate(() => document.activeElement?.id === 'ringwash-keyboard'),
-    'the field focused the hidden input, which opens the phone keyboard');
+  // The field, once the dialog has come in, focuses the hidden input: the phone's keyboard opens.
+  let focused = false;
+  for (let i = 0; i < 5 && !focused; ++i) {
+    await tapControl(page, 'NameField');
+    await page.waitForFunction(() => document.activeElement?.id === 'ringwash-keyboard', { timeout: 2000 })
+      .then(() => { focused = true; }, () => {});
+  }
+  assert.ok(focused, 'the name field focused the hidden input');
   // A Japanese IME: composing, then committing; then plain typing.
   const cdp = await page.createCDPSession();
   await cdp.send('Input.imeSetComposition', { text: 'みか', selectionStart: 2, selectionEnd: 2 });
@@ -138,5 +145,21 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   await new Promise((r) => setTimeout(r, 800));
   await screenshot(page, 'challenge_board');
   assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a save survives a reload that cuts its IndexedDB write short', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, server.url);
+  await waitForScene(page, 'Title02', 30000);
+  // From here on no copy to IndexedDB finishes, as when the page closes while one is running.
+  await page.evaluate(() => {
+    const syncfs = FS.syncfs;
+    FS.syncfs = (populate, callback) => (populate ? syncfs(populate, callback) : undefined);
+  });
+  await chooseEnglish(page);
+  await page.reload({ waitUntil: 'load' });
+  const reloaded = await waitForScene(page, 'Title02', 30000);
+  assert.equal(reloaded.language, 1, 'the language chosen before the reload is kept');
   await context.close();
 });
