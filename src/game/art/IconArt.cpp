@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "game/art/ArtCatalog.h"
 #include "game/art/ArtPen.h"
 #include "game/art/Palette.h"
@@ -78,7 +79,7 @@ void Ring(const ArtPen& pen, bool small) {
   const double radius = small ? 38 : 36, w = small ? 24 : 15, h = small ? 17 : 11.5;
   for (int i = 0; i < tiles; ++i) {
     const double a = -kPi / 2 + 2 * kPi * i / tiles;
-    const double x = 50 + radius * std::cos(a), y = 50 + radius * std::sin(a);
+    const double x = 50 + radius * FloatMath::Cos(a), y = 50 + radius * FloatMath::Sin(a);
     const bool warning = !small && i == 2, decaying = !small && i == 3;
     const Color base = warning ? Palette::kWallWarning : decaying ? Palette::kWallDanger : Palette::kWallNormal;
     Tile(pen, x, y, a + kPi / 2, w, h, base);
