@@ -38,6 +38,15 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       return true;
     };
     std::string v;
+    // The next value as a whole number from low to high; `what` names it in the error.
+    auto bounded = [&](const char* what, long low, long high, long& n) {
+      if (!value(v)) return false;
+      if (ParseLong(v, n) && n >= low && n <= high) return true;
+      error = std::string(arg) + " needs " + what + " from " + std::to_string(low) + " to " + std::to_string(high) +
+              ", not \"" + v + "\"";
+      return false;
+    };
+    long n = 0;
     if (arg == "--headless") {
       r.headless = true;
     } else if (arg == "--debug") {
@@ -63,25 +72,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
     } else if (arg == "--render-cue") {
       if (!value(r.renderCue)) return false;
     } else if (arg == "--render-icon") {
-      long n = 0;
-      if (!value(v)) return false;
-      if (!ParseLong(v, n) || n < IconArt::kMinSize || n > IconArt::kMaxSize) {
-        error = "--render-icon needs a size in pixels from " + std::to_string(IconArt::kMinSize) + " to " +
-                std::to_string(IconArt::kMaxSize) + ", not \"" + v + "\"";
-        return false;
-      }
+      if (!bounded("a size in pixels", IconArt::kMinSize, IconArt::kMaxSize, n)) return false;
       r.renderIcon = static_cast<int>(n);
     } else if (arg == "--maskable") {
       r.maskable = true;
     } else if (arg == "--out") {
       if (!value(r.out)) return false;
     } else if (arg == "--seed") {
-      long n = 0;
-      if (!value(v)) return false;
-      if (!ParseLong(v, n) || n < 0 || n > 0xffffffffL) {
-        error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
-        return false;
-      }
+      if (!bounded("a whole number", 0, 0xffffffffL, n)) return false;
       r.seed = static_cast<uint32_t>(n);
     } else if (arg == "--frames") {
       if (!value(v)) return false;
@@ -90,12 +88,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
         return false;
       }
     } else if (arg == "--speed") {
-      long n = 0;
-      if (!value(v)) return false;
-      if (!ParseLong(v, n) || n < 1 || n > 16) {
-        error = "--speed needs a whole number from 1 to 16, not \"" + v + "\"";
-        return false;
-      }
+      if (!bounded("a whole number", 1, 16, n)) return false;
       r.speed = static_cast<int>(n);
     } else if (arg == "--mode") {
       if (!value(r.mode)) return false;
@@ -104,12 +97,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
         return false;
       }
     } else if (arg == "--stage") {
-      long n = 0;
-      if (!value(v)) return false;
-      if (!ParseLong(v, n) || n < 0 || n > 26) {
-        error = "--stage needs a stage index from 0 to 26, not \"" + v + "\"";
-        return false;
-      }
+      if (!bounded("a stage index", 0, 26, n)) return false;
       r.stage = static_cast<int>(n);
     } else if (arg == "--screenshot") {
       if (!value(v)) return false;

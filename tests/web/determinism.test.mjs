@@ -4,19 +4,10 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { binDir, launchBrowser, openGame, startServer, tempDir } from './support.mjs';
+import { test } from 'node:test';
+import { binDir, openGame, sharedServerAndBrowser, tempDir } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = sharedServerAndBrowser();
 
 // Touches on either half by turns with holds (dashes), and every object's transform every 150
 // frames, from the captions to late in the stage.
@@ -47,8 +38,8 @@ async function runBoth(name, args, frames) {
     });
     assert.equal(native.status, 0, native.stderr);
 
-    const context = await browser.createBrowserContext();
-    const page = await openGame(context, server.url, {
+    const context = await shared.browser.createBrowserContext();
+    const page = await openGame(context, shared.server.url, {
       args: all, files: { [scriptFile]: fs.readFileSync(scriptFile, 'utf8') },
       init: () => { window.ringwashOutput = []; },
     });

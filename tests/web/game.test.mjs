@@ -2,21 +2,13 @@
 // serves both the page and the ranking: touches reach the game through the browser's own touch
 // events, names through the keyboard bridge, saves through IndexedDB.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  launchBrowser, openGame, probe, screenshot, startServer, tapControl, tapUntil, touchAt, waitFor, waitForScene,
+  openGame, probe, screenshot, setPageHidden, sharedServerAndBrowser, tapControl, tapUntil, touchAt, waitFor,
+  waitForScene,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = sharedServerAndBrowser();
 
 // Title, English, its confirmation.
 async function chooseEnglish(page) {
@@ -58,8 +50,8 @@ async function shuttleUntil(page, done, timeoutMs) {
 }
 
 test('stage 1-1 from the title is played by touches to its clear, and a reload keeps the progress', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openGame(context, server.url, { args: ['--speed', '8'] });
+  const context = await shared.browser.createBrowserContext();
+  const page = await openGame(context, shared.server.url, { args: ['--speed', '8'] });
   await waitForScene(page, 'Title02', 30000);
   await new Promise((r) => setTimeout(r, 2500));
   await screenshot(page, 'title');
@@ -84,24 +76,15 @@ test('stage 1-1 from the title is played by touches to its clear, and a reload k
 });
 
 test('hiding the page during play opens the pause menu', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openGame(context, server.url, { args: ['--scene', 'TestLevel', '--mode', 'stage', '--stage', '1'] });
+  const context = await shared.browser.createBrowserContext();
+  const page = await openGame(context, shared.server.url, { args: ['--scene', 'TestLevel', '--mode', 'stage', '--stage', '1'] });
   await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage, 60000, 'play_1_2');
   assert.equal((await probe(page)).pauseMenu, false);
   // A 3x phone draws at most the design height: fill rate, not pixels nobody sees.
   const [width, height] = await page.$eval('#canvas', (c) => [c.width, c.height]);
   assert.ok(height <= 1920 && height > 844 && Math.abs(width / height - 390 / 844) < 0.01, `${width}x${height}`);
-  // What the browser does when the player switches app or locks the phone.
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
-    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await setPageHidden(page, true);
+  await setPageHidden(page, false);
   const paused = await waitFor(page, 'the pause menu', (p) => p.pauseMenu === true, 10000);
   assert.equal(paused.timeScale, 0, 'play stands still under the menu');
   await new Promise((r) => setTimeout(r, 700));
@@ -111,8 +94,8 @@ test('hiding the page during play opens the pause menu', async () => {
 });
 
 test('a challenge: the name typed through the phone keyboard, a run, and its score on the board', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openGame(context, server.url, { args: ['--speed', '4'] });
+  const context = await shared.browser.createBrowserContext();
+  const page = await openGame(context, shared.server.url, { args: ['--speed', '4'] });
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
   await tapControl(page, 'OK');
@@ -149,8 +132,8 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
 });
 
 test('a save survives a reload that cuts its IndexedDB write short', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openGame(context, server.url);
+  const context = await shared.browser.createBrowserContext();
+  const page = await openGame(context, shared.server.url);
   await waitForScene(page, 'Title02', 30000);
   // From here on no copy to IndexedDB finishes, as when the page closes while one is running.
   await page.evaluate(() => {

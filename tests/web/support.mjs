@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -163,4 +164,28 @@ export async function tapUntil(page, label, what, done, { attempts = 5, waitMs =
     }
   }
   throw new Error(`tapping ${label} never led to ${what}; last probe ${JSON.stringify(await probe(page))}`);
+}
+
+// One server and one browser for a test file, started before its first test and stopped after
+// its last; `page`s come from fresh browser contexts (their own storage) per test.
+export function sharedServerAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
+}
+
+// What the browser does when the player switches app or locks the phone, and comes back.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
