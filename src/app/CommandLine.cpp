@@ -10,7 +10,8 @@
 namespace rw {
 namespace {
 
-bool ParseLong(std::string_view text, long& out) {
+template <class Integer>
+bool ParseWhole(std::string_view text, Integer& out) {
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && p == text.data() + text.size();
 }
@@ -39,14 +40,15 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
     };
     std::string v;
     // The next value as a whole number from low to high; `what` names it in the error.
-    auto bounded = [&](const char* what, long low, long high, long& n) {
+    // long long: a seed's range does not fit the web build's 32-bit long.
+    auto bounded = [&](const char* what, long long low, long long high, long long& n) {
       if (!value(v)) return false;
-      if (ParseLong(v, n) && n >= low && n <= high) return true;
+      if (ParseWhole(v, n) && n >= low && n <= high) return true;
       error = std::string(arg) + " needs " + what + " from " + std::to_string(low) + " to " + std::to_string(high) +
               ", not \"" + v + "\"";
       return false;
     };
-    long n = 0;
+    long long n = 0;
     if (arg == "--headless") {
       r.headless = true;
     } else if (arg == "--debug") {
@@ -79,11 +81,11 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
     } else if (arg == "--out") {
       if (!value(r.out)) return false;
     } else if (arg == "--seed") {
-      if (!bounded("a whole number", 0, 0xffffffffL, n)) return false;
+      if (!bounded("a whole number", 0, 0xffffffffLL, n)) return false;
       r.seed = static_cast<uint32_t>(n);
     } else if (arg == "--frames") {
       if (!value(v)) return false;
-      if (!ParseLong(v, r.frames) || r.frames < 0) {
+      if (!ParseWhole(v, r.frames) || r.frames < 0) {
         error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
         return false;
       }
@@ -103,7 +105,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       if (!value(v)) return false;
       const auto eq = v.find('=');
       long frame = 0;
-      if (eq == std::string::npos || !ParseLong(std::string_view(v).substr(0, eq), frame) || frame < 0 ||
+      if (eq == std::string::npos || !ParseWhole(std::string_view(v).substr(0, eq), frame) || frame < 0 ||
           eq + 1 == v.size()) {
         error = "--screenshot needs FRAME=FILE.png, not \"" + v + "\"";
         return false;

@@ -35,8 +35,9 @@ TEST(CommandLineTest, HeadlessOptions) {
   ASSERT_TRUE(Parse({"--headless"}, d, error));
   EXPECT_EQ(d.frames, 600);  // headless runs always end
   EXPECT_EQ(d.speed, 1);
-  ASSERT_TRUE(Parse({"--speed", "4"}, d, error)) << error;
+  ASSERT_TRUE(Parse({"--speed", "4", "--seed", "4294967295"}, d, error)) << error;
   EXPECT_EQ(d.speed, 4);
+  EXPECT_EQ(d.seed, 4294967295u);
 }
 
 TEST(CommandLineTest, IconRendering) {

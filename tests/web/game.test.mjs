@@ -14,7 +14,7 @@ const shared = sharedServerAndBrowser();
 async function chooseEnglish(page) {
   await waitForScene(page, 'Title02', 30000);
   await new Promise((r) => setTimeout(r, 1500));  // the fade uncovers the title
-  await touchAt(page, 0.5, 0.5);
+  await touchAt(page, 0.5, 0.5);  // the title opens the language panel
   await tapUntil(page, 'EnglishButton', 'English', (p) => p.language === 1);
   await tapUntil(page, 'DecisionButton', 'the top menu', (p) => p.scene === 'TopMenu', { waitMs: 5000 });
   await new Promise((r) => setTimeout(r, 1500));
@@ -120,6 +120,8 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
   // Start: log-in, then the play scene.
   await tapUntil(page, 'TopMenuButton0', 'the play scene', (p) => p.scene === 'TestLevel');
+  // Left alone the runner catches something; then the shuttling lets a far cell die.
+  await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
   const over = await shuttleUntil(page, (p) => p.rankingShown === true, 180000);
   assert.equal(over.challengeScoreProcessState, 'Result_RankIn');
   const board = await waitFor(page, 'the board', (p) => p.rankingState === 3 && (p.rankingRows || []).length > 0, 20000);
@@ -144,5 +146,22 @@ test('a save survives a reload that cuts its IndexedDB write short', async () =>
   await page.reload({ waitUntil: 'load' });
   const reloaded = await waitForScene(page, 'Title02', 30000);
   assert.equal(reloaded.language, 1, 'the language chosen before the reload is kept');
+  await context.close();
+});
+
+test('once loaded the game starts offline, and the ranking shows its network error', async () => {
+  const context = await shared.browser.createBrowserContext();
+  const page = await openGame(context, shared.server.url, { args: ['--scene', 'RankingScene'] });
+  await waitFor(page, 'the board online', (p) => p.rankingState === 3, 30000);
+  // The service worker has everything once it is active.
+  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+    new Promise((resolve, reject) => { setTimeout(() => reject(new Error('no service worker')), 20000); })]));
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  const offline = await waitFor(page, 'the board offline', (p) => p.scene === 'RankingScene' && p.rankingState === 2, 30000);
+  assert.equal(offline.scene, 'RankingScene');
+  await new Promise((r) => setTimeout(r, 800));
+  await screenshot(page, 'offline_ranking');
+  await page.setOfflineMode(false);
   await context.close();
 });

@@ -141,7 +141,8 @@ export async function tapControl(page, label, timeoutMs = 20000) {
     if (at) return touchAt(page, at[0], at[1]);
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`control ${label} never showed`);
+  await screenshot(page, `failed_${label}`);
+  throw new Error(`control ${label} never showed; last probe ${JSON.stringify(await probe(page))}`);
 }
 
 // Into build/web-screenshots, or RINGWASH_SHOTS_DIR (scripts/web-screenshots.sh: docs/screenshots).

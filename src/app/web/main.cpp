@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!rw::CommandLine::Parse(argc, argv, options, error)) {
     std::fprintf(stderr, "ringwash: %s\n", error.c_str());
+    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded(2); });
     return 2;
   }
   // Packaged into the page's file system by the build (web/CMakeLists.txt).
