@@ -1,8 +1,10 @@
 // Prints the web build's main-thread figures in headless Chromium on an emulated phone: the time
 // from navigation to the game's first frame, and the time of each animation-frame callback during
 // busy challenge play (the game's whole frame: input, update, drawing calls). Figures, not a test.
+// The phone is emulated at 1x: headless Chromium draws with SwiftShader on the CPU, whose fill rate
+// at 3x would hold the animation frames far below 60 per second and leave the game's code idle.
 // Usage: node bench/web/frame-time.mjs [seconds]   (after make web; tests/web/run.sh installs puppeteer)
-import { launchBrowser, openGame, startServer, waitFor } from '../../tests/web/support.mjs';
+import { launchBrowser, openGame, phone, startServer, waitFor } from '../../tests/web/support.mjs';
 
 const seconds = Number(process.argv[2] || 20);
 const server = await startServer();
@@ -12,6 +14,7 @@ try {
   // Every animation-frame callback is timed; the first one after main() is the first frame.
   const p = await openGame(context, server.url, {
     args: ['--scene', 'TestLevel', '--mode', 'challenge', '--seed', '3'],
+    viewport: { ...phone, deviceScaleFactor: 1 },
     init: () => {
       const raf = window.requestAnimationFrame.bind(window);
       window.ringwashFrames = [];
@@ -30,7 +33,7 @@ try {
   const firstFrame = await p.evaluate(() => window.ringwashFirstFrame);
   // Challenge play gets busy as the cycles climb; measure the later stretch.
   await waitFor(p, 'play', (s) => s.started && s.timeScale > 0, 30000);
-  await new Promise((r) => setTimeout(r, 5000));
+  await new Promise((r) => setTimeout(r, 20000));
   await p.evaluate(() => { window.ringwashFrames = []; });
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const frames = (await p.evaluate(() => window.ringwashFrames)).sort((a, b) => a - b);
