@@ -160,8 +160,6 @@ test('once loaded the game starts offline, and the ranking shows its network err
   await page.reload({ waitUntil: 'load' });
   const offline = await waitFor(page, 'the board offline', (p) => p.scene === 'RankingScene' && p.rankingState === 2, 30000);
   assert.equal(offline.scene, 'RankingScene');
-  await new Promise((r) => setTimeout(r, 800));
-  await screenshot(page, 'offline_ranking');
   await page.setOfflineMode(false);
   await context.close();
 });
