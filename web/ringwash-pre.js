@@ -154,6 +154,22 @@
       this.input = input;
       return input;
     },
+    // Called in the canvas's touchend: a finger lifted over a text field focuses the input now,
+    // inside the touch (iOS opens the keyboard for no other focus); the game then starts text
+    // entry in its next frame, or the focus is dropped again.
+    armFromTouch: function (event) {
+      var canvas = Module['canvas'];
+      var touch = event.changedTouches && event.changedTouches[0];
+      if (!touch || this.active || !Module['calledRun']) return;
+      var rect = canvas.getBoundingClientRect();
+      var x = (touch.clientX - rect.left) * canvas.width / rect.width;
+      var y = (touch.clientY - rect.top) * canvas.height / rect.height;
+      if (!Module.ccall('rw_web_text_field_at', 'number', ['number', 'number', 'number'], [x, y, canvas.height])) return;
+      var input = this.element();
+      var self = this;
+      input.focus({ preventScroll: true });
+      setTimeout(function () { if (!self.active) input.blur(); }, 500);
+    },
     start: function (x, y, width, height) {
       var input = this.element();
       var canvas = Module['canvas'];
@@ -175,4 +191,9 @@
     },
   };
   Module['ringwashKeyboard'] = keyboard;
+  if (typeof document !== 'undefined') {
+    document.addEventListener('touchend', function (e) {
+      if (e.target === Module['canvas']) keyboard.armFromTouch(e);
+    }, { capture: true, passive: true });
+  }
 })();

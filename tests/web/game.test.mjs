@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  openGame, probe, screenshot, setPageHidden, sharedServerAndBrowser, tapControl, tapUntil, touchAt, waitFor,
+  findControl, openGame, probe, screenshot, setPageHidden, sharedServerAndBrowser, tapControl, tapUntil, touchAt, waitFor,
   waitForScene,
 } from './support.mjs';
 
@@ -99,6 +99,26 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
   await tapControl(page, 'OK');
+  // A finger lifted over the field focuses the hidden input inside the touch's own handler, as
+  // Safari on iOS needs to open its keyboard (a focus from a later frame opens none there).
+  const field = await (async () => {
+    for (let i = 0; i < 50; ++i) {
+      const at = await findControl(page, 'NameField');
+      if (at) return at;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return null;
+  })();
+  assert.ok(field, 'the name dialog shows its field');
+  await new Promise((r) => setTimeout(r, 1000));  // the dialog has come in
+  const focusedInTouch = await page.evaluate(([fx, fy]) => {
+    const c = Module.canvas;
+    const r = c.getBoundingClientRect();
+    const touch = new Touch({ identifier: 77, target: c, clientX: r.left + fx * r.width, clientY: r.top + fy * r.height });
+    c.dispatchEvent(new TouchEvent('touchend', { changedTouches: [touch], bubbles: true, cancelable: true }));
+    return document.activeElement?.id;
+  }, field);
+  assert.equal(focusedInTouch, 'ringwash-keyboard');
   // The field, once the dialog has come in, focuses the hidden input: the phone's keyboard opens.
   let focused = false;
   for (let i = 0; i < 5 && !focused; ++i) {

@@ -12,7 +12,10 @@
 #include "app/GameApp.h"
 #include "game/GameSetup.h"
 #include "platform/DataRoot.h"
+#include "ui/UiCanvas.h"
+#include "ui/UiGraphic.h"
 #include "ui/UiInput.h"
+#include "ui/UiInputField.h"
 
 extern "C" {
 
@@ -34,6 +37,18 @@ EMSCRIPTEN_KEEPALIVE const char* rw_web_tap_target(const char* label, int drawab
                ? std::to_string(at.x) + "," + std::to_string(static_cast<float>(drawableHeight) - at.y)
                : "";
   return s_text.c_str();
+}
+
+// Whether an input field that takes touches lies under (x, y), in drawable pixels from the top
+// left. Safari on iOS opens the keyboard only for a focus made inside the touch's own handler, a
+// frame before the game sees the tap: the page asks this there and focuses its input at once.
+EMSCRIPTEN_KEEPALIVE int rw_web_text_field_at(float x, float y, int drawableHeight) {
+  const rw::Vec2 at = rw::UiCanvas::Screen().ScreenToCanvas({x, static_cast<float>(drawableHeight) - y});
+  rw::UiGraphic* hit = rw::UiInput::Raycast(at);
+  for (rw::Transform* t = hit ? &hit->Object().GetTransform() : nullptr; t; t = t->Parent()) {
+    if (const auto* field = t->Object().GetComponent<rw::UiInputField>()) return field->interactable ? 1 : 0;
+  }
+  return 0;
 }
 
 }  // extern "C"
