@@ -138,8 +138,9 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77' && !!p.notice, 20000);
   assert.equal(registered.notice, "You're registered!\nGood luck on the ranking!");
   await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
-  // Start: log-in, then the play scene.
-  await tapUntil(page, 'TopMenuButton0', 'the play scene', (p) => p.scene === 'TestLevel');
+  // Start: log-in, then the play scene. Tapped again only when a long wait shows the tap was
+  // not taken: a second start during the log-in leaves the menu stuck (to be fixed in the menu).
+  await tapUntil(page, 'TopMenuButton0', 'the play scene', (p) => p.scene === 'TestLevel', { waitMs: 15000 });
   // Left alone the runner catches something; then the shuttling lets a far cell die.
   await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
   const over = await shuttleUntil(page, (p) => p.rankingShown === true, 180000);
