@@ -45,8 +45,8 @@ def transfer_size(folder: pathlib.Path) -> int:
     for path in folder.rglob("*"):
         if not path.is_file() or path.suffix in (".br", ".gz"):
             continue
-        sizes = [path.stat().st_size] + [t.stat().st_size for t in (path.with_name(path.name + ".br"),) if t.exists()]
-        total += min(sizes)
+        brotli_twin = path.with_name(path.name + ".br")
+        total += brotli_twin.stat().st_size if brotli_twin.exists() else path.stat().st_size
     return total
 
 

@@ -64,7 +64,6 @@
     writeJournal();
     sync();
   };
-  Module['ringwashSavesPending'] = function () { return syncing; };
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
