@@ -1,6 +1,6 @@
 // The name dialog against the real ranking server: the register button off while empty, 11
-// characters refused before sending, a forbidden or taken name told as taken with the saved name
-// unchanged, a cancelled dialog followed by a registration, and the notices' texts.
+// characters refused before sending, a forbidden name told as taken with the saved name unchanged,
+// the installation's own name given back after the save record lost it, a cancelled dialog followed by a registration, and the notices' texts.
 #include <chrono>
 #include <thread>
 
@@ -91,9 +91,9 @@ TEST_F(NameInputTest, RefusalsAreToldAndLeaveTheSavedName) {
   dialog->Show();
   Frame();
   notice->_okButton->Press();
-  Send("MIKA");  // taken, in another case
-  FramesUntil(NameInputUI::State::Error_UsedName);
-  EXPECT_EQ(controller->UserName(), SaveData::kDefaultUserName);
+  Send("MIKA");  // taken, in another case, by this installation's own account: given back as spelt
+  FramesUntil(NameInputUI::State::Success);
+  EXPECT_EQ(controller->UserName(), "Mika");
 }
 
 TEST_F(NameInputTest, CancelThenRegisterTenCharactersReportsRegistered) {

@@ -304,6 +304,41 @@ TEST_F(RankingAccountClientTest, RegistrationOutcomesAndTheSavedName) {
   EXPECT_STREQ(NameRegistration::NoticeKey(NameRegistration::Outcome::UsedName), "Text_NameRegisterdAlready");
 }
 
+// A save record whose name was lost (a damaged field) must not lock the player out of their own name;
+// another installation's account stays refused.
+TEST_F(RankingAccountClientTest, NameTakenByThisInstallationIsGivenBackOthersStayRefused) {
+  {
+    SaveStore other(folder / "other-phone");
+    RankingAccount elsewhere(client, other, "RingwashPass");
+    ASSERT_FALSE(Wait([&](auto cb) { elsewhere.SignUpAsync("Someone", cb); }));
+  }
+  SaveSystem save(folder);
+  RankingAccount account(client, save.Store(), "RingwashPass");
+  NameRegistration registration(account, save);
+  ASSERT_FALSE(Wait([&](auto cb) { account.SignUpAsync("Rin", cb); }));
+  client.LogOut();
+  ASSERT_EQ(save.UserName(), SaveData::kDefaultUserName);  // as after a record that lost its name
+
+  struct Case {
+    std::string name;
+    NameRegistration::Outcome outcome;
+    std::string savedName;
+  };
+  for (const Case& c : {Case{"Someone", NameRegistration::Outcome::UsedName, "NO NAME"},
+                        Case{"Rin", NameRegistration::Outcome::Registered, "Rin"}}) {
+    std::optional<NameRegistration::Outcome> outcome;
+    ASSERT_EQ(registration.Register(c.name, [&](NameRegistration::Outcome o) { outcome = o; }),
+              NameRegistration::Outcome::Connecting);
+    FramesUntil([&] { return outcome.has_value(); });
+    EXPECT_EQ(*outcome, c.outcome) << c.name;
+    EXPECT_EQ(save.UserName(), c.savedName) << c.name;
+  }
+  EXPECT_EQ(server.User("Someone")["password"].get<std::string>().size(), 12 + 2 * RankingAccount::kSecretBytes);
+  SaveSystem reloaded(folder);
+  ASSERT_TRUE(reloaded.Load());
+  EXPECT_EQ(reloaded.UserName(), "Rin");
+}
+
 TEST_F(RankingAccountClientTest, ChallengeLoginCountsAndAFailedLoginOnlyLogs) {
   SaveStore store(folder);
   RankingAccount account(client, store, "RingwashPass");

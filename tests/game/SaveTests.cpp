@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -157,28 +159,97 @@ TEST_F(SaveTest, ClearResetsOpenedStagePlayStageAndCheckpoint) {
   EXPECT_EQ(respawnStageIdx, 0);
 }
 
-TEST_F(SaveTest, RecordsThatAreNotSaveDataDoNotDecode) {
-  const char* cases[] = {
-      "",
-      "{not json",
-      "[1,2,3]",
-      R"({"_maxContinue":"two"})",
-      R"({"_userName":7})",
-      R"({"_privateScores":{"name":"x"}})",
-      R"({"_privateScores":[{},{},{},{},{},{},{},{},{},{},{}]})",
-      R"({"_privateScores":[{"name":"x","score":5,"registerDate":"yesterday"}]})",
-      R"({"_privateScores":[7]})",
-  };
-  for (const char* text : cases) {
+TEST_F(SaveTest, RecordsThatAreNotJsonObjectsDoNotDecode) {
+  for (const char* text : {"", "{not json", "[1,2,3]", "\"SaveData\"", "null"}) {
     std::string reason;
     EXPECT_FALSE(SaveData::Decode(text, &reason).has_value()) << text;
     EXPECT_FALSE(reason.empty()) << text;
   }
-  // Damaged volumes come back within 0..1.
-  const auto loud = SaveData::Decode(R"({"_seVolume":7.5,"_bgmVolume":-1})");
-  ASSERT_TRUE(loud.has_value());
-  EXPECT_FLOAT_EQ(loud->_seVolume, 1.0f);
-  EXPECT_FLOAT_EQ(loud->_bgmVolume, 0.0f);
+}
+
+// One damaged field takes its default (or is clamped) and names itself; every other field is kept.
+TEST_F(SaveTest, DamagedFieldTakesItsDefaultAloneAndTheRestIsKept) {
+  const auto good = RankingTestObject::Score("Rin", 500, "26/12/23 Wed");
+  struct Case {
+    const char* field;
+    const char* json;
+    std::function<void(SaveData&)> expect;  // changes a copy of the good record into the expected one
+  };
+  const Case cases[] = {
+      {"_flag", "null", [](SaveData& d) { d._flag = 0; }},
+      {"_flag", "-3", [](SaveData& d) { d._flag = 0; }},
+      {"_maxContinue", "\"5\"", [](SaveData& d) { d._maxContinue = 2; }},
+      {"_maxContinue", "1e20", [](SaveData& d) { d._maxContinue = SaveData::kMaxContinueNums; }},
+      {"_maxContinue", "-4", [](SaveData& d) { d._maxContinue = 0; }},
+      {"_openedStageIdx", "99999999999", [](SaveData& d) { d._openedStageIdx = 27; }},
+      {"_openedStageIdx", "[]", [](SaveData& d) { d._openedStageIdx = 0; }},
+      {"_seVolume", "7.5", [](SaveData& d) { d._seVolume = 1; }},
+      {"_bgmVolume", "-1", [](SaveData& d) { d._bgmVolume = 0; }},
+      {"_bgmVolume", "true", [](SaveData& d) { d._bgmVolume = 1; }},
+      {"_userName", "7", [](SaveData& d) { d._userName = SaveData::kDefaultUserName; }},
+      {"_userName", "\"\"", [](SaveData& d) { d._userName = SaveData::kDefaultUserName; }},
+      // A language the game does not have is asked again on the title screen.
+      {"_language", "5", [](SaveData& d) { d._language = 0; d._flag &= ~SaveData::SettedLanguageSetting; }},
+      {"_language", "\"en\"", [](SaveData& d) { d._language = 0; d._flag &= ~SaveData::SettedLanguageSetting; }},
+      {"_privateScores", "{\"name\":\"x\"}", [](SaveData& d) { d._privateScores = {}; }},
+  };
+  SaveData base;
+  base._maxContinue = 7;
+  base._openedStageIdx = 12;
+  base._language = 1;
+  base._seVolume = 0.5f;
+  base._bgmVolume = 0.25f;
+  base._userName = "Rin";
+  base._flag = SaveData::SettedLanguageSetting | SaveData::Tutorial_StateSelect;
+  base._privateScores[0] = good;
+  for (const Case& c : cases) {
+    auto record = nlohmann::json::parse(base.Encode());
+    record[c.field] = nlohmann::json::parse(c.json);
+    std::vector<std::string> problems;
+    const auto decoded = SaveData::Decode(record.dump(), nullptr, &problems);
+    ASSERT_TRUE(decoded.has_value()) << c.field << " = " << c.json;
+    SaveData expected = base;
+    c.expect(expected);
+    EXPECT_EQ(*decoded, expected) << c.field << " = " << c.json;
+    ASSERT_EQ(problems.size(), 1u) << c.field << " = " << c.json;
+    EXPECT_TRUE(problems[0].starts_with(std::string(c.field) + ": ")) << problems[0];
+  }
+}
+
+TEST_F(SaveTest, UnreadablePrivateScoresAreDroppedAndTheOthersMoveUp) {
+  const std::string text = R"({"_userName":"Rin","_privateScores":[)"
+                           R"({"name":"Rin","score":900,"registerDate":"26/12/23 Wed"},)"
+                           R"({"name":"Rin","score":800,"registerDate":"yesterday"},)"
+                           R"(7,)"
+                           R"({"name":"Rin","score":1e12,"registerDate":"26/12/20 Sun"},)"
+                           R"({"name":null},{},{},{},{},{},{},{}]})";
+  std::vector<std::string> problems;
+  const auto decoded = SaveData::Decode(text, nullptr, &problems);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->_userName, "Rin");
+  EXPECT_EQ(decoded->_privateScores[0], RankingTestObject::Score("Rin", 900, "26/12/23 Wed"));
+  EXPECT_EQ(decoded->_privateScores[1], RankingTestObject::Score("Rin", INT_MAX, "26/12/20 Sun"));
+  for (int i = 2; i < SaveData::kPrivateScoreNums; ++i) EXPECT_TRUE(decoded->_privateScores[i].IsEmpty()) << i;
+  const std::vector<std::string> fields = {"_privateScores: ", "_privateScores[1]: ", "_privateScores[2]: ",
+                                           "_privateScores[3].score: "};
+  ASSERT_EQ(problems.size(), fields.size());
+  // Eleven entries: the list's own problem comes first.
+  for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_TRUE(problems[i].starts_with(fields[i])) << problems[i];
+}
+
+TEST_F(SaveTest, LoadKeepsTheNameOfARecordWithADamagedFieldAndLogsTheField) {
+  {
+    SaveStore store(_dir);
+    store.SaveRecord(SaveSystem::kSaveDataKey, R"({"_maxContinue":5,"_userName":"Rin","_flag":null})");
+  }
+  SaveSystem save(_dir);
+  ASSERT_TRUE(save.Load());
+  EXPECT_EQ(save.UserName(), "Rin");
+  EXPECT_EQ(save.CurrentSaveData()._maxContinue, 5);
+  EXPECT_EQ(save.CurrentSaveData()._flag, 0);
+  ASSERT_EQ(_warnings.size(), 1u);
+  EXPECT_NE(_warnings[0].find("_flag"), std::string::npos) << _warnings[0];
+  EXPECT_EQ(RecordKeys(), std::vector<std::string>{SaveSystem::kSaveDataKey});  // nothing moved aside
 }
 
 TEST_F(SaveTest, UndecodableRecordIsMovedAsideAndDefaultsAreUsed) {
@@ -226,6 +297,38 @@ TEST_F(SaveTest, UnreadableDatabaseIsMovedAsideAndTheGameStarts) {
   EXPECT_EQ(reopened.UserName(), "After");
 }
 
+// A database of another layout (another build's, or a hand-made one) would fail every save for ever.
+TEST_F(SaveTest, DatabaseWithAnotherLayoutIsMovedAsideLikeABrokenOne) {
+  const char* layouts[] = {
+      "CREATE TABLE records(key TEXT PRIMARY KEY, payload TEXT);",
+      "CREATE TABLE records(key TEXT, value TEXT);",  // no key constraint: saves cannot replace
+      "CREATE TABLE prefs(name TEXT PRIMARY KEY, value INTEGER);",
+  };
+  for (const char* layout : layouts) {
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, layout, nullptr, nullptr, nullptr), SQLITE_OK) << layout;
+    sqlite3_close(db);
+    _warnings.clear();
+
+    SaveSystem save(_dir);
+    EXPECT_FALSE(save.Load()) << layout;
+    ASSERT_TRUE(save.Store().MovedAsidePath().has_value()) << layout;
+    EXPECT_TRUE(fs::exists(*save.Store().MovedAsidePath())) << layout;
+    ASSERT_EQ(_warnings.size(), 1u) << layout;
+    EXPECT_NE(_warnings[0].find("another layout"), std::string::npos) << _warnings[0];
+
+    save.SetUserName("Fresh");
+    ASSERT_TRUE(save.SaveCurrentData()) << layout;
+    ASSERT_TRUE(save.SetContinueStageIdx(3)) << layout;
+    SaveSystem reopened(_dir);
+    ASSERT_TRUE(reopened.Load()) << layout;
+    EXPECT_EQ(reopened.UserName(), "Fresh");
+  }
+}
+
 TEST_F(SaveTest, StoreThatCannotBeCreatedRunsInMemory) {
   // The folder is a plain file, so no database can live in it.
   fs::create_directories(_dir.parent_path());
@@ -255,8 +358,8 @@ TEST_F(SaveTest, RecordSurvivesAKillInTheMiddleOfWriting) {
       close(ready[0]);
       SaveSystem save(_dir);
       save.Load();
-      for (int generation = save.CurrentSaveData()._maxContinue + 1;; ++generation) {
-        save.CurrentSaveData()._maxContinue = generation;
+      for (int generation = save.CurrentSaveData()._flag + 1;; ++generation) {
+        save.CurrentSaveData()._flag = generation;
         save.CurrentSaveData()._userName.assign(kNameLength, static_cast<char>('a' + generation % 26));
         save.SaveCurrentData();
         if (ready[1] >= 0) {
@@ -280,7 +383,7 @@ TEST_F(SaveTest, RecordSurvivesAKillInTheMiddleOfWriting) {
     ASSERT_TRUE(save.Load()) << "round " << round;
     const SaveData& d = save.CurrentSaveData();
     ASSERT_EQ(d._userName.size(), static_cast<std::size_t>(kNameLength));
-    EXPECT_EQ(d._userName, std::string(kNameLength, static_cast<char>('a' + d._maxContinue % 26)));
+    EXPECT_EQ(d._userName, std::string(kNameLength, static_cast<char>('a' + d._flag % 26)));
     EXPECT_TRUE(_warnings.empty());
   }
 }

@@ -20,7 +20,7 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   static constexpr int kContinueCntToShowCM = 3;
   static constexpr int kMaxWorldNums = GameTables::kMaxWorldNums;
   static constexpr int kMaxStagePerOneWorld = GameTables::kMaxStagePerOneWorld;
-  static constexpr int kMaxPlayerContinueNums = 9;
+  static constexpr int kMaxPlayerContinueNums = SaveData::kMaxContinueNums;
 
   enum class Enemy { Red = 0, Yellow = 1, Blue = 2, Item_Flush = 3 };
   static constexpr int kEnemyKinds = 4;

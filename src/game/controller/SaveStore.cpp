@@ -17,6 +17,18 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
 
+constexpr const char* kLoadRecordSql = "SELECT value FROM records WHERE key = ?1;";
+constexpr const char* kSaveRecordSql =
+    "INSERT INTO records(value, key) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
+constexpr const char* kRenameRecordSql = "UPDATE records SET key = ?1 WHERE key = ?2;";
+constexpr const char* kGetIntSql = "SELECT value FROM prefs WHERE key = ?1;";
+constexpr const char* kSetIntSql =
+    "INSERT INTO prefs(value, key) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
+constexpr const char* kDeleteIntSql = "DELETE FROM prefs WHERE key = ?2;";
+// Every statement the store runs; a file where one of them does not compile has another layout.
+constexpr const char* kAllStatements[] = {kLoadRecordSql, kSaveRecordSql, kRenameRecordSql,
+                                          kGetIntSql,     kSetIntSql,     kDeleteIntSql};
+
 // One prepared statement, finalized on scope exit.
 class Statement {
  public:
@@ -113,6 +125,14 @@ bool SaveStore::Open(const std::string& target, std::string* error) {
     }
   }
   ok = ok && Execute(kSchema, error);
+  for (const char* sql : kAllStatements) {
+    if (!ok) break;
+    Statement statement(_db, sql);
+    if (!statement.Ok()) {
+      *error = std::string("its tables have another layout: ") + sqlite3_errmsg(_db);
+      ok = false;
+    }
+  }
   if (!ok) Close();
   return ok;
 }
@@ -147,7 +167,7 @@ bool SaveStore::Write(const char* sql, std::string_view key, const std::string_v
 
 std::optional<std::string> SaveStore::LoadRecord(std::string_view key) {
   if (!_db) return std::nullopt;
-  Statement statement(_db, "SELECT value FROM records WHERE key = ?1;");
+  Statement statement(_db, kLoadRecordSql);
   statement.BindText(1, key);
   const int rc = statement.Step();
   if (rc == SQLITE_ROW) {
@@ -159,8 +179,7 @@ std::optional<std::string> SaveStore::LoadRecord(std::string_view key) {
 }
 
 bool SaveStore::SaveRecord(std::string_view key, std::string_view value) {
-  return Write("INSERT INTO records(value, key) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-               key, &value, nullptr);
+  return Write(kSaveRecordSql, key, &value, nullptr);
 }
 
 std::optional<std::string> SaveStore::MoveRecordAside(std::string_view key) {
@@ -168,13 +187,13 @@ std::optional<std::string> SaveStore::MoveRecordAside(std::string_view key) {
   std::string asideKey = stem;
   for (int n = 2; LoadRecord(asideKey); ++n) asideKey = stem + "-" + std::to_string(n);
   const std::string_view newKey = asideKey;
-  if (!Write("UPDATE records SET key = ?1 WHERE key = ?2;", key, &newKey, nullptr)) return std::nullopt;
+  if (!Write(kRenameRecordSql, key, &newKey, nullptr)) return std::nullopt;
   return asideKey;
 }
 
 std::optional<int> SaveStore::GetInt(std::string_view key) {
   if (!_db) return std::nullopt;
-  Statement statement(_db, "SELECT value FROM prefs WHERE key = ?1;");
+  Statement statement(_db, kGetIntSql);
   statement.BindText(1, key);
   const int rc = statement.Step();
   if (rc == SQLITE_ROW) return sqlite3_column_int(statement.Get(), 0);
@@ -183,10 +202,9 @@ std::optional<int> SaveStore::GetInt(std::string_view key) {
 }
 
 bool SaveStore::SetInt(std::string_view key, int value) {
-  return Write("INSERT INTO prefs(value, key) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-               key, nullptr, &value);
+  return Write(kSetIntSql, key, nullptr, &value);
 }
 
-bool SaveStore::DeleteKey(std::string_view key) { return Write("DELETE FROM prefs WHERE key = ?2;", key, nullptr, nullptr); }
+bool SaveStore::DeleteKey(std::string_view key) { return Write(kDeleteIntSql, key, nullptr, nullptr); }
 
 }  // namespace rw

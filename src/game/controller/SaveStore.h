@@ -1,7 +1,7 @@
 // The device's keyed save store and integer preference store: one SQLite database file in a folder
 // the caller chooses. Every write is one transaction, so a crash or power loss leaves the old value
-// or the new one. A database that cannot be opened or read is moved aside with a timestamp in its
-// name and a fresh one is started; if even that fails the store lives in memory for this run.
+// or the new one. A database that cannot be opened or read, or whose tables have another layout, is
+// moved aside with a timestamp in its name and a fresh one is started; if even that fails the store lives in memory for this run.
 #pragma once
 
 #include <filesystem>

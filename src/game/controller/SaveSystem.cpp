@@ -11,7 +11,9 @@ bool SaveSystem::Load() {
   const auto stored = _store.LoadRecord(kSaveDataKey);
   if (!stored) return false;
   std::string reason;
-  if (auto decoded = SaveData::Decode(*stored, &reason)) {
+  std::vector<std::string> problems;
+  if (auto decoded = SaveData::Decode(*stored, &reason, &problems)) {
+    for (const auto& problem : problems) Log::Warning("Save data field " + problem + "; the rest of the record is kept.");
     _currentSaveData = std::move(*decoded);
     return true;
   }

@@ -23,7 +23,8 @@ class SaveSystem {
   explicit SaveSystem(const std::filesystem::path& folder);
 
   // Start-up: the stored record replaces the fresh one. True when one was found, so the caller
-  // applies its volumes. A record that does not decode is moved aside, logged, and defaults stay.
+  // applies its volumes. A damaged field takes its default alone (logged with its name); a record
+  // that is not a JSON object at all is moved aside, logged, and defaults stay.
   bool Load();
 
   SaveData& CurrentSaveData() { return _currentSaveData; }

@@ -14,23 +14,42 @@ NameRegistration::Outcome NameRegistration::Register(const std::string& input, s
   _account.SignUpAsync(input, [alive, input, onAnswer = std::move(onAnswer)](const std::optional<BackendError>& error) {
     const auto self = alive.lock();
     if (!self) return;
-    Outcome outcome = Outcome::Registered;
-    if (error) {
-      Log::Info("新規登録に失敗: " + error->message);
-      outcome = error->IsDuplicateName() ? Outcome::UsedName : Outcome::NetworkError;
-    } else {
+    if (!error) {
       Log::Info("新規登録に成功");
-      // The account stays on the backend; a forbidden name is told apart from a taken one by nobody.
-      if (NameCheck::CheckNGName(input)) {
-        outcome = Outcome::UsedName;
-      } else {
-        (*self)->_save.SetUserName(input);
-        (*self)->_save.SaveCurrentData();
-      }
+      return (*self)->Finish(input, onAnswer);
     }
-    if (onAnswer) onAnswer(outcome);
+    Log::Info("新規登録に失敗: " + error->message);
+    if (!error->IsDuplicateName()) {
+      if (onAnswer) onAnswer(Outcome::NetworkError);
+      return;
+    }
+    // Taken may mean taken by this installation: a save record that lost its name must not lock
+    // the player out of their own account. Only this installation's password logs in to it.
+    (*self)->_account.LogInAsync(input, [alive, input, onAnswer](const std::optional<BackendError>& loginError) {
+      const auto self = alive.lock();
+      if (!self) return;
+      if (loginError) {
+        if (onAnswer) onAnswer(Outcome::UsedName);
+        return;
+      }
+      // The backend's spelling: names are unique without regard to case.
+      const std::string name = (*self)->_account.CurrentUserName().value_or(input);
+      Log::Info("The name " + name + " is this installation's own account; it is used again.");
+      (*self)->Finish(name, onAnswer);
+    });
   });
   return Outcome::Connecting;
+}
+
+void NameRegistration::Finish(const std::string& input, const std::function<void(Outcome)>& onAnswer) {
+  // The account stays on the backend; a forbidden name is told apart from a taken one by nobody.
+  Outcome outcome = Outcome::UsedName;
+  if (!NameCheck::CheckNGName(input)) {
+    outcome = Outcome::Registered;
+    _save.SetUserName(input);
+    _save.SaveCurrentData();
+  }
+  if (onAnswer) onAnswer(outcome);
 }
 
 const char* NameRegistration::NoticeKey(Outcome outcome) {

@@ -1,6 +1,7 @@
 // Registering the player's ranking name, as the name dialog drives it: too long is refused at once;
 // otherwise the account is created, and a taken or forbidden name, a network failure or success
-// comes back on the main thread. Only success stores the name in the save data.
+// comes back on the main thread. A name taken by this installation's own account (its save record
+// lost the name) is logged in to and counts as registered. Only success stores the name in the save data.
 #pragma once
 
 #include <functional>
@@ -28,6 +29,9 @@ class NameRegistration {
   static const char* NoticeKey(Outcome outcome);
 
  private:
+  // The account is this installation's: a forbidden name is still refused, any other is saved.
+  void Finish(const std::string& input, const std::function<void(Outcome)>& onAnswer);
+
   RankingAccount& _account;
   SaveSystem& _save;
   std::shared_ptr<NameRegistration*> _alive = std::make_shared<NameRegistration*>(this);

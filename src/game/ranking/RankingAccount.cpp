@@ -47,6 +47,11 @@ bool RankingAccount::CountLoginAsync(ParseClient::SaveCallback callback) {
   return true;
 }
 
+std::optional<std::string> RankingAccount::CurrentUserName() {
+  const ParseObject* user = _client.CurrentUser();
+  return user ? user->GetString("username") : std::nullopt;
+}
+
 std::string RankingAccount::NextLoginNums(const ParseObject& user) {
   const std::optional<std::string> stored = user.GetString(kUserLoginNum);
   long long count = 0;

@@ -3,6 +3,7 @@
 // preference store beside the save record, never logged or shown), sign-up, log-in and the login count.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "backend/ParseClient.h"
@@ -23,6 +24,9 @@ class RankingAccount {
   // After a log-in: counts it in the current user's "LoginNums" and saves the user. False (nothing
   // sent) when no user is logged in.
   bool CountLoginAsync(ParseClient::SaveCallback callback);
+
+  // The logged-in account's name as the backend spells it; nullopt when nobody is logged in.
+  std::optional<std::string> CurrentUserName();
 
   // "LoginNums" after one more login: the stored decimal count plus one, "1" when absent or unreadable.
   static std::string NextLoginNums(const ParseObject& user);
