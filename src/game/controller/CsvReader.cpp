@@ -57,6 +57,12 @@ std::vector<CsvReader::Record> CsvReader::Parse(std::string_view text) {
       }
       fieldQuoted = true;
       if (i + 1 < text.size() && text[i + 1] != ',' && text[i + 1] != '\n' && text[i + 1] != '\r') {
+        // A field that ran over lines into text is an opening quote left unclosed: the fault
+        // is where it opened, not at the later quote that happened to close it.
+        if (line != openedOn) {
+          throw Error(openedOn, "quoted field is never closed (the quote on line " + std::to_string(line) +
+                                    " that ends it is followed by text)");
+        }
         throw Error(line, "text after a closing quote");
       }
     } else if (c == ',') {

@@ -155,6 +155,30 @@ void CheckBackgroundType(int value, const char* column, const std::string& fileN
   }
 }
 
+// A value that play cannot run with. The reason says what the value would do to a run.
+void CheckAbove(double value, double min, bool orEqual, const char* column, const char* why, const std::string& file,
+                int line) {
+  if (orEqual ? value >= min : value > min) return;
+  std::ostringstream text;
+  text << column << " " << value << " must be " << (orEqual ? "at least " : "above ") << min << " (" << why << ")";
+  throw TableLoadError(file, line, text.str());
+}
+
+// What a stage row and a cycle row share: how viruses come and what they do.
+void CheckEmission(const std::string& file, int line, float createInterval, int groupNums, float pathSpeed,
+                   float baseSpeed, float red, float yellow, float blue, float itemFlush, int redLevel, int yellowLevel) {
+  CheckAbove(createInterval, 0, true, "CreateEnemiesInterval", "a wait between groups cannot be negative", file, line);
+  CheckAbove(groupNums, 1, true, "EnemyNumsInOneGroup", "a group brings at least one virus", file, line);
+  CheckAbove(pathSpeed, 0, false, "EnemyPathSpeed", "at 0 no virus ever comes and the stage never ends", file, line);
+  CheckAbove(baseSpeed, 0, false, "EnemyBaseSpeed", "at 0 a launched virus never reaches the ring", file, line);
+  if (!(red > 0 || yellow > 0 || blue > 0)) {
+    throw TableLoadError(file, line, "EnemyRed, EnemyYellow and EnemyBlue are all 0 or less: no virus would ever come");
+  }
+  CheckAbove(itemFlush, 0, true, "Item_Flush", "a negative interval makes every emission a flush item", file, line);
+  CheckAbove(redLevel, 0, true, "RedLevel", "the number of copies a red virus splits into", file, line);
+  CheckAbove(yellowLevel, 0, true, "YellowLevel", "extra bullets of a yellow virus", file, line);
+}
+
 void CheckStages(const LoadedTable<StageDataExcelData>& loaded) {
   const std::string file = GameTables::kStageFile;
   const auto& rows = loaded.table.sheets.front().list;
@@ -173,6 +197,10 @@ void CheckStages(const LoadedTable<StageDataExcelData>& loaded) {
                                std::to_string(lineOfStage[row.Stage]));
     }
     lineOfStage[row.Stage] = line;
+    CheckEmission(file, line, row.CreateEnemiesInterval, row.EnemyNumsInOneGroup, row.EnemyPathSpeed,
+                  row.EnemyBaseSpeed, row.EnemyRed, row.EnemyYellow, row.EnemyBlue, row.Item_Flush, row.RedLevel,
+                  row.YellowLevel);
+    CheckAbove(row.ClearScore, 0, false, "ClearScore", "at 0 the stage clears before it starts", file, line);
     CheckBackgroundType(row.BGType, "BGType", file, line);
   }
   for (int stage = 0; stage < GameTables::kStageNums; ++stage) {
@@ -192,8 +220,17 @@ void CheckCycles(const LoadedTable<ChallengeModeData>& loaded) {
                            "Cycle " + std::to_string(row.Cycle) + " found where cycle " + std::to_string(i) +
                                " was expected (keys run 0, 1, 2 ... in order)");
     }
-    // The cycle's progress is divided by it every frame.
-    if (!(row.TimeToMaxParam > 0)) throw TableLoadError(file, line, "TimeToMaxParam must be above 0");
+    CheckAbove(row.Time, 0, false, "Time", "a cycle that lasts no time is skipped at once", file, line);
+    CheckAbove(row.TimeToMaxParam, 0, false, "TimeToMaxParam", "the cycle's progress is divided by it every frame",
+               file, line);
+    // Both ends of each ramp must be playable, the values between them are.
+    for (const bool atMax : {false, true}) {
+      CheckEmission(file, line, atMax ? row.MaxCreateEnemiesInterval : row.CreateEnemiesInterval,
+                    atMax ? row.MaxEnemyNumsInOneGroup : row.EnemyNumsInOneGroup,
+                    atMax ? row.MaxEnemyPathSpeed : row.EnemyPathSpeed,
+                    atMax ? row.MaxEnemyBaseSpeed : row.EnemyBaseSpeed, row.EnemyRed, row.EnemyYellow, row.EnemyBlue,
+                    row.Item_Flush, row.RedLevel, row.YellowLevel);
+    }
     CheckBackgroundType(row.BGMTYpe, "BGMTYpe", file, line);
   }
 }
@@ -202,12 +239,30 @@ void CheckCombos(const LoadedTable<ComboDataExcelData>& loaded) {
   const std::string file = GameTables::kComboFile;
   RequireRows(loaded, file);
   const auto& rows = loaded.table.sheets.front().list;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (rows[i].Combo <= rows[i - 1].Combo) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    CheckAbove(rows[i].Score, 0, false, "Score", "a multiplier of 0 or less takes the score away", file,
+               loaded.rowLines[i]);
+    if (i > 0 && rows[i].Combo <= rows[i - 1].Combo) {
       throw TableLoadError(file, loaded.rowLines[i],
                            "Combo " + std::to_string(rows[i].Combo) + " does not rise above the row before (" +
                                std::to_string(rows[i - 1].Combo) + ")");
     }
+  }
+}
+
+void CheckScores(const LoadedTable<rw::GameDataExcelData>& loaded) {
+  const std::string file = GameTables::kGameDataFile;
+  RequireRows(loaded, file);
+  const auto& row = loaded.table.sheets.front().list.front();
+  const int line = loaded.rowLines.front();
+  const char* kWhy = "a negative score takes points away";
+  CheckAbove(row.RedVirusScore, 0, true, "RedVirusScore", kWhy, file, line);
+  CheckAbove(row.YellowVirusScore, 0, true, "YellowVirusScore", kWhy, file, line);
+  CheckAbove(row.BlueVirusScore, 0, true, "BlueVirusScore", kWhy, file, line);
+  CheckAbove(row.WallScore, 0, true, "WallScore", kWhy, file, line);
+  CheckAbove(row.FlushScoreRate, 0, true, "FlushScoreRate", kWhy, file, line);
+  if (!(row.RedVirusScore > 0 || row.YellowVirusScore > 0 || row.BlueVirusScore > 0 || row.WallScore > 0)) {
+    throw TableLoadError(file, line, "every base score is 0: no stage could be cleared");
   }
 }
 
@@ -228,7 +283,7 @@ GameTables GameTables::LoadFromFolder(const std::filesystem::path& folder) {
   auto challenge = LoadTable<ChallengeModeData>(folder, kChallengeFile);
   CheckCycles(challenge);
   auto gameData = LoadTable<rw::GameDataExcelData>(folder, kGameDataFile);
-  RequireRows(gameData, kGameDataFile);
+  CheckScores(gameData);
   auto combo = LoadTable<ComboDataExcelData>(folder, kComboFile);
   CheckCombos(combo);
   auto text = LoadTable<rw::LocalizedTextExcelData>(folder, kLocalizedTextFile);
