@@ -108,7 +108,9 @@ float SynthVoice::Oscillate(float& phase, float increment) {
     }
     case SynthPatch::Wave::Square: {
       const float duty = _patch->duty;
-      s = phase < duty ? 1.0f : -1.0f;
+      // A pulse of +-1 averages 2 duty - 1; taking that off centres it on zero and leaves its
+      // sound alone (only the constant part goes).
+      s = (phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f);
       s += PolyBlep(phase, increment);
       float t2 = phase - duty;
       if (t2 < 0.0f) t2 += 1.0f;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,20 @@ TEST(CueSheet, EveryCueRendersAudibleWithoutClipping) {
     } else {
       EXPECT_FALSE(cue.loop) << cue.name;
       EXPECT_LE(seconds, 2.5) << cue.name;
+    }
+  }
+}
+
+// A DC offset wastes headroom and thumps at a cue's start and end: every cue is centred on zero.
+TEST(CueSheet, EveryCueIsCentredOnZero) {
+  const CueSheet& sheet = test::GameSheet();
+  for (const Cue& cue : sheet.Cues()) {
+    const auto samples = CueExport::Render(sheet, cue, 1);
+    ASSERT_FALSE(samples.empty()) << cue.name;
+    std::array<double, 2> sum{};
+    for (std::size_t i = 0; i < samples.size(); ++i) sum[i % 2] += samples[i];
+    for (const double channel : sum) {
+      EXPECT_LE(std::fabs(channel / static_cast<double>(samples.size() / 2)), 0.002) << cue.name;
     }
   }
 }
