@@ -73,6 +73,22 @@ TEST_F(RankingSceneTest, RowsShowPlacesBlanksAndThePlayersOwnRecords) {
   EXPECT_FALSE(board._changeDurationButton->Object().ActiveSelf());  // no period for the own list
 }
 
+// The title is set when the list or the language changes, and stays put in between.
+TEST_F(RankingSceneTest, TitleFollowsTheListAndTheLanguage) {
+  RankingGroupUI& board = Board();
+  board.ShowPlayer();
+  Frames(1);
+  const std::string japanese = Localize::GetText("MonthlyTop10");
+  EXPECT_EQ(Text(board._rankingTitle), japanese);
+  Frames(3);
+  EXPECT_EQ(Text(board._rankingTitle), japanese);
+
+  controller->_currentSaveData->_language = static_cast<int>(Localize::Language::English);
+  Frames(1);
+  EXPECT_EQ(Text(board._rankingTitle), Localize::GetText("MonthlyTop10"));
+  EXPECT_NE(Text(board._rankingTitle), japanese);
+}
+
 TEST_F(RankingSceneTest, TheNewScoreBlinksTowardsTheHighlightColour) {
   RankingGroupUI& board = Board();
   std::vector<Score> day;

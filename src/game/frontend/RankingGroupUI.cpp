@@ -154,24 +154,23 @@ void RankingGroupUI::ApplyLook() {
     const bool selected = look.selectedTab && static_cast<int>(*look.selectedTab) == i;
     if (_tabImages[i]) _tabImages[i]->color = selected ? _tabSelectColor : _tabDeselectColor;
   }
-  if (_rankingTitle && !look.titleKey.empty()) {
-    const std::string& title = Localize::GetText(look.titleKey);  // no copy: this runs every frame
-    if (_rankingTitle->Text() != title) _rankingTitle->SetText(title);
-  }
-  if (_rankingDuration) {
-    _rankingDuration->Object().SetActive(look.period);
-    if (_rankingDuration->Text() != look.periodText) _rankingDuration->SetText(look.periodText);
-  }
-  if (_changeDurationButton) {
-    _changeDurationButton->Object().SetActive(look.period);
-    const Ranking r = _board->CurrentRanking();
-    const bool previous = r == Ranking::PrevMonthly || r == Ranking::PrevWeekly || r == Ranking::PrevDayly;
-    if (LocalizedText* caption = _changeDurationButton->label->Object().GetComponent<LocalizedText>()) {
-      const char* key = previous ? "CurrentPeriod" : "PrevPeriod";
-      if (caption->Key() != key) {
-        caption->SetKey(key);
-        caption->Renewal();
-      }
+  if (_rankingDuration) _rankingDuration->Object().SetActive(look.period);
+  if (_changeDurationButton) _changeDurationButton->Object().SetActive(look.period);
+  // Texts are looked up only when the language or what the board shows has changed.
+  const Ranking r = _board->CurrentRanking();
+  const bool previous = r == Ranking::PrevMonthly || r == Ranking::PrevWeekly || r == Ranking::PrevDayly;
+  const ShownTexts texts{CurrentSave()._language, look.titleKey, look.periodText, previous};
+  if (!_shownTexts || *_shownTexts != texts) {
+    const bool languageChanged = _shownTexts && _shownTexts->language != texts.language;
+    _shownTexts = texts;
+    if (_rankingTitle && !look.titleKey.empty()) _rankingTitle->SetText(Localize::GetText(look.titleKey));
+    if (_rankingDuration) _rankingDuration->SetText(look.periodText);
+    LocalizedText* caption =
+        _changeDurationButton ? _changeDurationButton->label->Object().GetComponent<LocalizedText>() : nullptr;
+    const char* key = previous ? "CurrentPeriod" : "PrevPeriod";
+    if (caption && (caption->Key() != key || languageChanged)) {
+      caption->SetKey(key);
+      caption->Renewal();
     }
   }
   if (_list) {

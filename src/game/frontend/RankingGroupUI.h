@@ -1,10 +1,13 @@
 // The ranking board's widgets over its behaviour (RankingBoard): the list title, four tabs, the
 // period text and switch, the connecting and error messages, and 100 rows in a scrolling list.
-// The buttons go to the board; every frame the widgets show what the board says.
+// The buttons go to the board; every frame the widgets show what the board says, and its texts
+// are looked up again only when the language or the board's title, period or direction changes.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <span>
 
 #include "audio/CuePlayer.h"
@@ -74,6 +77,15 @@ class RankingGroupUI : public Component {
   void OnLateUpdate() override;
 
  private:
+  // What the texts were last set from.
+  struct ShownTexts {
+    int language = 0;
+    std::string titleKey;
+    std::string periodText;
+    bool previousPeriod = false;
+    bool operator==(const ShownTexts&) const = default;
+  };
+
   void Press(bool counted, int cue);
   void ApplyLook();
   static void ToggleCanvasGroup(UiCanvasGroup* group, bool b);
@@ -83,6 +95,7 @@ class RankingGroupUI : public Component {
   UiCanvasGroup* _group = nullptr;
   std::array<RankingCellUI*, kRanjingMaxNums> _rankingCellUIs{};
   std::array<RankingRows::Row, kRanjingMaxNums> _shownRows{};  // what each cell was last set up with
+  std::optional<ShownTexts> _shownTexts;
 };
 
 }  // namespace rw
