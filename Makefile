@@ -1,8 +1,8 @@
-# make play: install what is missing, build release, start the game.
+# make play: install what is missing, build the game (not the tests and benchmarks), start it.
 # make test: install what is missing, build, run every test through CTest.
 # make web: the browser build in build/web (served by build/bin/ringwash-server --web build/web).
 # make test-web: the web build's end-to-end tests in headless Chromium.
-.PHONY: play test test-asan build deps clean web web-deps test-web
+.PHONY: play test test-asan build configure deps clean web web-deps test-web
 
 SHELL := /bin/bash
 PRESET ?= release
@@ -11,11 +11,17 @@ WEB_BUILD := build/web-build
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+# What play needs: the game, which brings the share/ folder it loads its data and assets from.
+PLAY_TARGETS := ringwash
+
+configure: deps
 	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
 	@cmake --build --preset $(PRESET)
 
-play: build
+play: configure
+	@cmake --build --preset $(PRESET) --target $(PLAY_TARGETS)
 	./build/bin/ringwash
 
 test: build
