@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/QuietSoundLibrary.h"
+
 namespace rw {
 
 AudioDevice::Ring::Ring() : _frames(static_cast<size_t>(kCapacityFrames) * kChannels, 0.0f) {}
@@ -78,6 +80,7 @@ AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open() {
   if (_device != 0) return true;
+  const QuietSoundLibrary quiet;  // the failure, if any, is told once by the caller
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       _lastError = SDL_GetError();

@@ -1,6 +1,16 @@
-// Window and GL context headless, a failed context reported, SDL events turned into platform events.
+// Window and GL context headless, a failed context reported, SDL events turned into platform events,
+// and an audio device probe that leaves the terminal to the game.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/AudioDevice.h"
 
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -37,6 +47,35 @@ TEST(Window, NoGlDriverFailsWithAMessageNotACrash) {
   window.SwapBuffers();  // harmless on a closed window
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+// Without a sound card ALSA prints lines of its own before SDL gives up; the game says it once itself.
+// (With a card the device opens and nothing is printed either.)
+TEST(AudioDevice, ProbingLeavesNoLinesOfTheSoundLibrary) {
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "audio already started with another driver";
+  const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string savedDriver = driver ? driver : "";
+  SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+  std::string pattern = (std::filesystem::temp_directory_path() / "rw_stderr_XXXXXX").string();
+  const int file = mkstemp(pattern.data());
+  ASSERT_GE(file, 0);
+  std::fflush(stderr);
+  const int savedStderr = dup(2);
+  dup2(file, 2);
+  {
+    AudioDevice device;
+    device.Open();
+    device.Close();
+  }
+  std::fflush(stderr);
+  dup2(savedStderr, 2);
+  close(savedStderr);
+  close(file);
+  std::ifstream in(pattern);
+  const std::string printed((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(pattern);
+  SDL_setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 TEST(Clock, IsMonotonic) {

@@ -1,0 +1,9 @@
+// The browser's audio prints nothing of its own: nothing to quiet.
+#include "platform/QuietSoundLibrary.h"
+
+namespace rw {
+
+QuietSoundLibrary::QuietSoundLibrary() = default;
+QuietSoundLibrary::~QuietSoundLibrary() = default;
+
+}  // namespace rw
