@@ -16,6 +16,7 @@
 #include "game/level/PlayerContinueNumUI.h"
 #include "game/level/SettingMenuUI.h"
 #include "game/level/TutorialPages.h"
+#include "game/scenes/TestLevelScene.h"
 #include "game/world/Bomb.h"
 #include "ui/UiButton.h"
 
@@ -160,6 +161,31 @@ TEST_F(LevelTest, PlayerBurstReachesTheContinueScreenAfterTwoSecondsOrASkippingT
     EXPECT_GE(shownAt, c.shownFrom);
     EXPECT_LE(shownAt, c.shownBy);
     EXPECT_EQ(Time::timeScale, 0) << "the continue screen holds play";
+  }
+}
+
+// The runner is gone after a bullet death; the play field's probe fields stay, in both modes.
+TEST_F(LevelTest, ProbeKeepsThePlayFieldAfterTheRunnerBursts) {
+  for (const char* mode : {"stage", "challenge"}) {
+    SCOPED_TRACE(mode);
+    Load(mode, 2);
+    Quiet();
+    Player()->Dead();
+    nlohmann::ordered_json probe = nlohmann::ordered_json::object();
+    for (int f = 0; f < 130; ++f) {
+      Frame();
+      probe = nlohmann::ordered_json::object();
+      TestLevelScene::FillProbe(probe);
+      ASSERT_TRUE(probe.contains("_hasGameOverStarted")) << "frame " << f << ": " << probe.dump();
+      EXPECT_TRUE(probe["_hasGameOverStarted"].get<bool>());
+      EXPECT_EQ(probe["mode"], mode);
+      EXPECT_TRUE(probe.contains("walls"));
+      EXPECT_FALSE(probe.contains("isDead")) << "the runner is off the field";
+    }
+    // Stage mode reaches the continue screen, challenge mode the score's submission.
+    EXPECT_TRUE(std::string(mode) == "stage" ? probe.value("continueShown", false)
+                                             : probe.value("challengeScoreProcessState", "") == "ConnectingServer")
+        << probe.dump();
   }
 }
 

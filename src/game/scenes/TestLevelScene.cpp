@@ -661,8 +661,7 @@ void TestLevelScene::Build(World& world) {
 void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
   World& world = World::Current();
   TestLevel* level = world.FindObjectOfType<TestLevel>();
-  PathPlayer* player = world.FindObjectOfType<PathPlayer>();
-  if (!level || !player) return;
+  if (!level) return;
   probe["mode"] = IsChallenge() ? "challenge" : "stage";
   probe["score"] = level->Score().Score();
   probe["combo"] = level->Score().Combo();
@@ -683,11 +682,14 @@ void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
     probe["submitted"] = result->SubmittedCount();
     probe["rankingShown"] = result->IsBoardShown();
   }
-  probe["state"] = static_cast<int>(player->GetState());
-  probe["stamina"] = player->Stamina();
-  probe["isSpeedUp"] = player->IsSpeedUp();
-  probe["isReverse"] = player->IsReverse();
-  probe["isDead"] = player->IsDead();
+  // The runner's own fields only while it is on the field: a burst takes it off until the retry.
+  if (const PathPlayer* player = world.FindObjectOfType<PathPlayer>()) {
+    probe["state"] = static_cast<int>(player->GetState());
+    probe["stamina"] = player->Stamina();
+    probe["isSpeedUp"] = player->IsSpeedUp();
+    probe["isReverse"] = player->IsReverse();
+    probe["isDead"] = player->IsDead();
+  }
   if (const PathEnemyFactory* factory = world.FindObjectOfType<PathEnemyFactory>()) {
     using Enemy = SUniqueGameController::Enemy;
     probe["active"] = {{"red", factory->ActiveCount(Enemy::Red)},
