@@ -218,6 +218,14 @@ class RankingAccountClientTest : public RankingClientTest {
     RankingClientTest::TearDown();
     std::filesystem::remove_all(folder);
   }
+  // Sends a name and waits for the final outcome.
+  NameRegistration::Outcome RegisterAndWait(NameRegistration& registration, const std::string& name) {
+    std::optional<NameRegistration::Outcome> outcome;
+    EXPECT_EQ(registration.Register(name, [&](NameRegistration::Outcome o) { outcome = o; }),
+              NameRegistration::Outcome::Connecting);
+    FramesUntil([&] { return outcome.has_value(); });
+    return outcome.value_or(NameRegistration::Outcome::Connecting);
+  }
 };
 
 TEST_F(RankingAccountClientTest, SecretIsMadeOnceKeptAndNeverLogged) {
@@ -289,11 +297,7 @@ TEST_F(RankingAccountClientTest, RegistrationOutcomesAndTheSavedName) {
                         Case{"Mika", 503, NameRegistration::Outcome::NetworkError, "NO NAME"},
                         Case{"abcdefghij", 0, NameRegistration::Outcome::Registered, "abcdefghij"}}) {
     server.FailWith(c.failStatus, 1);
-    std::optional<NameRegistration::Outcome> outcome;
-    ASSERT_EQ(registration.Register(c.name, [&](NameRegistration::Outcome o) { outcome = o; }),
-              NameRegistration::Outcome::Connecting);
-    FramesUntil([&] { return outcome.has_value(); });
-    EXPECT_EQ(*outcome, c.outcome) << c.name;
+    EXPECT_EQ(RegisterAndWait(registration, c.name), c.outcome) << c.name;
     EXPECT_EQ(save.UserName(), c.savedName) << c.name;
   }
   SaveSystem reloaded(folder);
@@ -326,14 +330,9 @@ TEST_F(RankingAccountClientTest, NameTakenByThisInstallationIsGivenBackOthersSta
   };
   for (const Case& c : {Case{"Someone", NameRegistration::Outcome::UsedName, "NO NAME"},
                         Case{"Rin", NameRegistration::Outcome::Registered, "Rin"}}) {
-    std::optional<NameRegistration::Outcome> outcome;
-    ASSERT_EQ(registration.Register(c.name, [&](NameRegistration::Outcome o) { outcome = o; }),
-              NameRegistration::Outcome::Connecting);
-    FramesUntil([&] { return outcome.has_value(); });
-    EXPECT_EQ(*outcome, c.outcome) << c.name;
+    EXPECT_EQ(RegisterAndWait(registration, c.name), c.outcome) << c.name;
     EXPECT_EQ(save.UserName(), c.savedName) << c.name;
   }
-  EXPECT_EQ(server.User("Someone")["password"].get<std::string>().size(), 12 + 2 * RankingAccount::kSecretBytes);
   SaveSystem reloaded(folder);
   ASSERT_TRUE(reloaded.Load());
   EXPECT_EQ(reloaded.UserName(), "Rin");

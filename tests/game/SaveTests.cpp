@@ -22,6 +22,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A record with every field away from its default.
+SaveData FilledRecord() {
+  SaveData d;
+  d._maxContinue = 8;
+  d._openedStageIdx = 14;
+  d._language = 1;
+  d._seVolume = 0.25f;
+  d._bgmVolume = 0.8f;
+  d._userName = "ミカ, \"the\" cleaner";
+  d.SetFlag(SaveData::Tutorial_StateSelect);
+  d.SetFlag(SaveData::SettedLanguageSetting);
+  d._privateScores[0] = RankingTestObject::Score("ミカ", 98765, "26/12/23 Wed");
+  d._privateScores[1] = RankingTestObject::Score("ミカ", 120, "26/12/20 Sun");
+  return d;
+}
+
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,20 +99,10 @@ TEST_F(SaveTest, EveryFieldSurvivesSaveAndLoad) {
   SaveData written;
   {
     SaveSystem save(_dir);
-    SaveData& d = save.CurrentSaveData();
-    d._maxContinue = 9;
-    d._openedStageIdx = 14;
-    d._language = 1;
-    d._seVolume = 0.25f;
-    d._bgmVolume = 0.8f;
-    d._userName = "ミカ, \"the\" cleaner";
-    d.SetFlag(SaveData::Tutorial_StateSelect);
-    d.SetFlag(SaveData::SettedLanguageSetting);
-    d._privateScores[0] = RankingTestObject::Score("ミカ", 98765, "26/12/23 Wed");
-    d._privateScores[1] = RankingTestObject::Score("ミカ", 120, "26/12/20 Sun");
+    save.CurrentSaveData() = FilledRecord();
     ASSERT_TRUE(save.SaveCurrentData());
     ASSERT_TRUE(save.SetContinueStageIdx(9));
-    written = d;
+    written = save.CurrentSaveData();
   }
   SaveSystem save(_dir);
   EXPECT_TRUE(save.Load());
@@ -169,7 +175,6 @@ TEST_F(SaveTest, RecordsThatAreNotJsonObjectsDoNotDecode) {
 
 // One damaged field takes its default (or is clamped) and names itself; every other field is kept.
 TEST_F(SaveTest, DamagedFieldTakesItsDefaultAloneAndTheRestIsKept) {
-  const auto good = RankingTestObject::Score("Rin", 500, "26/12/23 Wed");
   struct Case {
     const char* field;
     const char* json;
@@ -193,15 +198,7 @@ TEST_F(SaveTest, DamagedFieldTakesItsDefaultAloneAndTheRestIsKept) {
       {"_language", "\"en\"", [](SaveData& d) { d._language = 0; d._flag &= ~SaveData::SettedLanguageSetting; }},
       {"_privateScores", "{\"name\":\"x\"}", [](SaveData& d) { d._privateScores = {}; }},
   };
-  SaveData base;
-  base._maxContinue = 7;
-  base._openedStageIdx = 12;
-  base._language = 1;
-  base._seVolume = 0.5f;
-  base._bgmVolume = 0.25f;
-  base._userName = "Rin";
-  base._flag = SaveData::SettedLanguageSetting | SaveData::Tutorial_StateSelect;
-  base._privateScores[0] = good;
+  const SaveData base = FilledRecord();
   for (const Case& c : cases) {
     auto record = nlohmann::json::parse(base.Encode());
     record[c.field] = nlohmann::json::parse(c.json);
