@@ -159,10 +159,13 @@ void RankingGroupUI::ApplyLook() {
   // Texts are looked up only when the language or what the board shows has changed.
   const Ranking r = _board->CurrentRanking();
   const bool previous = r == Ranking::PrevMonthly || r == Ranking::PrevWeekly || r == Ranking::PrevDayly;
-  const ShownTexts texts{CurrentSave()._language, look.titleKey, look.periodText, previous};
-  if (!_shownTexts || *_shownTexts != texts) {
-    const bool languageChanged = _shownTexts && _shownTexts->language != texts.language;
-    _shownTexts = texts;
+  const int language = CurrentSave()._language;
+  // Compared in place: building the texts to compare would allocate every frame.
+  const bool same = _shownTexts && _shownTexts->language == language && _shownTexts->titleKey == look.titleKey &&
+                    _shownTexts->periodText == look.periodText && _shownTexts->previousPeriod == previous;
+  if (!same) {
+    const bool languageChanged = _shownTexts && _shownTexts->language != language;
+    _shownTexts = ShownTexts{language, look.titleKey, look.periodText, previous};
     if (_rankingTitle && !look.titleKey.empty()) _rankingTitle->SetText(Localize::GetText(look.titleKey));
     if (_rankingDuration) _rankingDuration->SetText(look.periodText);
     LocalizedText* caption =

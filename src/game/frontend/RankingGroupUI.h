@@ -83,7 +83,6 @@ class RankingGroupUI : public Component {
     std::string titleKey;
     std::string periodText;
     bool previousPeriod = false;
-    bool operator==(const ShownTexts&) const = default;
   };
 
   void Press(bool counted, int cue);
