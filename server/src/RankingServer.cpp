@@ -13,7 +13,7 @@
 #include "AccessLog.h"
 #include "ClassQuery.h"
 #include "Credentials.h"
-#include "NameRules.h"
+#include "names/NameRules.h"
 #include "ParseError.h"
 #include "RankingStore.h"
 #include "RateLimiter.h"
@@ -413,6 +413,10 @@ void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response&
   const int length = NameRules::Utf16Length(username);
   if (length < 1 || length > NameRules::kMaxNameLength) {
     throw ParseError(ParseError::kValidationError, "username must be 1 to 10 characters");
+  }
+  if (NameRules::HasBadCharacters(username)) {
+    throw ParseError(ParseError::kValidationError,
+                     "username must not contain control or format characters, nor be only spaces");
   }
   if (password.size() > kMaxPasswordBytes) throw ParseError(ParseError::kValidationError, "password is too long");
   const json fields = CheckedUserFields(body, json::object(), true);
