@@ -274,9 +274,10 @@ std::string RankingServer::Impl::OpenSession(const UserRecord& user) {
 json RankingServer::Impl::UserJson(const UserRecord& user, bool withPrivateFields) const {
   json object = {{"objectId", user.objectId},
                  {"username", user.username},
-                 {"createdAt", ServerDate::IsoTime(user.createdAt)},
-                 {"updatedAt", ServerDate::IsoTime(user.updatedAt)}};
+                 {"createdAt", ServerDate::IsoTime(user.createdAt)}};
+  // updatedAt moves with every log-in count, so only the owner may see when they last played.
   if (withPrivateFields) {
+    object["updatedAt"] = ServerDate::IsoTime(user.updatedAt);
     const json fields = json::parse(user.fieldsJson, nullptr, false);
     if (fields.is_object()) object.update(fields);
   }
@@ -452,16 +453,27 @@ void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& 
   if (username.empty()) throw ParseError(ParseError::kUsernameMissing, "username is required.");
   if (password.empty()) throw ParseError(ParseError::kPasswordMissing, "password is required.");
   const std::string key = NameRules::NameKey(username);
-  Limit("login-ip", ClientIp(req), _config.rateLimits.loginPerIp);
-  Limit("login-user", key, _config.rateLimits.loginPerUser);
+  const std::string ip = ClientIp(req);
+  Limit("login-ip", ip, _config.rateLimits.loginPerIp);
+  // Only wrong passwords count against a name, and once a name has had too many, only the
+  // addresses that guessed wrong are refused: its owner still gets in while others guess.
+  const std::string nameFailures = "login-fail|" + key;
+  const std::string guesserFailures = nameFailures + '|' + ip;
+  const int perName = _config.rateLimits.loginPerUser;
+  if (perName > 0 && _limiter.Seen(nameFailures, NowSeconds()) >= perName && _limiter.Seen(guesserFailures, NowSeconds()) > 0) {
+    throw ParseError(ParseError::kRequestLimitExceeded, "Too many requests; try again later.");
+  }
 
   const ParseError wrong(ParseError::kObjectNotFound, "Invalid username/password.");
   const auto user = _store->FindUserByKey(key);
-  if (!user) {
-    Credentials::VerifyNothing(password, _config.hashCost);
+  if (!user) Credentials::VerifyNothing(password, _config.hashCost);
+  if (!user || !Credentials::VerifyPassword(user->passwordHash, password)) {
+    if (perName > 0) {
+      _limiter.Count(nameFailures, NowSeconds());
+      _limiter.Count(guesserFailures, NowSeconds());
+    }
     throw wrong;
   }
-  if (!Credentials::VerifyPassword(user->passwordHash, password)) throw wrong;
   _store->DeleteExpiredSessions(NowMs());
   json answer = UserJson(*user, true);
   answer["sessionToken"] = OpenSession(*user);
