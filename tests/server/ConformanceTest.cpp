@@ -251,10 +251,12 @@ TEST_P(Conformance, ScoresAreCheckedBeforeTheyAreStored) {
   }
   EXPECT_EQ(Scores(api.Get("/parse/classes/Score", {{"order", "score"}})), (std::vector<std::int64_t>{1, 500, 500, 1'000'000'000}));
 
-  for (const char* path : {"/parse/classes/Date", "/parse/classes/NewClass", "/parse/classes/_User"}) {
+  for (const char* path : {"/parse/classes/Date", "/parse/classes/NewClass"}) {
     const Reply reply = api.Post(path, {{"today", "99/12/31 Fri"}}, token);
     EXPECT_EQ(reply.body["code"], 119) << path;
   }
+  // Users are made only by signing up, which the user class also takes, as in Parse.
+  EXPECT_EQ(api.Post("/parse/classes/_User", {{"today", "99/12/31 Fri"}}, token).body["code"], 200);
   EXPECT_EQ(api.Get("/parse/classes/_User").body["code"], 119);
   EXPECT_EQ(api.Put("/parse/classes/Score/abc", {{"score", 5}}, token).body["code"], 119);
 }
