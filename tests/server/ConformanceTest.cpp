@@ -655,6 +655,35 @@ TEST(PostgresInstances, ShareOneDatabase) {
   EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
 }
 
+TEST(PostgresRestart, PooledConnectionsReconnectWithoutErrors) {
+  ServerProcess server(PostgresCluster::Shared().NewDatabase(), ServerProcess::TestSettings());
+  const std::string token = server.Api().SignUp("Steady");
+  constexpr int kClients = 8;
+  // Every client's requests go to the database: a session lookup, and a question not asked before.
+  const auto burst = [&](int round) {
+    std::vector<std::thread> clients;
+    std::vector<std::vector<int>> statuses(kClients);
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        ParseApi api = server.Api();
+        for (int i = 0; i < 5; ++i) {
+          statuses[c].push_back(api.Get("/parse/users/me", {}, token).status);
+          const json where = {{"score", {{"$gt", round * 100 + c * 10 + i}}}};
+          statuses[c].push_back(api.Get("/parse/classes/Score", {{"where", where.dump()}}).status);
+        }
+      });
+    }
+    for (auto& client : clients) client.join();
+    return statuses;
+  };
+  burst(0);  // the pool now holds several connections
+  PostgresCluster::Shared().Restart();
+  for (const auto& statuses : burst(1)) {
+    for (int status : statuses) EXPECT_EQ(status, 200);
+  }
+  EXPECT_EQ(server.AccessLog().find("\"status\":500"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, Conformance, ::testing::Values(StoreKind::Sqlite));
 INSTANTIATE_TEST_SUITE_P(Postgres, Conformance, ::testing::Values(StoreKind::Postgres));
 
