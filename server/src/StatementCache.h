@@ -15,7 +15,7 @@ namespace rw {
 template <typename Handle>
 class StatementCache {
 public:
-  static constexpr size_t kDefaultCapacity = 64;
+  static constexpr size_t kDefaultCapacity = 32;  // the server itself uses about 20 texts
 
   explicit StatementCache(std::function<void(Handle&)> release, size_t capacity = kDefaultCapacity)
       : _release(std::move(release)), _capacity(capacity) {}
