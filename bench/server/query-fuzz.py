@@ -150,7 +150,12 @@ def main():
             seed_sqlite(db[len("sqlite:"):], args.scores)
         proc, port = start_server(work, db)
         statuses, slowest, lock = Counter(), [0.0, ""], threading.Lock()
-        client(port, 200, 0, Counter(), [0.0, ""], lock)  # warm up: caches and pages in
+        # Warm up as many clients as the run uses: each reader connection maps the database file in.
+        warm = [threading.Thread(target=client, args=(port, 100, c, Counter(), [0.0, ""], lock)) for c in range(CLIENTS)]
+        for t in warm:
+            t.start()
+        for t in warm:
+            t.join()
         print(f"{'requests':>10} {'VmRSS':>12} {'VmHWM':>12} {'RssAnon':>12} {'RssFile':>12}")
         print(f"{0:>10} " + " ".join(f"{m:>12}" for m in memory(proc.pid)))
         started = time.perf_counter()

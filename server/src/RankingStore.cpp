@@ -12,7 +12,7 @@ namespace rw {
 namespace {
 
 constexpr size_t kMaxDaysMerged = 400;
-constexpr size_t kMaxClosedDayRows = 200'000;
+constexpr size_t kMaxClosedDayRows = 50'000;  // a board's 100 rows of 500 days
 
 bool IsTopByScore(const ClassQuery& query) {
   return query.schema == &ClassSchema::Score() && query.order.size() == 1 && query.order[0].field->name == "score" &&
