@@ -28,12 +28,13 @@ constexpr const char* kDroppedFields[] = {"_context"};
 
 std::optional<ParseCall> ParseEnvelope::Decode(const std::string& method, bool hasApplicationIdHeader,
                                                const std::string& body) {
-  if (method != "POST" || hasApplicationIdHeader || body.find("\"_ApplicationId\"") == std::string::npos) {
-    return std::nullopt;
-  }
+  // Parse takes _method from any POST, and the other fields only when no header carries the id.
+  const bool mayBeEnvelope = !hasApplicationIdHeader && body.find("\"_ApplicationId\"") != std::string::npos;
+  if (method != "POST" || (!mayBeEnvelope && body.find("\"_method\"") == std::string::npos)) return std::nullopt;
   json fields = json::parse(body, nullptr, false);
   if (fields.is_discarded() || !fields.is_object()) throw ParseError(ParseError::kInvalidJson, "invalid JSON");
-  if (!fields.contains("_ApplicationId")) return std::nullopt;
+  const bool isEnvelope = mayBeEnvelope && fields.contains("_ApplicationId");
+  if (!isEnvelope && !fields.contains("_method")) return std::nullopt;
 
   ParseCall call;
   call.method = "POST";
@@ -47,7 +48,7 @@ std::optional<ParseCall> ParseEnvelope::Decode(const std::string& method, bool h
   }
   for (const auto& [field, header] : kFieldHeaders) {
     const auto found = fields.find(field);
-    if (found == fields.end()) continue;
+    if (!isEnvelope || found == fields.end()) continue;
     if (found->is_string()) call.headers[header] = found->get<std::string>();
     fields.erase(found);
   }

@@ -20,9 +20,10 @@ struct ParseCall {
 
 class ParseEnvelope {
 public:
-  // The call an envelope stands for, or nullopt when the request is not one (not a POST, the
-  // application id already in a header, or no _ApplicationId in the body). Throws ParseError 107
-  // for a body that is not a JSON object.
+  // The call an envelope stands for, or nullopt when the request is not one: a POST whose body
+  // has _ApplicationId while no header carries the id, or (Parse's method override) any POST
+  // whose body has _method, which then changes the method alone. Throws ParseError 107 for such
+  // a body that is not a JSON object.
   static std::optional<ParseCall> Decode(const std::string& method, bool hasApplicationIdHeader, const std::string& body);
 
   // A GET's parameters from JSON fields, as Parse reads a find's body: objects (where) as JSON

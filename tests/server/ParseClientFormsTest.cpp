@@ -41,6 +41,13 @@ TEST(ParseEnvelope, FieldsBecomeMethodHeadersAndParameters) {
   EXPECT_EQ(post->method, "POST");
   EXPECT_EQ(json::parse(post->body), json({{"score", 3}}));  // nothing of the envelope is left
 
+  // With the id in a header only _method counts, as in Parse; the rest stays in the body.
+  const auto overridden = ParseEnvelope::Decode("POST", true, R"({"_method":"PUT","_SessionToken":"r:2","LoginNums":"3"})");
+  ASSERT_TRUE(overridden);
+  EXPECT_EQ(overridden->method, "PUT");
+  EXPECT_TRUE(overridden->headers.empty());
+  EXPECT_EQ(json::parse(overridden->body), json({{"_SessionToken", "r:2"}, {"LoginNums", "3"}}));
+
   // Not an envelope: left to the normal reading.
   EXPECT_FALSE(ParseEnvelope::Decode("GET", false, R"({"_ApplicationId":"a"})"));
   EXPECT_FALSE(ParseEnvelope::Decode("POST", true, R"({"_ApplicationId":"a"})"));
