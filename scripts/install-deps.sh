@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   wrk curl sqlite3 imagemagick
   fonttools python3-brotli pngquant  # the web app's asset scripts, checked by the suite
+  nodejs npm  # the Parse JavaScript SDK test of the server, and the web app's tests
 )
 
 # emscripten, and the Debian source packages it builds from: dpkg-dev unpacks them, tcl makes
@@ -21,7 +22,7 @@ PACKAGES=(
 # the font scripts/web-deps-check.sh draws with. Browser tests and asset work use the rest.
 WEB_PACKAGES=(
   emscripten dpkg-dev tcl autotools-dev fontconfig
-  chromium nodejs npm brotli
+  chromium brotli
 )
 
 case "${1:-}" in

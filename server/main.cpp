@@ -1,6 +1,9 @@
 // ringwash-server: the ranking backend program — settings, signals, and the RankingServer it wraps.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "RankingServer.h"
@@ -34,8 +37,10 @@ int main(int argc, char** argv) {
   }
   std::cout << "ringwash-server listening on " << host << ":" << port << std::endl;
 
-  int received = 0;
-  sigwait(&signals, &received);
+  // Each worker thread frees into its own malloc arena, which keeps what it freed; handed back
+  // once a second, a burst of big answers leaves no lasting growth.
+  const timespec second{1, 0};
+  while (sigtimedwait(&signals, nullptr, &second) < 0) malloc_trim(0);
   server.Stop();
   return 0;
 }

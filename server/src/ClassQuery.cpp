@@ -81,6 +81,9 @@ ClassQuery ClassQuery::Parse(const ClassSchema& schema, const std::string& where
   }
   if (!limit.empty()) query.limit = std::min(ToCount(limit, "limit"), kMaxLimit);
   if (!skip.empty()) query.skip = ToCount(skip, "skip");
+  if (query.skip > kMaxSkip) {
+    throw ParseError(ParseError::kInvalidQuery, "skip must be at most " + std::to_string(kMaxSkip));
+  }
   query.count = !count.empty() && count != "0" && count != "false";
   return query;
 }

@@ -28,6 +28,9 @@ public:
 
   static constexpr int kDefaultLimit = 100;
   static constexpr int kMaxLimit = 1000;
+  // What one request may cost: a period's answer reads skip + limit rows of each of its days, so
+  // deeper pages are refused (page by objectId instead) rather than read.
+  static constexpr int kMaxSkip = 1000;
 
   const ClassSchema* schema = nullptr;
   std::vector<Constraint> where;
@@ -36,7 +39,8 @@ public:
   int skip = 0;
   bool count = false;
 
-  // Throws ParseError: 107 for broken JSON, 105 for unknown fields, 102 for bad operators or values.
+  // Throws ParseError: 107 for broken JSON, 105 for unknown fields, 102 for bad operators or values
+  // and for a skip beyond kMaxSkip.
   static ClassQuery Parse(const ClassSchema& schema, const std::string& whereJson, const std::string& order,
                           const std::string& limit, const std::string& skip, const std::string& count);
 

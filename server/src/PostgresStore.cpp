@@ -1,13 +1,15 @@
-// PostgresStore: libpq with text parameters, a connection pool, and migration under an advisory lock.
+// PostgresStore: libpq with text parameters, a connection pool that drops dead connections and
+// retries once on a fresh one, a bounded cache of prepared statements, and migration under an
+// advisory lock.
 #include "PostgresStore.h"
 
 #include <libpq-fe.h>
 
 #include <chrono>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "Credentials.h"
+#include "StatementCache.h"
 
 namespace rw {
 
@@ -27,6 +29,12 @@ std::string Expand(std::string sql) {
 
 std::int64_t ToInt64(const char* text) { return std::strtoll(text, nullptr, 10); }
 
+// A statement failed because its connection is gone, not because of the statement.
+class ConnectionLost : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace
 
 class PostgresStore::Connection {
@@ -43,6 +51,9 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   bool IsBroken() const { return PQstatus(_conn) != CONNECTION_OK; }
+  // An idle connection has nothing to read; a server that restarted or ended it has sent its
+  // goodbye and closed, which reading now notices without a round trip.
+  bool IsAlive() { return PQconsumeInput(_conn) == 1 && !IsBroken(); }
 
   // A finished result; freed when it goes.
   class Result {
@@ -91,20 +102,24 @@ private:
     const ExecStatusType status = PQresultStatus(result.Get());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
     const char* message = PQresultErrorMessage(result.Get());
-    throw std::runtime_error(std::string("PostgreSQL: ") + (message && *message ? message : PQerrorMessage(_conn)));
+    const std::string text = std::string("PostgreSQL: ") + (message && *message ? message : PQerrorMessage(_conn));
+    if (IsBroken()) throw ConnectionLost(text);
+    throw std::runtime_error(text);
   }
 
   const std::string& Prepared(const std::string& sql) {
-    auto found = _prepared.find(sql);
-    if (found != _prepared.end()) return found->second;
-    std::string name = "s" + std::to_string(_prepared.size());
+    if (const std::string* found = _prepared.Find(sql)) return *found;
+    std::string name = "s" + std::to_string(++_lastPrepared);
     Result result(PQprepare(_conn, name.c_str(), sql.c_str(), 0, nullptr));
     Check(result);
-    return _prepared.emplace(sql, std::move(name)).first->second;
+    return _prepared.Insert(sql, std::move(name));
   }
 
   PGconn* _conn;
-  std::unordered_map<std::string, std::string> _prepared;
+  std::uint64_t _lastPrepared = 0;  // names are never reused, so a DEALLOCATE cannot hit a newer one
+  StatementCache<std::string> _prepared{[this](std::string& name) {
+    if (!IsBroken()) PQclear(PQexec(_conn, ("DEALLOCATE " + name).c_str()));
+  }};
 };
 
 // A connection taken from the pool for one call; a broken one is dropped instead of given back.
@@ -146,22 +161,36 @@ PostgresStore::PostgresStore(const std::string& url) : _url(url) {
 PostgresStore::~PostgresStore() = default;
 
 PostgresStore::Lease PostgresStore::Acquire() {
-  {
-    std::lock_guard lock(_poolLock);
-    if (!_idle.empty()) {
-      auto connection = std::move(_idle.back());
+  while (true) {
+    std::unique_ptr<Connection> connection;
+    {
+      std::lock_guard lock(_poolLock);
+      if (_idle.empty()) break;
+      connection = std::move(_idle.back());
       _idle.pop_back();
-      return Lease(*this, std::move(connection));
     }
+    if (connection->IsAlive()) return Lease(*this, std::move(connection));
   }
   return Lease(*this, std::make_unique<Connection>(_url));
+}
+
+auto PostgresStore::Run(const std::string& sql, const std::vector<FieldValue>& params) {
+  try {
+    return Acquire()->Run(sql, params);
+  } catch (const ConnectionLost&) {
+    {
+      std::lock_guard lock(_poolLock);
+      _idle.clear();  // they share the fate of this one
+    }
+    return Acquire()->Run(sql, params);
+  }
 }
 
 std::string PostgresStore::Placeholder(int index) const { return "$" + std::to_string(index); }
 
 std::vector<StoredRow> PostgresStore::Select(const SqlStatement& statement, const ClassSchema& schema) {
   const auto fields = schema.DataFields();
-  const auto result = Acquire()->Run(statement.text, statement.params);
+  const auto result = Run(statement.text, statement.params);
   std::vector<StoredRow> rows;
   rows.reserve(static_cast<size_t>(result.Rows()));
   for (int r = 0; r < result.Rows(); ++r) {
@@ -185,14 +214,14 @@ std::vector<StoredRow> PostgresStore::Select(const SqlStatement& statement, cons
 }
 
 std::vector<std::string> PostgresStore::SelectTexts(const SqlStatement& statement) {
-  const auto result = Acquire()->Run(statement.text, statement.params);
+  const auto result = Run(statement.text, statement.params);
   std::vector<std::string> texts;
   for (int r = 0; r < result.Rows(); ++r) texts.push_back(result.Text(r, 0));
   return texts;
 }
 
 std::int64_t PostgresStore::SelectCount(const SqlStatement& statement) {
-  const auto result = Acquire()->Run(statement.text, statement.params);
+  const auto result = Run(statement.text, statement.params);
   return result.Rows() > 0 ? result.Int(0, 0) : 0;
 }
 
@@ -216,7 +245,7 @@ StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score
   row.createdAt = row.updatedAt = nowMs;
   row.values = {score, name, date};
   // One statement, so the day and the score commit together.
-  Acquire()->Run(
+  Run(
       "WITH day AS (INSERT INTO score_days (date) VALUES ($4) ON CONFLICT (date) DO NOTHING) "
       "INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
       {row.objectId, score, name, date, nowMs});
@@ -225,14 +254,14 @@ StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score
 }
 
 void PostgresStore::EnsureDate(const std::string& today, std::int64_t nowMs) {
-  Acquire()->Run("INSERT INTO dates (object_id, today, created_at, updated_at) VALUES ($1, $2, $3, $3) "
+  Run("INSERT INTO dates (object_id, today, created_at, updated_at) VALUES ($1, $2, $3, $3) "
                  "ON CONFLICT (today) DO NOTHING",
                  {Credentials::NewObjectId(), today, nowMs});
   _dateMark.ownWrites.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool PostgresStore::CreateUser(const UserRecord& user) {
-  const auto result = Acquire()->Run(
+  const auto result = Run(
       "INSERT INTO users (object_id, username, username_key, password_hash, fields, created_at, updated_at) "
       "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (username_key) DO NOTHING",
       {user.objectId, user.username, user.usernameKey, user.passwordHash, user.fieldsJson, user.createdAt,
@@ -241,7 +270,7 @@ bool PostgresStore::CreateUser(const UserRecord& user) {
 }
 
 std::optional<UserRecord> PostgresStore::FindUser(const char* column, const std::string& value) {
-  const auto result = Acquire()->Run(std::string("SELECT object_id, username, username_key, password_hash, fields, "
+  const auto result = Run(std::string("SELECT object_id, username, username_key, password_hash, fields, "
                                                  "created_at, updated_at FROM users WHERE ") +
                                          column + " = $1",
                                      {value});
@@ -259,27 +288,27 @@ std::optional<UserRecord> PostgresStore::FindUserById(const std::string& objectI
 }
 
 void PostgresStore::UpdateUserFields(const std::string& objectId, const std::string& fieldsJson, std::int64_t nowMs) {
-  Acquire()->Run("UPDATE users SET fields = $1, updated_at = $2 WHERE object_id = $3", {fieldsJson, nowMs, objectId});
+  Run("UPDATE users SET fields = $1, updated_at = $2 WHERE object_id = $3", {fieldsJson, nowMs, objectId});
 }
 
 void PostgresStore::CreateSession(const std::string& tokenHash, const std::string& userId, std::int64_t nowMs,
                                   std::int64_t expiresAt) {
-  Acquire()->Run("INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+  Run("INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
                  {tokenHash, userId, nowMs, expiresAt});
 }
 
 std::optional<SessionRecord> PostgresStore::FindSession(const std::string& tokenHash) {
-  const auto result = Acquire()->Run("SELECT user_id, expires_at FROM sessions WHERE token_hash = $1", {tokenHash});
+  const auto result = Run("SELECT user_id, expires_at FROM sessions WHERE token_hash = $1", {tokenHash});
   if (result.Rows() == 0) return std::nullopt;
   return SessionRecord{result.Text(0, 0), result.Int(0, 1)};
 }
 
 void PostgresStore::DeleteSession(const std::string& tokenHash) {
-  Acquire()->Run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash});
+  Run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash});
 }
 
 void PostgresStore::DeleteExpiredSessions(std::int64_t nowMs) {
-  Acquire()->Run("DELETE FROM sessions WHERE expires_at <= $1", {nowMs});
+  Run("DELETE FROM sessions WHERE expires_at <= $1", {nowMs});
 }
 
 }  // namespace rw

@@ -44,6 +44,9 @@ protected:
 private:
   class Lease;
   Lease Acquire();
+  // Runs a statement; when the connection turns out dead (the server restarted), the pool is
+  // emptied and the statement runs once more on a new connection.
+  auto Run(const std::string& sql, const std::vector<FieldValue>& params);
   std::optional<UserRecord> FindUser(const char* column, const std::string& value);
 
   // A class's mark: the table's highest seq, read at most every kMarkSampleMs, combined with

@@ -6,14 +6,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <regex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "AccessLog.h"
 #include "ClassQuery.h"
+#include "CorsPolicy.h"
 #include "Credentials.h"
-#include "NameRules.h"
+#include "names/NameRules.h"
+#include "ParseBatch.h"
+#include "ParseEnvelope.h"
 #include "ParseError.h"
 #include "RankingStore.h"
 #include "RateLimiter.h"
@@ -71,7 +75,7 @@ json RowJson(const StoredRow& row, const ClassSchema& schema) {
 class RankingServer::Impl {
 public:
   explicit Impl(ServerConfig config)
-      : _config(std::move(config)) {}
+      : _config(std::move(config)), _cors(_config.allowOrigins) {}
 
   int Start();
   void Stop();
@@ -80,6 +84,11 @@ private:
   struct Caller {
     UserRecord user;
     std::string token;
+  };
+  struct ApiRoute {
+    std::string method;
+    std::regex pattern;
+    Handler handler;
   };
 
   std::int64_t NowSeconds() const {
@@ -103,6 +112,9 @@ private:
 
   void Routes(httplib::Server& server);
   Handler Guarded(Handler handler);
+  void Dispatch(const httplib::Request& req, httplib::Response& res);
+  void Route(httplib::Request& req, httplib::Response& res);
+  void Batch(const httplib::Request& req, httplib::Response& res);
   void SignUp(const httplib::Request& req, httplib::Response& res);
   void LogIn(const httplib::Request& req, httplib::Response& res);
   void LogOut(const httplib::Request& req, httplib::Response& res);
@@ -116,6 +128,8 @@ private:
   void AccessLine(const httplib::Request& req, const httplib::Response& res);
 
   ServerConfig _config;
+  CorsPolicy _cors;
+  std::vector<ApiRoute> _routes;  // in order: the first match answers
   std::optional<ServerDate> _date;   // made by Start, which reports bad settings
   std::unique_ptr<AccessLog> _log;
   RateLimiter _limiter;
@@ -274,9 +288,10 @@ std::string RankingServer::Impl::OpenSession(const UserRecord& user) {
 json RankingServer::Impl::UserJson(const UserRecord& user, bool withPrivateFields) const {
   json object = {{"objectId", user.objectId},
                  {"username", user.username},
-                 {"createdAt", ServerDate::IsoTime(user.createdAt)},
-                 {"updatedAt", ServerDate::IsoTime(user.updatedAt)}};
+                 {"createdAt", ServerDate::IsoTime(user.createdAt)}};
+  // updatedAt moves with every log-in count, so only the owner may see when they last played.
   if (withPrivateFields) {
+    object["updatedAt"] = ServerDate::IsoTime(user.updatedAt);
     const json fields = json::parse(user.fieldsJson, nullptr, false);
     if (fields.is_object()) object.update(fields);
   }
@@ -318,9 +333,12 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
       ServeStatic(req, res);
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (req.path == "/parse/health") return httplib::Server::HandlerResponse::Unhandled;
-    if (!Credentials::SameText(req.get_header_value("X-Parse-Application-Id"), _config.appId)) {
+    if (!IsApiPath(req.path)) {
       SendJson(res, 403, {{"error", "unauthorized"}});
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (req.method == "OPTIONS") {  // a browser's preflight: the CORS headers say it all
+      res.status = 200;
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
@@ -337,31 +355,109 @@ void RankingServer::Impl::Routes(httplib::Server& server) {
   });
   // httplib gives every answer without a body "Content-Length: 0", which for a 304 would claim an
   // empty file, and makes some clients wait for a body that never comes.
-  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+  server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (res.status == 304) res.headers.erase("Content-Length");
+    if (IsApiPath(req.path)) {
+      for (const auto& [name, value] : _cors.For(req.get_header_value("Origin"))) res.set_header(name, value);
+    }
   });
   if (_log->Enabled()) {
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
   }
 
+  const auto add = [this](const char* method, const char* pattern, Handler handler) {
+    _routes.push_back({method, std::regex(pattern), std::move(handler)});
+  };
   const auto bind = [this](auto method) { return Guarded([this, method](auto& req, auto& res) { (this->*method)(req, res); }); };
-  server.Get("/parse/health", [](const httplib::Request&, httplib::Response& res) { SendJson(res, 200, {{"status", "ok"}}); });
-  server.Post("/parse/users", bind(&Impl::SignUp));
-  server.Get("/parse/users/me", bind(&Impl::Me));
-  server.Get(R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
-  server.Put(R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
-  server.Get("/parse/login", bind(&Impl::LogIn));
-  server.Post("/parse/login", bind(&Impl::LogIn));
-  server.Post("/parse/logout", bind(&Impl::LogOut));
-  server.Get(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
-  server.Post(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
-  server.Get(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
+  add("GET", "/parse/health", [](const httplib::Request&, httplib::Response& res) { SendJson(res, 200, {{"status", "ok"}}); });
+  add("POST", "/parse/users", bind(&Impl::SignUp));
+  add("GET", "/parse/users/me", bind(&Impl::Me));
+  add("GET", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
+  add("PUT", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
+  // The SDKs save and fetch a user through its class, as Parse allows.
+  add("POST", "/parse/classes/_User", bind(&Impl::SignUp));
+  add("GET", R"(/parse/classes/_User/([A-Za-z0-9]+))", bind(&Impl::GetUser));
+  add("PUT", R"(/parse/classes/_User/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
+  add("GET", "/parse/login", bind(&Impl::LogIn));
+  add("POST", "/parse/login", bind(&Impl::LogIn));
+  add("POST", "/parse/logout", bind(&Impl::LogOut));
+  add("POST", "/parse/batch", bind(&Impl::Batch));
+  add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
+  add("POST", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
+  add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
   const auto forbidden = Guarded([](const httplib::Request&, httplib::Response&) {
     throw ParseError(ParseError::kOperationForbidden, "Permission denied: objects cannot be changed or deleted.");
   });
-  server.Put(R"(/parse/classes/.*)", forbidden);
-  server.Delete(R"(/parse/classes/.*)", forbidden);
-  server.Delete(R"(/parse/users/.*)", forbidden);
+  add("PUT", R"(/parse/classes/.*)", forbidden);
+  add("DELETE", R"(/parse/classes/.*)", forbidden);
+  add("DELETE", R"(/parse/users/.*)", forbidden);
+
+  // httplib only reads the body; the routes above are ours, so a batch and an envelope reach them too.
+  const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); };
+  const char* api = R"(/parse(/.*)?)";
+  server.Get(api, dispatch);
+  server.Post(api, dispatch);
+  server.Put(api, dispatch);
+  server.Delete(api, dispatch);
+}
+
+// A Parse JavaScript SDK call arrives as a POST envelope; it is routed as the request it stands for.
+void RankingServer::Impl::Dispatch(const httplib::Request& req, httplib::Response& res) {
+  std::optional<ParseCall> call;
+  try {
+    call = ParseEnvelope::Decode(req.method, req.has_header("X-Parse-Application-Id"), req.body);
+  } catch (const ParseError& error) {
+    SendError(res, error);
+    return;
+  }
+  if (!call) {
+    Route(const_cast<httplib::Request&>(req), res);  // httplib's own request, ours to match on
+    return;
+  }
+  httplib::Request decoded = req;
+  decoded.method = call->method;
+  decoded.body = std::move(call->body);
+  for (const auto& [name, value] : call->headers) {
+    decoded.headers.erase(name);
+    decoded.headers.emplace(name, value);
+  }
+  for (const auto& [name, value] : call->params) {
+    decoded.params.erase(name);
+    decoded.params.emplace(name, value);
+  }
+  Route(decoded, res);
+}
+
+void RankingServer::Impl::Route(httplib::Request& req, httplib::Response& res) {
+  if (req.path != "/parse/health" && !Credentials::SameText(req.get_header_value("X-Parse-Application-Id"), _config.appId)) {
+    SendJson(res, 403, {{"error", "unauthorized"}});
+    return;
+  }
+  const std::string method = req.method == "HEAD" ? "GET" : req.method;
+  for (const auto& route : _routes) {
+    if (route.method != method || !std::regex_match(req.path, req.matches, route.pattern)) continue;
+    route.handler(req, res);
+    if (res.status == -1) res.status = 200;
+    return;
+  }
+  SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
+}
+
+// Each request of the batch is routed like one of its own, with the batch's headers and address.
+void RankingServer::Impl::Batch(const httplib::Request& req, httplib::Response& res) {
+  const json results = ParseBatch::Run(req.body, [&](const ParseBatch::Request& request) {
+    httplib::Request one;
+    one.method = request.method;
+    one.path = request.path;
+    one.body = request.body;
+    one.headers = req.headers;
+    one.remote_addr = req.remote_addr;
+    for (const auto& [name, value] : request.params) one.params.emplace(name, value);
+    httplib::Response answer;
+    Route(one, answer);
+    return ParseBatch::Reply{answer.status, answer.body};
+  });
+  SendJson(res, 200, results);
 }
 
 // The thin part that knows httplib: StaticFiles decides, this copies its answer out.
@@ -414,6 +510,10 @@ void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response&
   if (length < 1 || length > NameRules::kMaxNameLength) {
     throw ParseError(ParseError::kValidationError, "username must be 1 to 10 characters");
   }
+  if (NameRules::HasBadCharacters(username)) {
+    throw ParseError(ParseError::kValidationError,
+                     "username must not contain control or format characters, nor be only spaces");
+  }
   if (password.size() > kMaxPasswordBytes) throw ParseError(ParseError::kValidationError, "password is too long");
   const json fields = CheckedUserFields(body, json::object(), true);
 
@@ -448,16 +548,27 @@ void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& 
   if (username.empty()) throw ParseError(ParseError::kUsernameMissing, "username is required.");
   if (password.empty()) throw ParseError(ParseError::kPasswordMissing, "password is required.");
   const std::string key = NameRules::NameKey(username);
-  Limit("login-ip", ClientIp(req), _config.rateLimits.loginPerIp);
-  Limit("login-user", key, _config.rateLimits.loginPerUser);
+  const std::string ip = ClientIp(req);
+  Limit("login-ip", ip, _config.rateLimits.loginPerIp);
+  // Only wrong passwords count against a name, and once a name has had too many, only the
+  // addresses that guessed wrong are refused: its owner still gets in while others guess.
+  const std::string nameFailures = "login-fail|" + key;
+  const std::string guesserFailures = nameFailures + '|' + ip;
+  const int perName = _config.rateLimits.loginPerUser;
+  if (perName > 0 && _limiter.Seen(nameFailures, NowSeconds()) >= perName && _limiter.Seen(guesserFailures, NowSeconds()) > 0) {
+    throw ParseError(ParseError::kRequestLimitExceeded, "Too many requests; try again later.");
+  }
 
   const ParseError wrong(ParseError::kObjectNotFound, "Invalid username/password.");
   const auto user = _store->FindUserByKey(key);
-  if (!user) {
-    Credentials::VerifyNothing(password, _config.hashCost);
+  if (!user) Credentials::VerifyNothing(password, _config.hashCost);
+  if (!user || !Credentials::VerifyPassword(user->passwordHash, password)) {
+    if (perName > 0) {
+      _limiter.Count(nameFailures, NowSeconds());
+      _limiter.Count(guesserFailures, NowSeconds());
+    }
     throw wrong;
   }
-  if (!Credentials::VerifyPassword(user->passwordHash, password)) throw wrong;
   _store->DeleteExpiredSessions(NowMs());
   json answer = UserJson(*user, true);
   answer["sessionToken"] = OpenSession(*user);

@@ -12,7 +12,7 @@ namespace rw {
 namespace {
 
 constexpr size_t kMaxDaysMerged = 400;
-constexpr size_t kMaxClosedDayRows = 200'000;
+constexpr size_t kMaxClosedDayRows = 50'000;  // a board's 100 rows of 500 days
 
 bool IsTopByScore(const ClassQuery& query) {
   return query.schema == &ClassSchema::Score() && query.order.size() == 1 && query.order[0].field->name == "score" &&
@@ -66,7 +66,9 @@ std::int64_t RankingStore::Count(const ClassQuery& query) {
 }
 
 // Scores ordered by score within a range of days: each stored day is read top-down from the
-// (date, score, seq) index and the short lists are merged, so no period is scanned.
+// (date, score, seq) index and merged into the best list so far, so no period is scanned. Once
+// that list is full, a day is read only from its lowest score up, and no more than twice what
+// was asked is held at once: a deep page of a long period costs little memory.
 bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow>& rows) {
   if (!IsTopByScore(query) || query.where.empty()) return false;
   bool hasLower = false;
@@ -90,18 +92,26 @@ bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow
   if (days.size() > kMaxDaysMerged) return false;
 
   const std::int64_t wanted = static_cast<std::int64_t>(query.skip) + query.limit;
-  for (const auto& day : days) {
-    std::vector<StoredRow> ofDay = TopScoresOfDay(day, wanted);
-    rows.insert(rows.end(), std::make_move_iterator(ofDay.begin()), std::make_move_iterator(ofDay.end()));
-  }
+  const size_t keep = static_cast<size_t>(wanted);
   const auto higher = [](const StoredRow& a, const StoredRow& b) {
     const auto sa = std::get<std::int64_t>(a.values[0]);
     const auto sb = std::get<std::int64_t>(b.values[0]);
     return sa != sb ? sa > sb : a.seq < b.seq;
   };
-  const size_t end = std::min(rows.size(), static_cast<size_t>(wanted));
-  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(end), rows.end(), higher);
-  rows.resize(end);
+  const auto trim = [&] {
+    const size_t end = std::min(rows.size(), keep);
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(end), rows.end(), higher);
+    rows.resize(end);
+  };
+  std::int64_t minScore = 0;  // the lowest score of a full list; a day's lower rows cannot enter
+  for (const auto& day : days) {
+    std::vector<StoredRow> ofDay = TopScoresOfDay(day, wanted, minScore);
+    for (auto& row : ofDay) {
+      if (std::get<std::int64_t>(row.values[0]) >= minScore) rows.push_back(std::move(row));
+    }
+    trim();
+    if (rows.size() == keep) minScore = std::get<std::int64_t>(rows.back().values[0]);
+  }
   rows.erase(rows.begin(), rows.begin() + std::min(rows.size(), static_cast<size_t>(query.skip)));
   return true;
 }
@@ -111,7 +121,7 @@ void RankingStore::SetFirstOpenDay(const std::string& day) {
   _firstOpenDay = day;
 }
 
-std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std::int64_t count) {
+std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std::int64_t count, std::int64_t minScore) {
   const auto key = std::make_pair(day, count);
   bool closed = false;
   {
@@ -123,8 +133,9 @@ std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std:
     }
   }
   std::vector<StoredRow> rows = Select({"SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores "
-                                        "WHERE date = " + Placeholder(1) + " ORDER BY score DESC, seq LIMIT " + Placeholder(2),
-                                        {day, count}},
+                                        "WHERE date = " + Placeholder(1) + " AND score >= " + Placeholder(2) +
+                                            " ORDER BY score DESC, seq LIMIT " + Placeholder(3),
+                                        {day, closed ? 0 : minScore, count}},
                                        ClassSchema::Score());
   if (closed) {
     std::lock_guard lock(_closedDaysLock);

@@ -99,7 +99,9 @@ private:
   };
   Filter WhereClause(const ClassQuery& query, int firstParam) const;
   bool TopScoresByDay(const ClassQuery& query, std::vector<StoredRow>& rows);
-  std::vector<StoredRow> TopScoresOfDay(const std::string& day, std::int64_t count);
+  // A day's best `count` rows, only those scoring at least minScore unless the day is closed
+  // (then its whole list is read once and kept).
+  std::vector<StoredRow> TopScoresOfDay(const std::string& day, std::int64_t count, std::int64_t minScore);
 
   std::mutex _closedDaysLock;
   std::string _firstOpenDay;

@@ -21,6 +21,7 @@ void ResultCache::Put(const std::string& key, std::int64_t mark, std::int64_t no
     _entries.clear();
     _bytes = 0;
   }
+  body.shrink_to_fit();  // what is counted is what is held
   auto& entry = _entries[key];
   _bytes -= entry.body.size() + (entry.body.empty() ? 0 : key.size());
   _bytes += size;

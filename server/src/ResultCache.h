@@ -13,7 +13,7 @@ namespace rw {
 class ResultCache {
 public:
   // maxAgeMs = 0: an entry lives until its mark changes (marks follow commit order).
-  explicit ResultCache(std::int64_t maxAgeMs, size_t maxBytes = 64u << 20) : _maxAgeMs(maxAgeMs), _maxBytes(maxBytes) {}
+  explicit ResultCache(std::int64_t maxAgeMs, size_t maxBytes = 16u << 20) : _maxAgeMs(maxAgeMs), _maxBytes(maxBytes) {}
 
   std::optional<std::string> Get(const std::string& key, std::int64_t mark, std::int64_t nowMs) const;
   void Put(const std::string& key, std::int64_t mark, std::int64_t nowMs, std::string body);

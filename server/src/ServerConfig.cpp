@@ -124,6 +124,19 @@ void ServerConfig::LoadFile(const std::string& path) {
       userFields.push_back(*value);
     }
   }
+  if (const auto* one = table["allow_origin"].as_string()) {
+    allowOrigins = {one->get()};
+  } else if (const auto* list = table["allow_origin"].as_array()) {
+    allowOrigins.clear();
+    for (const auto& item : *list) {
+      const auto value = item.value<std::string>();
+      if (!value) throw ConfigError(path + ": allow_origin must be a string or a list of strings");
+      allowOrigins.push_back(*value);
+    }
+    if (allowOrigins.empty()) throw ConfigError(path + ": allow_origin must name at least one origin");
+  } else if (table.contains("allow_origin")) {
+    throw ConfigError(path + ": allow_origin must be a string or a list of strings");
+  }
   const auto limits = table["rate_limits"];
   number(limits["signup_per_ip"], "rate_limits.signup_per_ip", rateLimits.signupPerIp);
   number(limits["login_per_ip"], "rate_limits.login_per_ip", rateLimits.loginPerIp);

@@ -42,6 +42,7 @@ struct ServerConfig {
   std::string tlsKey;
   bool trustForwardedFor = false;  // take the client address from X-Forwarded-For (behind a proxy)
   std::vector<std::string> userFields = {"LoginNums"};
+  std::vector<std::string> allowOrigins = {"*"};  // pages of other origins that may call /parse (CORS)
   RateLimits rateLimits;
   std::optional<std::int64_t> fakeTime;  // a standing clock (unix seconds), for test suites only
 

@@ -1,4 +1,5 @@
-// SqliteStore: statements cached per connection, parameters always bound, schema migrated at open.
+// SqliteStore: statements cached per connection (a bounded LRU), parameters always bound, schema
+// migrated at open.
 #include "SqliteStore.h"
 
 #include <fcntl.h>
@@ -7,9 +8,9 @@
 #include <unistd.h>
 
 #include <stdexcept>
-#include <unordered_map>
 
 #include "Credentials.h"
+#include "StatementCache.h"
 
 namespace rw {
 
@@ -43,7 +44,7 @@ public:
     }
   }
   ~Connection() {
-    for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+    _statements.Clear();
     sqlite3_close(_db);
   }
   Connection(const Connection&) = delete;
@@ -107,18 +108,16 @@ public:
 
 private:
   sqlite3_stmt* Prepare(const std::string& sql) {
-    auto found = _statements.find(sql);
-    if (found != _statements.end()) return found->second;
+    if (sqlite3_stmt** found = _statements.Find(sql)) return *found;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
       throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(_db));
     }
-    _statements.emplace(sql, statement);
-    return statement;
+    return _statements.Insert(sql, statement);
   }
 
   sqlite3* _db = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> _statements;
+  StatementCache<sqlite3_stmt*> _statements{[](sqlite3_stmt*& statement) { sqlite3_finalize(statement); }};
 };
 
 // A reader taken from the pool for one call and given back after it.

@@ -66,7 +66,7 @@ TEST(LocalizeTest, ShippedTableHasEveryKeyInBothLanguages) {
       "LuckyAdsMsg02", "Monthly", "MonthlyTop10", "MonthlyTop100", "Next", "No", "NormalTitle", "OK", "Option",
       "Place", "PlayChallenge", "PlayNormal", "Ranking", "Text_CancelRegister", "Text_ConfirmDisconnect",
       "Text_ConnectingServer", "Text_DeleteData", "Text_FirstChallengeMode", "Text_NameRegisterdAlready",
-      "Text_NameRegisterdTooLong", "Text_NetWorkError", "Text_NorRankin", "Text_NormalMode", "Text_Rankin",
+      "Text_NameRegisterdBadChar", "Text_NameRegisterdTooLong", "Text_NetWorkError", "Text_NorRankin", "Text_NormalMode", "Text_Rankin",
       "Text_ReconnectServer", "Text_SuccessRegister", "Text_Term", "Today", "TodayTop100", "TopMenu", "Weekly",
       "WeeklyTop100", "Yes", "YesterdayTop100"};
   for (const char* key : askedByCode) EXPECT_TRUE(keys.contains(key)) << key;

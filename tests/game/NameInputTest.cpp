@@ -1,6 +1,8 @@
 // The name dialog against the real ranking server: the register button off while empty, 11
-// characters refused before sending, a forbidden name told as taken with the saved name unchanged,
-// the installation's own name given back after the save record lost it, a cancelled dialog followed by a registration, and the notices' texts.
+// characters, control or format characters, blank names and the "NO NAME" placeholder refused
+// before sending, a forbidden or taken name told as taken with the saved name unchanged, the
+// installation's own name given back after the save record lost it, a cancelled dialog followed by
+// a registration, and the notices' texts.
 #include <chrono>
 #include <thread>
 
@@ -94,6 +96,36 @@ TEST_F(NameInputTest, RefusalsAreToldAndLeaveTheSavedName) {
   Send("MIKA");  // taken, in another case, by this installation's own account: given back as spelt
   FramesUntil(NameInputUI::State::Success);
   EXPECT_EQ(controller->UserName(), "Mika");
+}
+
+TEST_F(NameInputTest, BadCharactersAndThePlaceholderAreRefusedBeforeSending) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string name;
+    NameInputUI::State state;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"Ali\nce", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},
+      {"Alice\0"s, NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},
+      {"\xE2\x80\xAE" "ecilA", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},  // U+202E
+      {"\xE3\x80\x80\xE3\x80\x80", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},  // U+3000
+      {"   ", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},
+      {SaveData::kDefaultUserName, NameInputUI::State::Error_UsedName, "Text_NameRegisterdAlready"},
+  };
+  OpenForm();
+  for (const Case& c : cases) {
+    Send(c.name);
+    EXPECT_EQ(dialog->GetState(), c.state) << c.name;  // at once: nothing went to the server
+    EXPECT_EQ(notice->ShownText(), Localize::GetText(c.notice)) << c.name;
+    EXPECT_NE(Localize::GetText(c.notice), Localize::GetText("NoSuchKey"));  // the table has the text
+    notice->_okButton->Press();
+    EXPECT_EQ(dialog->GetState(), NameInputUI::State::InputName);
+  }
+  EXPECT_EQ(controller->UserName(), SaveData::kDefaultUserName);
+  Send("Alice");  // the form still registers a good name afterwards
+  FramesUntil(NameInputUI::State::Success);
+  EXPECT_EQ(controller->UserName(), "Alice");
 }
 
 TEST_F(NameInputTest, CancelThenRegisterTenCharactersReportsRegistered) {

@@ -8,9 +8,10 @@
 namespace rw {
 namespace {
 
-int ErrorCode(const std::string& where, const std::string& order = "", const std::string& limit = "") {
+int ErrorCode(const std::string& where, const std::string& order = "", const std::string& limit = "",
+              const std::string& skip = "") {
   try {
-    ClassQuery::Parse(ClassSchema::Score(), where, order, limit, "", "");
+    ClassQuery::Parse(ClassSchema::Score(), where, order, limit, skip, "");
   } catch (const ParseError& error) {
     return error.Code();
   }
@@ -35,6 +36,13 @@ TEST(ClassQuery, RefusesWhatTheSchemaDoesNotKnow) {
       {"", "", "1e3", 102},
   };
   for (const auto& [where, order, limit, code] : cases) EXPECT_EQ(ErrorCode(where, order, limit), code) << where << order << limit;
+}
+
+TEST(ClassQuery, SkipIsBoundedSoNoRequestReadsDeepPages) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 0}, {"1000", 0}, {"1001", 102}, {"1000000000", 102}, {"99999999999999999999", 102}, {"-5", 102}, {"x", 102},
+  };
+  for (const auto& [skip, code] : cases) EXPECT_EQ(ErrorCode("", "-score", "1000", skip), code) << skip;
 }
 
 TEST(ClassQuery, ReadsConstraintsOrderAndBounds) {

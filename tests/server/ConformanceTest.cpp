@@ -164,10 +164,38 @@ TEST_P(Conformance, UsersUpdateOnlyThemselves) {
     EXPECT_EQ(c.reply.body["code"], c.code) << c.what << " " << c.reply.body;
   }
   EXPECT_FALSE(api.Get("/parse/users/me", {}, bob).body.contains("LoginNums"));
-  // Another player's private fields stay private.
-  const Reply seen = api.Get("/parse/users/" + aliceId, {}, bob);
-  EXPECT_EQ(seen.body["username"], "Alice");
-  EXPECT_FALSE(seen.body.contains("LoginNums"));
+  // Another player's private fields, and when the owner last played, stay private.
+  for (const Reply& seen : {api.Get("/parse/users/" + aliceId, {}, bob), api.Get("/parse/users/" + aliceId)}) {
+    EXPECT_EQ(seen.body["username"], "Alice");
+    EXPECT_TRUE(seen.body.contains("createdAt"));
+    EXPECT_FALSE(seen.body.contains("LoginNums"));
+    EXPECT_FALSE(seen.body.contains("updatedAt")) << seen.body;
+  }
+  EXPECT_TRUE(api.Get("/parse/users/" + aliceId, {}, alice).body.contains("updatedAt"));
+  EXPECT_TRUE(api.Get("/parse/users/me", {}, alice).body.contains("updatedAt"));
+}
+
+TEST_P(Conformance, NamesWithControlFormatOrOnlySpaceCharactersAreRefused) {
+  using namespace std::string_literals;
+  auto server = Start();
+  ParseApi api = server->Api();
+  api.SignUp("Alice");
+  const std::string refused[] = {
+      "Alice\0"s, "Ali\nce", "Ali\tce", "Ali\x07", "Ali\x7F", "\xE2\x80\xAE" "ecilA", "Ali\xE2\x80\x8B" "ce",
+      " ", "   ", "\xE3\x80\x80",
+  };
+  for (const std::string& name : refused) {
+    const Reply reply = api.Post("/parse/users", {{"username", name}, {"password", "abcdefghijkl"}});
+    EXPECT_EQ(reply.status, 400) << json(name) << reply.body;
+    EXPECT_EQ(reply.body["code"], 142) << json(name);
+    EXPECT_NE(reply.body["error"].get<std::string>().find("control or format"), std::string::npos);
+  }
+  // Nothing is trimmed: a name with a space inside (or around) is a name of its own.
+  for (const char* kept : {" Alice", "Al ice", "さくら　もち"}) {
+    EXPECT_EQ(api.Post("/parse/users", {{"username", kept}, {"password", "abcdefghijkl"}}).status, 201) << kept;
+  }
+  const Reply found = api.Get("/parse/login", {{"username", " Alice"}, {"password", "abcdefghijkl"}});
+  EXPECT_EQ(found.body["username"], " Alice");
 }
 
 TEST_P(Conformance, ScoresAreCheckedBeforeTheyAreStored) {
@@ -223,10 +251,12 @@ TEST_P(Conformance, ScoresAreCheckedBeforeTheyAreStored) {
   }
   EXPECT_EQ(Scores(api.Get("/parse/classes/Score", {{"order", "score"}})), (std::vector<std::int64_t>{1, 500, 500, 1'000'000'000}));
 
-  for (const char* path : {"/parse/classes/Date", "/parse/classes/NewClass", "/parse/classes/_User"}) {
+  for (const char* path : {"/parse/classes/Date", "/parse/classes/NewClass"}) {
     const Reply reply = api.Post(path, {{"today", "99/12/31 Fri"}}, token);
     EXPECT_EQ(reply.body["code"], 119) << path;
   }
+  // Users are made only by signing up, which the user class also takes, as in Parse.
+  EXPECT_EQ(api.Post("/parse/classes/_User", {{"today", "99/12/31 Fri"}}, token).body["code"], 200);
   EXPECT_EQ(api.Get("/parse/classes/_User").body["code"], 119);
   EXPECT_EQ(api.Put("/parse/classes/Score/abc", {{"score", 5}}, token).body["code"], 119);
 }
@@ -468,12 +498,40 @@ TEST_P(Conformance, RateLimitsAnswer429) {
   const Reply third = api.Post("/parse/users", {{"username", "Three"}, {"password", "abcdefghijkl"}});
   EXPECT_EQ(third.status, 429);
   EXPECT_EQ(third.body["code"], 155);
-  api.LogIn("One");
-  api.LogIn("One");
-  EXPECT_EQ(api.Get("/parse/login", {{"username", "ONE"}, {"password", "abcdefghijkl"}}).body["code"], 155);
   const std::string today = api.Today();
   EXPECT_EQ(PostScore(api, token, "One", 5, today).status, 201);
   EXPECT_EQ(PostScore(api, token, "One", 6, today).status, 429);
+}
+
+TEST_P(Conformance, WrongPasswordsDoNotLockTheOwnerOut) {
+  auto server = Start(ServerProcess::TestSettings(
+      "trust_forwarded_for = true\n", "login_per_ip = 0\nlogin_per_user = 3\n"));
+  ParseApi api = server->Api();
+  api.SignUp("Owner");
+  const auto logIn = [&](const char* from, const char* password) {
+    return api.Raw("POST", "/parse/login", {{"X-Parse-Application-Id", "ringwash"}, {"X-Forwarded-For", from}},
+                   json({{"username", "OWNER"}, {"password", password}}).dump());
+  };
+  for (int i = 0; i < 20; ++i) logIn(i % 2 ? "198.51.100.1" : "198.51.100.2", "guess");
+  struct Case {
+    const char* from;
+    const char* password;
+    int status;
+  };
+  const Case cases[] = {
+      {"203.0.113.5", "abcdefghijkl", 200},  // the owner, again and again
+      {"203.0.113.5", "abcdefghijkl", 200},
+      {"203.0.113.5", "abcdefghijkl", 200},
+      {"203.0.113.5", "abcdefghijkl", 200},
+      {"198.51.100.1", "abcdefghijkl", 429},  // a guesser is refused even with the right password
+      {"198.51.100.2", "guess", 429},
+      {"203.0.113.6", "guess", 404},  // a new address may be wrong once...
+      {"203.0.113.6", "abcdefghijkl", 429},  // ...and then it is a guesser
+  };
+  for (const auto& c : cases) {
+    const Reply reply = logIn(c.from, c.password);
+    EXPECT_EQ(reply.status, c.status) << c.from << " " << c.password << " " << reply.body;
+  }
 }
 
 TEST_P(Conformance, ForwardedAddressesCountOnlyBehindATrustedProxy) {
@@ -536,9 +594,10 @@ TEST_P(Conformance, AcknowledgedScoresSurviveKill9) {
   auto restarted = Start(settings);
   ParseApi api = restarted->Api();
   std::set<std::string> stored;
-  for (int skip = 0;; skip += 1000) {
-    const Reply page = api.Get("/parse/classes/Score", {{"order", "createdAt"}, {"limit", "1000"}, {"skip", std::to_string(skip)}});
-    for (const auto& row : page.body["results"]) stored.insert(row["objectId"].get<std::string>());
+  for (std::string after;;) {  // paged by objectId, as skip is capped
+    const Reply page = api.Get("/parse/classes/Score", {{"where", json({{"objectId", {{"$gt", after}}}}).dump()},
+                                                         {"order", "objectId"}, {"limit", "1000"}});
+    for (const auto& row : page.body["results"]) stored.insert(after = row["objectId"].get<std::string>());
     if (page.body["results"].size() < 1000) break;
   }
   size_t total = 0;
@@ -594,6 +653,35 @@ TEST(PostgresInstances, ShareOneDatabase) {
   // The other instance trusts an answer it holds for at most a second.
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
+}
+
+TEST(PostgresRestart, PooledConnectionsReconnectWithoutErrors) {
+  ServerProcess server(PostgresCluster::Shared().NewDatabase(), ServerProcess::TestSettings());
+  const std::string token = server.Api().SignUp("Steady");
+  constexpr int kClients = 8;
+  // Every client's requests go to the database: a session lookup, and a question not asked before.
+  const auto burst = [&](int round) {
+    std::vector<std::thread> clients;
+    std::vector<std::vector<int>> statuses(kClients);
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        ParseApi api = server.Api();
+        for (int i = 0; i < 5; ++i) {
+          statuses[c].push_back(api.Get("/parse/users/me", {}, token).status);
+          const json where = {{"score", {{"$gt", round * 100 + c * 10 + i}}}};
+          statuses[c].push_back(api.Get("/parse/classes/Score", {{"where", where.dump()}}).status);
+        }
+      });
+    }
+    for (auto& client : clients) client.join();
+    return statuses;
+  };
+  burst(0);  // the pool now holds several connections
+  PostgresCluster::Shared().Restart();
+  for (const auto& statuses : burst(1)) {
+    for (int status : statuses) EXPECT_EQ(status, 200);
+  }
+  EXPECT_EQ(server.AccessLog().find("\"status\":500"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, Conformance, ::testing::Values(StoreKind::Sqlite));

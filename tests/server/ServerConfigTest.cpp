@@ -27,6 +27,27 @@ TEST(ServerConfig, DefaultsNeedNoConfiguration) {
   EXPECT_EQ(config->timezone, "UTC");
   EXPECT_EQ(config->hashCost, Credentials::HashCost::Interactive);
   EXPECT_EQ(config->webDir, "");
+  EXPECT_EQ(config->allowOrigins, std::vector<std::string>{"*"});
+}
+
+TEST(ServerConfig, AllowedOriginsAreAStringOrAList) {
+  const std::string dir = test::ServerProcess::TempDir();
+  const auto path = std::filesystem::path(dir) / "config.toml";
+  const std::pair<const char*, std::vector<std::string>> good[] = {
+      {"allow_origin = \"https://a.example\"\n", {"https://a.example"}},
+      {"allow_origin = [\"https://a.example\", \"https://b.example\"]\n", {"https://a.example", "https://b.example"}},
+  };
+  for (const auto& [text, origins] : good) {
+    std::ofstream(path) << text;
+    const auto config = FromArgs({"--config", path.c_str()});
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->allowOrigins, origins) << text;
+  }
+  for (const char* bad : {"allow_origin = []\n", "allow_origin = 5\n", "allow_origin = [\"a\", 5]\n"}) {
+    std::ofstream(path) << bad;
+    EXPECT_THROW(FromArgs({"--config", path.c_str()}), ConfigError) << bad;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ServerConfig, OptionsWinOverEnvironmentOverFile) {

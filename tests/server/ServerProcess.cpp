@@ -215,6 +215,13 @@ std::string PostgresCluster::NewDatabase() {
   return base + name;
 }
 
+void PostgresCluster::Restart() {
+  const std::string asUser = geteuid() == 0 ? "runuser -u postgres -- " : "";
+  if (Run(asUser + "/usr/lib/postgresql/15/bin/pg_ctl -D " + _dir + "/data -m fast -w restart >/dev/null 2>&1") != 0) {
+    throw std::runtime_error("pg_ctl restart failed; see " + _dir + "/server.log");
+  }
+}
+
 void PostgresCluster::Stop() {
   if (!_running) return;
   const std::string asUser = geteuid() == 0 ? "runuser -u postgres -- " : "";

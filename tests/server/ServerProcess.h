@@ -81,6 +81,7 @@ class PostgresCluster {
 public:
   static PostgresCluster& Shared();
   std::string NewDatabase();  // a postgresql:// address
+  void Restart();  // a fast restart: every open connection is ended by the server
   void Stop();
 
 private:

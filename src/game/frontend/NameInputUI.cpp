@@ -12,10 +12,10 @@
 #include "game/frontend/FrontendKit.h"
 #include "game/frontend/Localize.h"
 #include "game/frontend/LocalizedText.h"
-#include "game/frontend/NameCheck.h"
 #include "game/level/NoticeMessageUI.h"
 #include "game/ranking/NameRegistration.h"
 #include "game/ranking/RankingAccount.h"
+#include "names/NameRules.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -174,9 +174,17 @@ void NameInputUI::OnRegisterButton() {
     }
   });
   HideInput();
-  if (first == NameRegistration::Outcome::TooLong) {
-    ShowErrorNotice(NameRegistration::NoticeKey(first), State::Error_TooLong);
-    return;
+  switch (first) {
+    case NameRegistration::Outcome::TooLong:
+      ShowErrorNotice(NameRegistration::NoticeKey(first), State::Error_TooLong);
+      return;
+    case NameRegistration::Outcome::BadCharacters:
+      ShowErrorNotice(NameRegistration::NoticeKey(first), State::Error_BadName);
+      return;
+    case NameRegistration::Outcome::UsedName:
+      ShowErrorNotice(NameRegistration::NoticeKey(first), State::Error_UsedName);
+      return;
+    default: break;
   }
   _state = State::NetworkConnecting;
   if (_noticeMessageUI)
@@ -190,6 +198,6 @@ void NameInputUI::OnCancelButton() {
   _state = State::End;
 }
 
-bool NameInputUI::CheckNGName(const std::string& userName) { return NameCheck::CheckNGName(userName); }
+bool NameInputUI::CheckNGName(const std::string& userName) { return NameRules::CheckNGName(userName); }
 
 }  // namespace rw

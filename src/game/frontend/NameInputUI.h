@@ -1,6 +1,6 @@
 // The name dialog before the first challenge: a first-time notice, the name field with register and
-// cancel, then the server's answer shown as a notice (too long, taken or forbidden, network error,
-// registered). The caller polls ManualUpdate each frame and reads Result_ once it returns true.
+// cancel, then the answer shown as a notice (too long, characters a name may not hold, taken or
+// forbidden, network error, registered). The caller polls ManualUpdate each frame and reads Result_ once it returns true.
 #pragma once
 
 #include <memory>
@@ -34,6 +34,7 @@ class NameInputUI : public Component {
     Success = 9,
     Out = 10,
     End = 11,
+    Error_BadName = 12,  // control or format characters, or only spaces; notice shown
   };
   enum class Result { Registered = 0, Cancel = 1 };
 

@@ -2,14 +2,17 @@
 #include "game/ranking/NameRegistration.h"
 
 #include "engine/Log.h"
-#include "game/frontend/NameCheck.h"
+#include "names/NameRules.h"
 
 namespace rw {
 
 NameRegistration::NameRegistration(RankingAccount& account, SaveSystem& save) : _account(account), _save(save) {}
 
 NameRegistration::Outcome NameRegistration::Register(const std::string& input, std::function<void(Outcome)> onAnswer) {
-  if (NameCheck::IsTooLong(input)) return Outcome::TooLong;
+  if (NameRules::IsTooLong(input)) return Outcome::TooLong;
+  if (NameRules::HasBadCharacters(input)) return Outcome::BadCharacters;
+  // The placeholder would leave the player looking unregistered, asked again at every challenge.
+  if (input == SaveData::kDefaultUserName) return Outcome::UsedName;
   std::weak_ptr<NameRegistration*> alive = _alive;
   _account.SignUpAsync(input, [alive, input, onAnswer = std::move(onAnswer)](const std::optional<BackendError>& error) {
     const auto self = alive.lock();
@@ -44,7 +47,7 @@ NameRegistration::Outcome NameRegistration::Register(const std::string& input, s
 void NameRegistration::Finish(const std::string& input, const std::function<void(Outcome)>& onAnswer) {
   // The account stays on the backend; a forbidden name is told apart from a taken one by nobody.
   Outcome outcome = Outcome::UsedName;
-  if (!NameCheck::CheckNGName(input)) {
+  if (!NameRules::CheckNGName(input)) {
     outcome = Outcome::Registered;
     _save.SetUserName(input);
     _save.SaveCurrentData();
@@ -55,6 +58,7 @@ void NameRegistration::Finish(const std::string& input, const std::function<void
 const char* NameRegistration::NoticeKey(Outcome outcome) {
   switch (outcome) {
     case Outcome::TooLong: return "Text_NameRegisterdTooLong";
+    case Outcome::BadCharacters: return "Text_NameRegisterdBadChar";
     case Outcome::Connecting: return "Text_ConnectingServer";
     case Outcome::UsedName: return "Text_NameRegisterdAlready";
     case Outcome::NetworkError: return "Text_NetWorkError";
