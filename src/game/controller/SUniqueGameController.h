@@ -119,6 +119,7 @@ class SUniqueGameController : public Component, public IUniqueGameController {
 
  private:
   void ApplyStoredVolumes();
+  void LoadTuning();
 
   std::unique_ptr<CuePlayer> _bgmCueSource = std::make_unique<CuePlayer>();
   SaveData _freshSaveData;
