@@ -29,6 +29,7 @@ void SUniqueGameController::Startup() {
   const bool stored = _save->Load();
   _currentSaveData = &_save->CurrentSaveData();
   if (stored) ApplyStoredVolumes();
+  ForgetDamagedLanguage();
   LoadTuning();
   if (AudioSystem* audio = AudioSystem::Current())
     _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
@@ -43,6 +44,18 @@ void SUniqueGameController::Startup() {
 void SUniqueGameController::OnStart() {
   AdvertOffers::Service();
   DebugPanels::Ensure(GetWorld());
+}
+
+// A language the game does not have would put "UNEXPECTED LANGUAGE" on every label: the title asks
+// for the language again, as at the first launch.
+void SUniqueGameController::ForgetDamagedLanguage() {
+  SaveData& save = *_currentSaveData;
+  if (save._language == static_cast<int>(Localize::Language::Japanese) ||
+      save._language == static_cast<int>(Localize::Language::English))
+    return;
+  Log::Warning("Save data: language " + std::to_string(save._language) + " is unknown; the title asks for it again");
+  save._language = SaveData()._language;
+  save._flag &= ~SaveData::SettedLanguageSetting;
 }
 
 // The tuning sits in the play scene's data beside the rest of the play tuning, but is read here once:

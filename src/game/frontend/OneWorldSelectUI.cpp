@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "game/frontend/StageButtonUI.h"
 #include "ui/UiButton.h"
+#include "ui/UiCanvasGroup.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 
@@ -26,7 +27,15 @@ void OneWorldSelectUI::Init(int world) {
 }
 
 void OneWorldSelectUI::SetButtonActive(bool b) {
-  if (_worldButton) _worldButton->interactable = b;
+  if (_worldButton) {
+    _worldButton->interactable = b;
+    // Locked: a flat grey button, not a dimmed colourful one that still looks tappable.
+    _worldButton->disabledTint = {0.62f, 0.64f, 0.7f, 1};
+  }
+  // The whole row fades with it, its stage marks included.
+  UiCanvasGroup* row = Object().GetComponent<UiCanvasGroup>();
+  if (!row) row = &Object().AddComponent<UiCanvasGroup>();
+  row->alpha = b ? 1.f : 0.5f;
   if (_stageTitleText) _stageTitleText->color = b ? _titleColor : UiTheme::Default().disabled;
 }
 

@@ -54,7 +54,7 @@ ContinueUI& ContinueUI::Create(SceneObject& canvas) {
   UiFactory::Panel(buttons.Object(), "Panel", Palette::kWhite, Anchor::Stretch, {0, 0}, {0, 0});
   UiImage& band = UiFactory::Panel(buttons.Object(), "Ribbon", Palette::kWater, Anchor::Top, {0, -30}, {700, 130});
   band.raycastTarget = false;
-  UiText& title = FrontendKit::KeyedText(band.Object(), "Title", "Text_Continue", 66, Palette::kWhite, Anchor::Stretch,
+  UiText& title = FrontendKit::KeyedText(band.Object(), "Title", "Text_Continue", 56, Palette::kWhite, Anchor::Stretch,
                                          {0, 2}, {0, 0});
   title.outlineWidth = 5;
   title.outlineColor = Palette::kWaterDeep;

@@ -536,8 +536,10 @@ TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer&
   continues.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
   ReadyAndStartUI& readyAndStart = ReadyAndStartUI::Create(ui);
   GameOverMessageUI::Create(ui);
+  // The pause button's place comes before the menu, so the menu's dimmed backdrop covers it.
+  SceneObject& pauseSlot = UiFactory::Group(ui, "PauseButtonSlot", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
   SettingMenuUI& menu = SettingMenuUI::Create(ui);
-  SettingButtonUI& pause = SettingButtonUI::Create(ui, menu);
+  SettingButtonUI& pause = SettingButtonUI::Create(pauseSlot, menu);
   pause.Object().GetComponent<UiRect>()->Place(UiRect::Anchor::BottomLeft, {30, 20}, {150, 150});
   FaderUI::Create(ui);
 
