@@ -112,7 +112,8 @@ for lang in ja en; do
   shoot "delete_data_$lang" 340 "$(s delete 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$DELETE")"
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
-  shoot "next_level_$lang" 60 "$(s next 4 $LANGUAGE_CHOSEN "NO NAME")" "" --scene NextLevel
+  # After real play: stage 2 - 1 cleared by the cleaner, then the caption of 2 - 2.
+  shoot "next_level_$lang" 8630 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$(tutorial_next 100)" "${PLAY[@]}"
   shoot "ending_$lang" 560 "$(s ending 26 $LANGUAGE_CHOSEN "NO NAME")" "" --scene Ending
 
   # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
@@ -135,6 +136,9 @@ for lang in ja en; do
   level storm 1500 "$WALL_DEATH" "${PLAY[@]}"
   level game_over 1610 "$WALL_DEATH" "${PLAY[@]}"
   level continue 1500 "$(dither 200 1460)" --scene TestLevel --mode stage --stage 2
+  level continue_reward 1900 "$(dither 200 1460)"$'\n'"$(taps 1500=LuckyAdsWatch)" --scene TestLevel --mode stage --stage 2
+  level challenge_board 1890 "$(dither 200 1250)" --scene TestLevel --mode challenge
+  level challenge_continue 2300 "$(dither 200 1250)"$'\n'"$(taps 1900=RankingNext)" --scene TestLevel --mode challenge
 done
 
 # The developer panels (F1 in a --debug run) are drawn by their own test, which keeps its frames.

@@ -160,8 +160,7 @@ TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages)
       {250, "credits", true},
       {290, "credits", false},
       {345, "notice",
-       "Delete your save data?\nLanguage, volumes, Left-Handed and\nScreen Shake return to their defaults.\n"
-       "(Your ranking name is kept.)"},
+       "Delete your save data?\nSound, language, Left-Handed\nand Screen Shake are reset.\n(Your name is kept.)"},
       {370, "notice", nullptr},   // "No" only closes the question
       {372, "openedStageIdx", 4},  // and deletes nothing
       {400, "language", 0},       // relabelled at once: the next taps use the Japanese labels

@@ -66,7 +66,7 @@ LuckyAdsUI& LuckyAdsUI::Create(SceneObject& parent, Vec2 position) {
                                            {0, 36}, {640, 150});
   watch.label->Object().AddComponent<LocalizedText>("LuckyAdsWatch");
   // Inside the card's corner, clear of the ribbon; its touch area still grows to the minimum target.
-  UiButton& close = UiFactory::Button(c, "LuckyAdsClose", "×", FrontendKit::kBackColor, Anchor::TopRight, {-22, -22},
+  UiButton& close = UiFactory::Button(c, "LuckyAdsClose", "×", FrontendKit::kBackColor, Anchor::TopRight, {-36, -36},
                                       {110, 110});
   close.label->size = 64;
 
