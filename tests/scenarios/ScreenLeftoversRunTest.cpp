@@ -1,6 +1,6 @@
 // What one screen leaves on the next, seen after real play through the binary: the wall ring on the
 // screen between stages, the field's continue counter behind the continue card, and the challenge's
-// continue card sized without its hidden counter.
+// continue card sized without its hidden counter; and a locked world that looks locked.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScenarioRunner.h"
+#include "game/controller/SaveSystem.h"
 #include "support/TempFolder.h"
 
 namespace rw::test {
@@ -149,6 +150,50 @@ TEST(ScreenLeftoversRunTest, ChallengeContinueCardClosesUpWithoutItsCounter) {
   const int card = WhiteRunDown(shot, 120);
   EXPECT_GT(card, 600) << "the card is there";
   EXPECT_LT(card, 780) << "the card keeps the hidden counter's room";
+}
+
+// How far from grey a 1080x1920 screenshot is around a point: the mean of max - min of the colour
+// channels over a 21x21 patch (0 grey .. 255 pure colour); -1 when the file cannot be read.
+double ColourfulnessAt(const std::string& png, int cx, int cy) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return -1;
+  }
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  double sum = 0;
+  int n = 0;
+  for (int y = cy - 10; y <= cy + 10; ++y)
+    for (int x = cx - 10; x <= cx + 10; ++x, ++n) {
+      const unsigned char* px = data + y * stride + x * 4;
+      sum += std::max({px[0], px[1], px[2]}) - std::min({px[0], px[1], px[2]});
+    }
+  cairo_surface_destroy(image);
+  return sum / n;
+}
+
+TEST(ScreenLeftoversRunTest, LockedWorldButtonIsGreyBesideTheOpenOnes) {
+  const TempFolder dir("leftovers-locked");
+  {
+    SaveSystem save(dir.Path().string());
+    save.CurrentSaveData()._language = 1;
+    save.CurrentSaveData()._openedStageIdx = 7;  // worlds 1 - 3
+    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
+    save.CurrentSaveData().SetFlag(SaveData::Tutorial_StateSelect);
+    ASSERT_TRUE(save.SaveCurrentData());
+  }
+  const std::string shot = (dir.Path() / "worlds.png").string();
+  const std::string script = Touch(20, 0.5f, 0.5f) + Tap(220, "Stage Mode");
+  const RunResult r = RunGame({"--headless", "--frames", "471", "--save-dir", dir.Path().string(), "--script",
+                               dir.Write("run.toml", script).string(), "--screenshot", "470=" + shot});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  // The world buttons' left halves, clear of their labels: world 3 (open) and world 4 (locked,
+  // at the foot of the list).
+  const double open = ColourfulnessAt(shot, 150, 1314), locked = ColourfulnessAt(shot, 150, 1560);
+  ASSERT_GT(open, 60) << "an open world's button is colourful";
+  EXPECT_LT(locked, open / 3) << "a locked world's button is grey";
 }
 
 }  // namespace
