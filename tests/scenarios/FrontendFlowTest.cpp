@@ -233,6 +233,7 @@ TEST(FrontendFlowTest, DeletingTheDataRelabelsTheOptionsAndResetsTheSwitchesItNa
   ASSERT_TRUE(after.Load());
   EXPECT_FALSE(after.LeftHanded()) << "as the question says";
   EXPECT_TRUE(after.ScreenShake());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FrontendFlowTest, ASavedLanguageTheGameDoesNotHaveIsAskedForAgain) {
