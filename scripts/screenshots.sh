@@ -54,6 +54,10 @@ SQL
 taps() {
   for t in "$@"; do printf '[[tap]]\nframe = %s\ntarget = "%s"\n' "${t%%=*}" "${t#*=}"; done
 }
+# keys "FRAME=KEY" ...: scripted key presses (F1 opens the developer panels of a --debug run).
+keys() {
+  for k in "$@"; do printf '[[key]]\nframe = %s\nkey = "%s"\n' "${k%%=*}" "${k#*=}"; done
+}
 # A tap anywhere (the title screen).
 TITLE_TAP=$'[[touch]]\nframe = 20\nphase = "began"\nx = 0.5\ny = 0.5\n[[touch]]\nframe = 22\nphase = "ended"\nx = 0.5\ny = 0.5\n'
 
@@ -91,6 +95,38 @@ dither() {
 PLAY=(--scene TestLevel --mode stage --stage 3)
 WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1250)"
 
+# ending_after_play: world 9 played from stage select to the ending (the cleaner left to itself, made
+# invincible on the developer panel first), then the title that follows: ending_, title_after_ending_.
+ending_after_play() {
+  # shellcheck disable=SC2053 # ONLY is a pattern
+  [[ ending_$lang == ${ONLY:-*} || title_after_ending_$lang == ${ONLY:-*} ]] || return 0
+  local d="$WORK/save-ending-$lang" f script
+  rm -rf "$d"
+  seed "$d" $L 26 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME"
+  sqlite3 "$d/ringwash.db" "UPDATE records SET value = json_set(value, '$._maxContinue', 9)"
+  script="$TITLE_TAP$(keys 120=F1 180=F1 210=F1)"$'\n'
+  script+="$(taps 150=_isPlayerInvinsible "260=$STAGE")"$'\n'
+  # Four flicks up the world list bring world 9 into view.
+  for f in 440 470 500 530; do
+    script+=$(printf '[[touch]]\nframe = %s\nphase = "began"\nx = 0.5\ny = 0.8\n' $f)$'\n'
+    for i in 1 2 3 4 5 6; do
+      script+=$(printf '[[touch]]\nframe = %s\nphase = "moved"\nx = 0.5\ny = 0.%s\n' $((f + i)) $((8 - i)))$'\n'
+    done
+    script+=$(printf '[[touch]]\nframe = %s\nphase = "ended"\nx = 0.5\ny = 0.2\n' $((f + 7)))$'\n'
+  done
+  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 25900\nphase = "began"\nx = 0.5\ny = 0.5\n'
+  script+='[[touch]]'$'\nframe = 25902\nphase = "ended"\nx = 0.5\ny = 0.5\n'
+  printf '%s' "$script" >"$WORK/ending-$lang.toml"
+  "$BIN/ringwash" --headless --debug --seed 7 --frames 26200 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
+    --screenshot "25500=$WORK/ending_$lang.png" --screenshot "25990=$WORK/title_after_ending_$lang.png" \
+    >"$WORK/ending-$lang.log" 2>&1 || { cat "$WORK/ending-$lang.log"; exit 1; }
+  for f in ending title_after_ending; do
+    "$WORK/shrink" "$WORK/${f}_$lang.png" "$OUT/${f}_$lang.png"
+    if [ -n "${FULL_SIZE_DIR:-}" ]; then mkdir -p "$FULL_SIZE_DIR" && cp "$WORK/${f}_$lang.png" "$FULL_SIZE_DIR/"; fi
+    echo "docs/screenshots/${f}_$lang.png"
+  done
+}
+
 readonly LANGUAGE_CHOSEN=16 MODE_NOTICE_SEEN=8
 for lang in ja en; do
   if [ $lang = ja ]; then
@@ -112,8 +148,9 @@ for lang in ja en; do
   shoot "delete_data_$lang" 340 "$(s delete 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$DELETE")"
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
-  shoot "next_level_$lang" 60 "$(s next 4 $LANGUAGE_CHOSEN "NO NAME")" "" --scene NextLevel
-  shoot "ending_$lang" 560 "$(s ending 26 $LANGUAGE_CHOSEN "NO NAME")" "" --scene Ending
+  # After real play: stage 2 - 1 cleared by the cleaner, then the caption of 2 - 2.
+  shoot "next_level_$lang" 8630 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$(tutorial_next 100)" "${PLAY[@]}"
+  ending_after_play
 
   # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
   level() { shoot "level_$1_$lang" "$2" "$(s level 3 $LANGUAGE_CHOSEN "NO NAME")" "${@:3}"; }
@@ -128,6 +165,9 @@ for lang in ja en; do
   level challenge_ready 110 "" --scene TestLevel --mode challenge
   level challenge_busy 8200 "" --scene TestLevel --mode challenge
   level busy 2400 "$(tutorial_next 100)" "${PLAY[@]}"
+  # The developer panels over the same busy field (a --debug run, F1 once and twice).
+  level debug_options_play 2430 "$(tutorial_next 100)"$'\n'"$(keys 2420=F1)" "${PLAY[@]}" --debug
+  level debug_tuning_play 2430 "$(tutorial_next 100)"$'\n'"$(keys 2400=F1 2420=F1)" "${PLAY[@]}" --debug
   level flush 2730 "$(tutorial_next 100)" "${PLAY[@]}"
   level stage_clear 8470 "$(tutorial_next 100)" "${PLAY[@]}"
   level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
@@ -135,6 +175,9 @@ for lang in ja en; do
   level storm 1500 "$WALL_DEATH" "${PLAY[@]}"
   level game_over 1610 "$WALL_DEATH" "${PLAY[@]}"
   level continue 1500 "$(dither 200 1460)" --scene TestLevel --mode stage --stage 2
+  level continue_reward 1900 "$(dither 200 1460)"$'\n'"$(taps 1500=LuckyAdsWatch)" --scene TestLevel --mode stage --stage 2
+  level challenge_board 1890 "$(dither 200 1250)" --scene TestLevel --mode challenge
+  level challenge_continue 2300 "$(dither 200 1250)"$'\n'"$(taps 1900=RankingNext)" --scene TestLevel --mode challenge
 done
 
 # The developer panels (F1 in a --debug run) are drawn by their own test, which keeps its frames.

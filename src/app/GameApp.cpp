@@ -187,6 +187,26 @@ void GameApp::InjectScriptedText() {
   }
 }
 
+void GameApp::InjectScriptedKeys() {
+  PlatformEvent e;
+  if (_keyToRelease != PlatformEvent::Key::None) {
+    e.type = PlatformEvent::Type::KeyUp;
+    e.key = _keyToRelease;
+    _pump->Inject(e);
+    _keyToRelease = PlatformEvent::Key::None;
+  }
+  while (_nextKey < _script.keys.size() && _script.keys[_nextKey].frame <= Time::frameCount) {
+    const HeadlessScript::Key& key = _script.keys[_nextKey++];
+    if (key.frame < Time::frameCount) continue;
+    using K = PlatformEvent::Key;
+    const K k = key.key == "F1" ? K::F1 : key.key == "Escape" ? K::Escape : key.key == "Left" ? K::Left : K::Right;
+    e.type = PlatformEvent::Type::KeyDown;
+    e.key = k;
+    _pump->Inject(e);
+    _keyToRelease = k;
+  }
+}
+
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   Input& input = _world->GetInput();
   for (const PlatformEvent& e : events) {
@@ -232,10 +252,11 @@ void GameApp::Frame(bool draw) {
   Time::BeginFrame();
   Time::realtimeSinceStartup = Clock::Now();
   std::span<const PlatformEvent> events = _pump->Pump();
-  if (!_script.touches.empty() || !_script.taps.empty() || !_script.texts.empty()) {
+  if (!_script.touches.empty() || !_script.taps.empty() || !_script.texts.empty() || !_script.keys.empty()) {
     InjectScriptedTouches();
     InjectScriptedTaps();
     InjectScriptedText();
+    InjectScriptedKeys();
     events = _pump->Events();
   }
   World& world = *_world;

@@ -39,6 +39,7 @@ class GameApp {
   void InjectScriptedTouches();
   void InjectScriptedTaps();
   void InjectScriptedText();
+  void InjectScriptedKeys();
   void Render();
   bool ScreenshotDue() const;
   bool TransformsDue() const;
@@ -48,6 +49,8 @@ class GameApp {
   size_t _nextTouch = 0;
   size_t _nextTap = 0;
   size_t _nextText = 0;
+  size_t _nextKey = 0;
+  PlatformEvent::Key _keyToRelease = PlatformEvent::Key::None;  // a scripted key lifts at the next frame
   long _tapReleaseFrame = -1;  // a scripted tap lifts its finger two frames after it lands
   Vec2 _tapPoint;
   size_t _nextProbe = 0;

@@ -14,6 +14,10 @@ std::string Where(const std::string& source, const toml::source_region& region) 
   return source + ":" + std::to_string(region.begin.line);
 }
 
+bool IsScriptKey(const std::string& key) {
+  return key == "F1" || key == "Escape" || key == "Left" || key == "Right";
+}
+
 }  // namespace
 
 std::vector<std::string_view> HeadlessScript::TextPieces(std::string_view text, size_t maxBytes) {
@@ -101,6 +105,10 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
   };
   if (!framedTexts("tap", "target", "a target (a control's name or label)", out.taps)) return false;
   if (!framedTexts("text", "text", "a text to type", out.texts)) return false;
+  if (!framedTexts("key", "key", "a key (F1, Escape, Left or Right)", out.keys)) return false;
+  if (const toml::array* list = root["key"].as_array())
+    for (size_t i = 0; i < out.keys.size(); ++i)
+      if (!IsScriptKey(out.keys[i].key)) return fail(*list->get(i), "unknown key \"" + out.keys[i].key + "\"");
   if (const toml::array* probes = root["probe"].as_array()) {
     for (const toml::node& n : *probes) {
       const toml::table* t = n.as_table();
@@ -135,6 +143,7 @@ bool HeadlessScript::Parse(const std::string& text, const std::string& source, H
                    [](const Touch& a, const Touch& b) { return a.frame < b.frame; });
   std::stable_sort(out.taps.begin(), out.taps.end(), [](const Tap& a, const Tap& b) { return a.frame < b.frame; });
   std::stable_sort(out.texts.begin(), out.texts.end(), [](const Text& a, const Text& b) { return a.frame < b.frame; });
+  std::stable_sort(out.keys.begin(), out.keys.end(), [](const Key& a, const Key& b) { return a.frame < b.frame; });
   std::sort(out.probes.begin(), out.probes.end());
   return true;
 }

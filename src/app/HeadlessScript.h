@@ -1,4 +1,4 @@
-// A headless run's script: touches, taps and typed text by frame, and the frames at which to print
+// A headless run's script: touches, taps, typed text and keys by frame, and the frames at which to print
 // a state probe or every object's transform.
 #pragma once
 
@@ -25,6 +25,11 @@ struct HeadlessScript {
     long frame = 0;
     std::string text;  // UTF-8
   };
+  // A key pressed at its frame and let go at the next (the developer panels' F1, Escape for back).
+  struct Key {
+    long frame = 0;
+    std::string key;  // "F1", "Escape", "Left" or "Right"
+  };
   // Frames at which to print every active object's world transform: `frame`, then every `every`
   // frames through `until`.
   struct Transforms {
@@ -36,6 +41,7 @@ struct HeadlessScript {
   std::vector<Touch> touches;  // in frame order
   std::vector<Tap> taps;       // in frame order
   std::vector<Text> texts;     // in frame order
+  std::vector<Key> keys;       // in frame order
   std::vector<long> probes;    // sorted
   std::vector<Transforms> transforms;
 

@@ -96,6 +96,12 @@ text = "みか"
 [[text]]
 frame = 45
 text = "Mika"
+[[key]]
+frame = 60
+key = "Escape"
+[[key]]
+frame = 12
+key = "F1"
 )",
                                     "s.toml", s, error))
       << error;
@@ -110,6 +116,10 @@ text = "Mika"
   ASSERT_EQ(s.texts.size(), 2u);
   EXPECT_EQ(s.texts[0].frame, 45);
   EXPECT_EQ(s.texts[1].text, "みか");
+  ASSERT_EQ(s.keys.size(), 2u);
+  EXPECT_EQ(s.keys[0].frame, 12);
+  EXPECT_EQ(s.keys[0].key, "F1");
+  EXPECT_EQ(s.keys[1].key, "Escape");
 }
 
 TEST(HeadlessScriptTest, TransformDumpsRepeatThroughTheirLastFrame) {
@@ -166,6 +176,8 @@ TEST(HeadlessScriptTest, ErrorsNameFileAndLine) {
       {"\n\n[[tap]]\nframe = 3\n", "s.toml:3"},
       {"\n[[text]]\nframe = 3\ntext = \"\"\n", "s.toml:2"},
       {"text = \"Mika\"\n", "s.toml:1"},
+      {"\n\n[[key]]\nframe = 3\nkey = \"F2\"\n", "s.toml:3"},
+      {"\n[[key]]\nframe = 3\n", "s.toml:2"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

@@ -1,8 +1,11 @@
 // The scenes around the play scene: "NextLevel" shows the next stage's caption and loads the play
 // scene after its wait; "Ending" brings its message in phrase by phrase, ignores taps for its first
-// seconds and then returns to the title.
+// seconds and then returns to the title. The controller keeps its own tuning across play-scene
+// loads, and an open developer panel keeps the screen's taps to itself.
 #include "PlayFieldTestWorld.h"
+#include "game/GameSetup.h"
 #include "game/effects/TaggedTextAnimator.h"
+#include "game/frontend/DebugPanels.h"
 #include "game/frontend/Localize.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
@@ -72,6 +75,44 @@ TEST_F(LevelScenesTest, EndingIgnoresTapsUntilItsWaitThenReturnsToTheTitle) {
   const int frames = FramesUntilScene("Title02", 900, true);
   EXPECT_GE(frames, static_cast<int>(wait * 60) - 1) << "the load's own frame counts too";
   EXPECT_LE(frames, static_cast<int>(wait * 60) + 3);
+}
+
+TEST_F(LevelScenesTest, PlaySceneLoadsKeepTheControllersTuningFromItsFirstFrame) {
+  LoadScene("Ending");  // any opening scene: the controller comes with it
+  SUniqueGameController* game = Game();
+  ASSERT_NE(game, nullptr);
+  // The scene data's values, before any play.
+  EXPECT_FLOAT_EQ(game->_playerParam._newLoopSpeed, 0.16f);
+  EXPECT_FLOAT_EQ(game->_playerParam._loopSpeed, 0.16f) << "the tuning panel's speed";
+  EXPECT_FLOAT_EQ(game->_playerParam._staminaMax, 3);
+  EXPECT_FLOAT_EQ(game->_enemyParam._decayTime, 8);
+  EXPECT_GT(game->_enemyParam._pathSpeed, 0);
+  // What the tuning panel writes lasts through the play scene's loads.
+  game->_playerParam._staminaMax = 7;
+  game->_enemyParam._decayTime = 21;
+  game->_enemyParam._reserveBulletNums = 6;
+  for (int i = 0; i < 2; ++i) {
+    Load("stage", 0, 1, false);
+    EXPECT_FLOAT_EQ(game->_playerParam._staminaMax, 7);
+    EXPECT_FLOAT_EQ(game->_enemyParam._decayTime, 21);
+    EXPECT_EQ(game->_enemyParam._reserveBulletNums, 6);
+  }
+}
+
+TEST_F(LevelScenesTest, TapsOnAnOpenDeveloperPanelDoNotReachTheEnding) {
+  const GameSettings saved = GameSetup::Settings();
+  GameSettings debug = saved;
+  debug.debug = true;
+  GameSetup::Configure(debug);
+  LoadScene("Ending");
+  DebugPanels* panels = DebugPanels::Ensure(world);
+  ASSERT_NE(panels, nullptr);
+  panels->Open(DebugPanels::Page::Options);
+  Frame();
+  EXPECT_EQ(FramesUntilScene("Title02", 900, true), -1) << "every tap landed on the panel";
+  panels->Open(DebugPanels::Page::Hidden);
+  EXPECT_GT(FramesUntilScene("Title02", 60, true), 0) << "with the panel closed a tap leaves";
+  GameSetup::Configure(saved);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Score and combo: the combo lapses three seconds after the last score (not while the flush runs),
-// points round down for the label, and the circle gauge's percentage texts.
+// points round down for the label, the combo badge never shows a count of 0, and the circle gauge's
+// percentage reads on its white face whatever colour the ring blinks.
 #include "PlayFieldTestWorld.h"
 #include "game/enemies/FlushWater.h"
+#include "game/scoring/ComboCntrUI.h"
 #include "game/scoring/ScoreCircleGaugeUI.h"
+#include "render/TextRenderer.h"
 #include "game/scoring/ScoreGetUI.h"
 #include "render/MainCamera.h"
 
@@ -27,6 +30,43 @@ TEST_F(PlayFieldTest, ComboLapsesAfterThreeSecondsButNotWhileTheFlushRuns) {
   EXPECT_EQ(s.Combo(), 0);
   s.AddScore(10, 0.5f, false);  // a washed target: no step, multiplier of a count of 0
   EXPECT_EQ(s.Combo(), 0);
+}
+
+TEST_F(PlayFieldTest, PointsOutsideAComboLeaveNoZeroBadge) {
+  Load("stage");
+  Quiet();
+  world.FindObjectOfType<FlushWater>()->Object().SetActive(false);
+  ComboCntrUI* badge = world.FindObjectOfType<ComboCntrUI>();
+  ASSERT_NE(badge, nullptr);
+  Score().AddScore(10, 1, true);
+  EXPECT_EQ(badge->Alpha(), 1);
+  Frames(400);  // the combo lapsed and its badge faded out
+  ASSERT_EQ(Score().Combo(), 0);
+  ASSERT_EQ(badge->Alpha(), 0);
+  Score().AddScore(10, 0.5f, false);  // the flush water's points
+  Frame();
+  EXPECT_EQ(badge->Alpha(), 0) << "a \"0\" badge came up";
+  Score().AddScore(10, 1, true);
+  EXPECT_EQ(badge->Alpha(), 1) << "the next combo shows again";
+}
+
+TEST_F(PlayFieldTest, GaugePercentageStaysDarkOnTheWhiteFaceWhileTheRingBlinks) {
+  Load("stage");
+  Quiet();
+  world.FindObjectOfType<FlushWater>()->Object().SetActive(false);
+  ScoreCircleGaugeUI* gauge = world.FindObjectOfType<ScoreCircleGaugeUI>();
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_NE(gauge->_percentText, nullptr);
+  // A score makes the ring grow and blink towards its pale yellow.
+  Score().AddScore(300, 1, true);
+  float brightest = 0;
+  for (int i = 0; i < 240; ++i) {
+    Frame();
+    const Color c = gauge->_percentText->style.color;
+    brightest = std::max(brightest, 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b);
+  }
+  // Relative luminance well under white's: the text keeps its contrast on the white face.
+  EXPECT_LT(brightest, 0.45f);
 }
 
 TEST_F(PlayFieldTest, PointsAddFractionsButTheLabelShowsThemRoundedDown) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,8 @@ TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages)
       {200, "topMenuLayout", 2},  // options
       {250, "credits", true},
       {290, "credits", false},
-      {345, "notice", "Delete your save data?\n(Your ranking name is kept.)"},
+      {345, "notice",
+       "Delete your save data?\nSound, language, Left-Handed\nand Screen Shake are reset.\n(Your name is kept.)"},
       {370, "notice", nullptr},   // "No" only closes the question
       {372, "openedStageIdx", 4},  // and deletes nothing
       {400, "language", 0},       // relabelled at once: the next taps use the Japanese labels
@@ -195,6 +197,73 @@ TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages)
   ASSERT_TRUE(after.Load());
   EXPECT_TRUE(after.LeftHanded()) << "the switch was kept when the options were left";
   EXPECT_EQ(after.CurrentSaveData()._language, 0);
+}
+
+TEST(FrontendFlowTest, DeletingTheDataRelabelsTheOptionsAndResetsTheSwitchesItNames) {
+  const std::string dir = TempDir("frontend-delete");
+  {
+    SaveSystem save(dir);
+    save.SetUserName("Mika");
+    save.CurrentSaveData()._language = 1;
+    save.CurrentSaveData()._openedStageIdx = 4;
+    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
+    ASSERT_TRUE(save.SaveCurrentData());
+    ASSERT_TRUE(save.SetLeftHanded(true));
+    ASSERT_TRUE(save.SetScreenShake(false));
+  }
+  // Options, Delete Data, Yes; then the panel is Japanese: its credits open by their Japanese label.
+  std::string script = Script({kTitle}, {});
+  for (auto [frame, target] : {std::pair{170, "Options"}, std::pair{230, "Delete Data"}, std::pair{270, "Yes"},
+                               std::pair{310, "クレジット"}})
+    script += "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
+  script += "[[probe]]\nframe = 300\n[[probe]]\nframe = 330\n";
+  const RunResult r = RunGame({"--headless", "--frames", "340", "--events", "--save-dir", dir, "--script",
+                               WriteFile(dir, "delete.toml", script)});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  for (const auto& log : r.Of("log"))
+    EXPECT_EQ(std::string(log["text"]).rfind("Tap target not found", 0), std::string::npos) << log["text"];
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(probes[0]["language"], 0);
+  EXPECT_EQ(probes[0]["flag"], 0) << "the title asks for the language again";
+  EXPECT_EQ(probes[0]["openedStageIdx"], 0);
+  EXPECT_EQ(probes[0]["userName"], "Mika");
+  EXPECT_EQ(probes[1]["credits"], true) << "the options' labels follow the fresh record's language";
+  SaveSystem after(dir);
+  ASSERT_TRUE(after.Load());
+  EXPECT_FALSE(after.LeftHanded()) << "as the question says";
+  EXPECT_TRUE(after.ScreenShake());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FrontendFlowTest, ASavedLanguageTheGameDoesNotHaveIsAskedForAgain) {
+  for (const int damaged : {2, -1, 1000}) {
+    const std::string dir = TempDir("frontend-language");
+    {
+      SaveSystem save(dir);
+      save.CurrentSaveData()._language = damaged;
+      save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
+      ASSERT_TRUE(save.SaveCurrentData());
+    }
+    // A tap on the title then opens the language choice, whose Japanese button taps by its label.
+    std::string script = Script({kTitle}, {}) + "[[tap]]\nframe = 60\ntarget = \"日本語\"\n";
+    script += "[[probe]]\nframe = 2\n";
+    const RunResult r = RunGame({"--headless", "--frames", "80", "--events", "--save-dir", dir, "--script",
+                                 WriteFile(dir, "language.toml", script)});
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    const auto probes = r.Of("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0]["language"], 0) << damaged;
+    EXPECT_EQ(probes[0]["flag"], 0) << damaged;
+    bool warned = false, asked = true;
+    for (const auto& log : r.Of("log")) {
+      warned |= log["level"] == "warning" && std::string(log["text"]).find("language") != std::string::npos;
+      asked &= std::string(log["text"]).rfind("Tap target not found", 0) == std::string::npos;
+    }
+    EXPECT_TRUE(warned) << damaged;
+    EXPECT_TRUE(asked) << damaged << ": the language panel came up";
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

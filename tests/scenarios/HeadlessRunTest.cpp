@@ -1,5 +1,5 @@
 // The headless contract: a run starts its scene, prints events, probes, transform dumps,
-// screenshots, and repeats byte for byte with the same seed and script.
+// screenshots, takes scripted keys, and repeats byte for byte with the same seed and script.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -187,6 +187,40 @@ TEST(HeadlessRunTest, TransformDumpsGiveEveryObjectInExactBitsAndWhereTwoRunsPar
   const nlohmann::json* turnedPlayer = Find(turnedDumps[1], "Player");
   ASSERT_TRUE(turnedPlayer);
   EXPECT_NE(*turnedPlayer, *after);
+}
+
+TEST(HeadlessRunTest, ScriptedF1OpensTheDeveloperPanelsOfADebugRunInTurn) {
+  const std::string dir = TempDir("keys");
+  // Each page's own control is tapped while it is open: the options' switch, then the tuning's
+  // start button; the third F1 closes the panels, so the last tap finds nothing.
+  const std::string script = WriteFile(dir, "keys.toml", R"(
+[[key]]
+frame = 10
+key = "F1"
+[[tap]]
+frame = 20
+target = "_isPlayerInvinsible"
+[[key]]
+frame = 30
+key = "F1"
+[[tap]]
+frame = 40
+target = "_enemyIsBulletHitGameOver"
+[[key]]
+frame = 50
+key = "F1"
+[[tap]]
+frame = 60
+target = "_isAllStageOpen"
+)");
+  const RunResult r =
+      RunGame({"--headless", "--debug", "--frames", "70", "--events", "--save-dir", dir, "--script", script});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  std::vector<int> missed;
+  for (const auto& log : r.Of("log"))
+    if (std::string(log["text"]).rfind("Tap target not found", 0) == 0) missed.push_back(log["frame"]);
+  EXPECT_EQ(missed, std::vector<int>{60});
+  std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRunTest, BadInputsExitWithAClearError) {

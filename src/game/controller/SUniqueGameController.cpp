@@ -3,11 +3,14 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/SoundControl.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SceneData.h"
 #include "game/GameSetup.h"
 #include "game/frontend/DebugPanels.h"
 #include "game/frontend/Localize.h"
 #include "game/level/AdvertOffers.h"
+#include "platform/DataRoot.h"
 
 namespace rw {
 
@@ -26,6 +29,8 @@ void SUniqueGameController::Startup() {
   const bool stored = _save->Load();
   _currentSaveData = &_save->CurrentSaveData();
   if (stored) ApplyStoredVolumes();
+  ForgetDamagedLanguage();
+  LoadTuning();
   if (AudioSystem* audio = AudioSystem::Current())
     _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
   // Through the registered controller, never `this`: a duplicate that arrives with a scene runs this
@@ -39,6 +44,39 @@ void SUniqueGameController::Startup() {
 void SUniqueGameController::OnStart() {
   AdvertOffers::Service();
   DebugPanels::Ensure(GetWorld());
+}
+
+// A language the game does not have would put "UNEXPECTED LANGUAGE" on every label: the title asks
+// for the language again, as at the first launch.
+void SUniqueGameController::ForgetDamagedLanguage() {
+  SaveData& save = *_currentSaveData;
+  if (save._language == static_cast<int>(Localize::Language::Japanese) ||
+      save._language == static_cast<int>(Localize::Language::English))
+    return;
+  Log::Warning("Save data: language " + std::to_string(save._language) + " is unknown; the title asks for it again");
+  save._language = SaveData()._language;
+  save._flag &= ~SaveData::SettedLanguageSetting;
+}
+
+// The tuning sits in the play scene's data beside the rest of the play tuning, but is read here once:
+// the tuning panel edits the controller's copy, and a level load must not undo those edits.
+void SUniqueGameController::LoadTuning() {
+  SceneData s(DataRoot::Data() / "scenes" / "TestLevel.toml");
+  PlayerParam& p = _playerParam;
+  EnemyParam& e = _enemyParam;
+  for (auto [key, field] :
+       {std::pair{"_loopSpeed", &p._loopSpeed}, std::pair{"_newLoopSpeed", &p._newLoopSpeed},
+        std::pair{"_loopSpeedFast", &p._loopSpeedFast}, std::pair{"_newLoopSpeedFast", &p._newLoopSpeedFast},
+        std::pair{"_loopSpeedInfection", &p._loopSpeedInfection}, std::pair{"_staminaMax", &p._staminaMax},
+        std::pair{"_baseCreateSecond", &e._baseCreateSecond}, std::pair{"_bulletSpeed", &e._bulletSpeed},
+        std::pair{"_decayTime", &e._decayTime}, std::pair{"_pathSpeed", &e._pathSpeed}, std::pair{"_speed", &e._speed},
+        std::pair{"_maxWaitCreateTime", &e._maxWaitCreateTime}})
+    s.Read("controller", key, *field);
+  s.Read("controller", "_reserveBulletNums", e._reserveBulletNums);
+  s.Read("controller", "_enemyAppearanceNums", e._enemyAppearanceNums);
+  s.Read("controller", "_isBulletHitGameOver", e._isBulletHitGameOver);
+  s.Read("controller", "_isValidToCallFellow", e._isValidToCallFellow);
+  for (const std::string& error : s.Errors()) Log::Warning(error);
 }
 
 void SUniqueGameController::ApplyStoredVolumes() {

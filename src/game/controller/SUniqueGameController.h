@@ -119,6 +119,8 @@ class SUniqueGameController : public Component, public IUniqueGameController {
 
  private:
   void ApplyStoredVolumes();
+  void LoadTuning();
+  void ForgetDamagedLanguage();
 
   std::unique_ptr<CuePlayer> _bgmCueSource = std::make_unique<CuePlayer>();
   SaveData _freshSaveData;

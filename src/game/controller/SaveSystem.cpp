@@ -29,6 +29,9 @@ bool SaveSystem::DeleteSaveData() {
   SaveData fresh;
   fresh._userName = _currentSaveData._userName;
   _currentSaveData = std::move(fresh);
+  // The play switches are settings like the volumes: they go back to their defaults too.
+  SetLeftHanded(false);
+  SetScreenShake(true);
   // Replacing the record is one write, so a crash cannot leave the key deleted and the name lost.
   return SaveCurrentData();
 }

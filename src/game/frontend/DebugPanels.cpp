@@ -88,6 +88,8 @@ bool DebugPanels::IsEnabled() {
 #endif
 }
 
+bool DebugPanels::IsOpen() { return s_live && s_live->_current != Page::Hidden; }
+
 DebugPanels* DebugPanels::Ensure(World& world) {
   if (!IsEnabled()) return nullptr;
   if (s_live && &s_live->GetWorld() == &world) return s_live;
@@ -128,8 +130,10 @@ SceneObject& DebugPanels::BuildPage(const char* titleKey, int rows) {
   _page = &shade.Object();
   // Tall enough for the title, the rows and the buttons under them; a long page fills the screen.
   const float height = -kFirstRowY + kRowHeight * static_cast<float>(rows) + 260;
-  UiImage& card = height < 1800 ? UiFactory::Panel(*_page, "Card", Palette::kUiPanel, Anchor::Center, {0, 0}, {1000, height})
-                                : UiFactory::Panel(*_page, "Card", Palette::kUiPanel, Anchor::Stretch, {0, 0}, {-40, -60});
+  // Opaque: the rows must read over a busy play field.
+  const Color cardColor = Palette::Alpha(Palette::kUiPanel, 1);
+  UiImage& card = height < 1800 ? UiFactory::Panel(*_page, "Card", cardColor, Anchor::Center, {0, 0}, {1000, height})
+                                : UiFactory::Panel(*_page, "Card", cardColor, Anchor::Stretch, {0, 0}, {-40, -60});
   SceneObject& page = card.Object();
   UiFactory::Text(page, "Title", Localize::GetText(titleKey), 64, Palette::kInk, Anchor::Top, {0, -40}, {900, 110});
   return page;

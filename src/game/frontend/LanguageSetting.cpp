@@ -26,6 +26,10 @@ void LanguageSetting::OnPressLanguageButton(Localize::Language language) {
     controller->_currentSaveData->_language = static_cast<int>(language);
     controller->SaveCurrentData();
   }
+  Renewal();
+}
+
+void LanguageSetting::Renewal() {
   if (_topMenu) _topMenu->RenewalTitletext("Option");
   std::vector<LocalizedText*> labels;
   for (SceneObject* root : _labelRoots)

@@ -18,6 +18,8 @@ class LanguageSetting : public Component {
   void OnPressJapaneseButton();
   void OnPressEnglishButton();
   void OnPressLanguageButton(Localize::Language language);
+  // Re-reads every label in the saved language (after a language change, or a deletion that reset it).
+  void Renewal();
 
   // Scene data: the top menu, and the trees whose labels are re-read.
   TopMenu* _topMenu = nullptr;

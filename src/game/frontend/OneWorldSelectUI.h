@@ -13,6 +13,7 @@ namespace rw {
 class SceneObject;
 class StageButtonUI;
 class UiButton;
+class UiImage;
 class UiText;
 
 class OneWorldSelectUI : public Component {
@@ -39,6 +40,10 @@ class OneWorldSelectUI : public Component {
  private:
   std::array<StageButtonUI*, kStageNums> _stageButtonUIs{};
   Color _titleColor{1, 1, 1, 1};
+  // The world button's own colours, given back when the world opens.
+  UiImage* _shadow = nullptr;
+  Color _faceColor{1, 1, 1, 1};
+  Color _shadowColor{1, 1, 1, 1};
   int _world = 0;
 };
 

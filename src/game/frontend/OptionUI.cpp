@@ -40,6 +40,7 @@ std::string CreditsText() {
 UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Color color, UiRect::Anchor anchor,
                       Vec2 at, Vec2 size) {
   UiButton& button = FrontendKit::BigButton(parent, name, "", color, anchor, at, size);
+  button.label->size = 52;  // "Delete Data" with room to spare in its half-width button
   button.label->Object().AddComponent<LocalizedText>(key);
   return button;
 }
@@ -192,7 +193,9 @@ void OptionUI::OnClickDeleteSaveData() {
   _noticeMessageUI->Show(Localize::GetText("Text_DeleteData"), NoticeMessageUI::Type::YNButton);
   _noticeMessageUI->_onYesButton = [this] {
     if (SUniqueGameController* controller = SUniqueGameController::Instance()) controller->DeleteSaveData();
-    Show();  // the sliders show the fresh record's volumes
+    // The fresh record's language, volumes and switches, on labels and controls alike.
+    if (auto* language = Object().GetComponent<LanguageSetting>()) language->Renewal();
+    Show();
     _noticeMessageUI->Hide();
   };
   _noticeMessageUI->_onNoButton = [this] { _noticeMessageUI->Hide(); };

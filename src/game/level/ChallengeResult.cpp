@@ -54,8 +54,9 @@ ChallengeResult& ChallengeResult::Create(SceneObject& canvas, NoticeMessageUI& n
   dim.raycastTarget = true;
   UiImage& titleBar = UiFactory::Panel(root, "TitleBar", Palette::kWaterLight, Anchor::Top, {0, -90}, {880, 140});
   UiText& title = UiFactory::Text(titleBar.Object(), "Title", "", 64, Palette::kInk, Anchor::Stretch, {0, 0}, {0, 0});
-  RankingGroupUI& group = RankingGroupUI::Create(root, {0, 0}, {980, 1400});
-  UiButton& next = UiFactory::Button(root, "RankingNext", "", Palette::kUiAccent, Anchor::Bottom, {0, 60}, {520, 160});
+  RankingGroupUI& group = RankingGroupUI::Create(root, {0, 20}, {980, 1340});
+  // Between the board and the play field's caption at the bottom edge, covering neither.
+  UiButton& next = UiFactory::Button(root, "RankingNext", "", Palette::kUiAccent, Anchor::Bottom, {0, 130}, {520, 160});
 
   auto& result = root.AddComponent<ChallengeResult>();
   result._boardGroup = &board;

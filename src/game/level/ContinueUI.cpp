@@ -32,6 +32,11 @@ using Anchor = UiRect::Anchor;
 
 bool IsChallenge(GameTables::Mode mode) { return mode == GameTables::Mode::Challenge; }
 
+// The card's height with the continue counter, and without it (challenge mode has no counter, so
+// the buttons close up under the ribbon).
+constexpr Vec2 kCardSize{900, 900};
+constexpr Vec2 kCardSizeWithoutCounter{900, 660};
+
 }  // namespace
 
 ContinueUI& ContinueUI::Create(SceneObject& canvas) {
@@ -45,11 +50,11 @@ ContinueUI& ContinueUI::Create(SceneObject& canvas) {
   dim.raycastTarget = true;
   FrontendKit::Backdrop(root, Palette::Alpha(FrontendKit::kBackdropColor, 0.55f));
 
-  UiRect& buttons = UiFactory::Group(root, "Buttons", Anchor::Center, {0, -160}, {900, 900});
+  UiRect& buttons = UiFactory::Group(root, "Buttons", Anchor::Center, {0, -160}, kCardSize);
   UiFactory::Panel(buttons.Object(), "Panel", Palette::kWhite, Anchor::Stretch, {0, 0}, {0, 0});
   UiImage& band = UiFactory::Panel(buttons.Object(), "Ribbon", Palette::kWater, Anchor::Top, {0, -30}, {700, 130});
   band.raycastTarget = false;
-  UiText& title = FrontendKit::KeyedText(band.Object(), "Title", "Text_Continue", 66, Palette::kWhite, Anchor::Stretch,
+  UiText& title = FrontendKit::KeyedText(band.Object(), "Title", "Text_Continue", 56, Palette::kWhite, Anchor::Stretch,
                                          {0, 2}, {0, 0});
   title.outlineWidth = 5;
   title.outlineColor = Palette::kWaterDeep;
@@ -99,7 +104,10 @@ void ContinueUI::Show(Mode gameMode, bool isTimeStop) {
     Time::timeScale = 0;
     _isTimeStopper = true;
   }
-  if (_buttons) _buttons->Object().SetActive(true);
+  if (_buttons) {
+    _buttons->sizeDelta = IsChallenge(gameMode) ? kCardSizeWithoutCounter : kCardSize;
+    _buttons->Object().SetActive(true);
+  }
   if (_canvasGroup) _canvasGroup->SetVisible(true, true, true);
   if (_restart) _restart->interactable = false;
   if (_returnToTitle) _returnToTitle->interactable = false;

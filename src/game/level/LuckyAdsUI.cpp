@@ -18,7 +18,6 @@
 #include "ui/UiFactory.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
-#include "ui/UiTheme.h"
 
 namespace rw {
 namespace {
@@ -66,9 +65,10 @@ LuckyAdsUI& LuckyAdsUI::Create(SceneObject& parent, Vec2 position) {
   UiButton& watch = FrontendKit::BigButton(c, "LuckyAdsWatch", "", FrontendKit::kButtonColors[2], Anchor::Bottom,
                                            {0, 36}, {640, 150});
   watch.label->Object().AddComponent<LocalizedText>("LuckyAdsWatch");
-  UiButton& close = UiFactory::Button(c, "LuckyAdsClose", "×", FrontendKit::kBackColor, Anchor::TopRight, {40, 40},
-                                      {UiTheme::kMinTouchTarget, UiTheme::kMinTouchTarget});
-  close.label->size = 72;
+  // Inside the card's corner, clear of the ribbon; its touch area still grows to the minimum target.
+  UiButton& close = UiFactory::Button(c, "LuckyAdsClose", "×", FrontendKit::kBackColor, Anchor::TopRight, {-36, -36},
+                                      {110, 110});
+  close.label->size = 64;
 
   auto& ui = root.AddComponent<LuckyAdsUI>();
   ui._adsMsg = &message;

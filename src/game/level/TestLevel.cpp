@@ -30,6 +30,7 @@
 #include "game/level/ReadyAndStartUI.h"
 #include "game/level/SettingButtonUI.h"
 #include "game/level/TutorialPages.h"
+#include "game/player/MouseAndTouchInputUtil.h"
 #include "game/player/PathPlayer.h"
 #include "game/world/Bomb.h"
 #include "game/world/EntityPlacerBelongPath.h"
@@ -262,8 +263,7 @@ void TestLevel::FreezeTime() {
 }
 
 bool TestLevel::ScreenTapped() const {
-  const Input& input = GetWorld().GetInput();
-  return input.GetMouseButtonDown(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began);
+  return MouseAndTouchInputUtil::GetMouseButtonDown(GetWorld().GetInput(), 0);
 }
 
 void TestLevel::OnPlayerDead() {
@@ -323,6 +323,8 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
   if (game) game->BGMCueSource().Stop();
   _cueSource.Play(CueSheet_0::SE_ALARTFINISH);
   ShowPauseButton(false);
+  // The continue screen shows its own counter, which a reward then changes.
+  ShowContinueCounter(false, 0);
   FreezeTime();
 
   Bomb* deadBomb = deadWall ? deadWall->GetBomb() : nullptr;

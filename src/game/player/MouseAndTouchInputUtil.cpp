@@ -2,10 +2,13 @@
 #include "game/player/MouseAndTouchInputUtil.h"
 
 #include "engine/Input.h"
+#include "game/frontend/DebugPanels.h"
 
 namespace rw {
 
 bool MouseAndTouchInputUtil::GetMouseButtonDown(const Input& input, int idx) {
+  // An open developer panel covers the screen: its taps are its own.
+  if (DebugPanels::IsOpen()) return false;
   return input.GetMouseButtonDown(idx) ||
          (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began);
 }

@@ -7,7 +7,8 @@ class Input;
 
 class MouseAndTouchInputUtil {
  public:
-  // The button went down this frame, or the first touch began this frame.
+  // The button went down this frame, or the first touch began this frame; never while a developer
+  // panel is open over the screen.
   static bool GetMouseButtonDown(const Input& input, int idx);
   // The button is held, or the first touch is stationary or moving.
   static bool GetMouseButton(const Input& input, int idx);

@@ -16,6 +16,7 @@
 #include "game/effects/TaggedTextRenderer.h"
 #include "game/frontend/Localize.h"
 #include "game/frontend/SceneFlow.h"
+#include "game/player/MouseAndTouchInputUtil.h"
 #include "game/scenes/SceneCaption.h"
 #include "game/scenes/SceneEssentials.h"
 #include "game/world/PlayFieldArt.h"
@@ -101,8 +102,7 @@ bool EndingScene::ReadyToLeave() {
     const float pulse = 0.5f + 0.5f * FloatMath::Sin((Elapsed() - _maxWaitTimeToTitle) * 4.f - 1.57f);
     _tapHint->style.color.a = 0.45f + 0.55f * pulse;
   }
-  const Input& input = GetWorld().GetInput();
-  return input.GetMouseButtonDown(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began);
+  return MouseAndTouchInputUtil::GetMouseButtonDown(GetWorld().GetInput(), 0);
 }
 
 void EndingScene::Leave() { GetWorld().LoadScene("Title02"); }

@@ -100,16 +100,6 @@ void CopyKeys(const Target& from, Target& to, const Keys<Target>& keys) {
   for (const Key<Target>& k : keys) std::visit([&](auto m) { to.*m = from.*m; }, k.member);
 }
 
-using PlayerParam = SUniqueGameController::PlayerParam;
-using EnemyParam = SUniqueGameController::EnemyParam;
-const Keys<PlayerParam> kPlayerParamKeys{{"_newLoopSpeed", &PlayerParam::_newLoopSpeed},
-                                         {"_newLoopSpeedFast", &PlayerParam::_newLoopSpeedFast},
-                                         {"_loopSpeedInfection", &PlayerParam::_loopSpeedInfection},
-                                         {"_staminaMax", &PlayerParam::_staminaMax}};
-const Keys<EnemyParam> kEnemyParamKeys{{"_baseCreateSecond", &EnemyParam::_baseCreateSecond}, {"_reserveBulletNums", &EnemyParam::_reserveBulletNums},
-                                       {"_bulletSpeed", &EnemyParam::_bulletSpeed}, {"_decayTime", &EnemyParam::_decayTime},
-                                       {"_isBulletHitGameOver", &EnemyParam::_isBulletHitGameOver},
-                                       {"_isValidToCallFellow", &EnemyParam::_isValidToCallFellow}};
 const Keys<PathPlayer> kPlayerKeys{{"m_touchDownTime", &PathPlayer::m_touchDownTime}, {"_recoveringStaminaSpeed", &PathPlayer::_recoveringStaminaSpeed},
                                    {"_recoveringInfectionSpeed", &PathPlayer::_recoveringInfectionSpeed},
                                    {"_playerDashNums", &PathPlayer::_playerDashNums}, {"_playerDashInterval", &PathPlayer::_playerDashInterval}};
@@ -144,13 +134,11 @@ const Keys<ContinueUI> kContinueKeys{{"_motionPosDiff", &ContinueUI::_motionPosD
 const Keys<MetaballCameraEffect2> kMetaballKeys{{"iterations", &MetaballCameraEffect2::iterations}, {"blurSpread", &MetaballCameraEffect2::blurSpread},
                                                 {"cutoff", &MetaballCameraEffect2::cutoff}, {"metaballColor", &MetaballCameraEffect2::metaballColor}};
 
-// What the builder reads before it makes anything: the paths, the controller's tuning and the
-// prototypes whose scene data every copy of a pooled template takes.
+// What the builder reads before it makes anything: the paths and the prototypes whose scene data
+// every copy of a pooled template takes.
 struct LevelData {
   std::vector<std::vector<Vec3>> wallPaths;
   std::vector<Vec3> mainPath, enterPath, leftPath, rightPath;
-  PlayerParam playerParam;
-  EnemyParam enemyParam;
   OuterWallCell wall;
   Bomb bomb;
   PathEnemyBlue blue;
@@ -172,8 +160,6 @@ void ReadLevelData(SceneData& s, LevelData& d) {
   s.Read("arena", "enter_path", d.enterPath);
   s.Read("arena", "left_path", d.leftPath);
   s.Read("arena", "right_path", d.rightPath);
-  ReadKeys(s, "controller", d.playerParam, kPlayerParamKeys);
-  ReadKeys(s, "controller", d.enemyParam, kEnemyParamKeys);
   ReadKeys(s, "wall", d.wall, kWallKeys);
   ReadKeys(s, "bomb", d.bomb, kBombKeys);
   ReadKeys(s, "blue", d.blue, kBlueKeys);
@@ -550,8 +536,10 @@ TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer&
   continues.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
   ReadyAndStartUI& readyAndStart = ReadyAndStartUI::Create(ui);
   GameOverMessageUI::Create(ui);
+  // The pause button's place comes before the menu, so the menu's dimmed backdrop covers it.
+  SceneObject& pauseSlot = UiFactory::Group(ui, "PauseButtonSlot", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
   SettingMenuUI& menu = SettingMenuUI::Create(ui);
-  SettingButtonUI& pause = SettingButtonUI::Create(ui, menu);
+  SettingButtonUI& pause = SettingButtonUI::Create(pauseSlot, menu);
   pause.Object().GetComponent<UiRect>()->Place(UiRect::Anchor::BottomLeft, {30, 20}, {150, 150});
   FaderUI::Create(ui);
 
@@ -592,11 +580,7 @@ void TestLevelScene::Build(World& world) {
   ConfigureLayers(world.Contacts());
 
   SceneEssentials::Create(world);
-  if (SUniqueGameController* game = SUniqueGameController::Instance()) {
-    game->_playerParam = d.playerParam;
-    CopyKeys(d.enemyParam, game->_enemyParam, kEnemyParamKeys);
-    game->_isFlushing = false;
-  }
+  if (SUniqueGameController* game = SUniqueGameController::Instance()) game->_isFlushing = false;
 
   World::CreationBatch batch(world);
   SceneObject& bg = world.CreateObject("StageBackground");

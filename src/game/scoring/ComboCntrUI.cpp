@@ -13,6 +13,12 @@
 namespace rw {
 
 void ComboCntrUI::SetCombo(int combo) {
+  // Points scored outside a combo (the flush water's) leave no "0" badge behind.
+  if (combo <= 0) {
+    _comboTime = 0;
+    SetAlpha(0);
+    return;
+  }
   if (_text) _text->SetText(std::to_string(combo));
   _comboTime = _comboTimeDuration;
   if (_textAnimator) _textAnimator->Play();

@@ -7,6 +7,7 @@
 #include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "game/art/Palette.h"
 #include "game/scoring/TextPopAnimation.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
@@ -54,7 +55,8 @@ void ScoreCircleGaugeUI::ShowFill(const std::vector<SpriteRenderer*>& beads, flo
 void ScoreCircleGaugeUI::SetCurrentColor(Color c) {
   _currentColor = c;
   ShowFill(_currentBeads, _currentFill, c);
-  if (_percentText) _percentText->style.color = c;
+  // A deep shade of the ring's colour: the pale ones (yellow) would not read on the white gauge.
+  if (_percentText) _percentText->style.color = Palette::OutlineOf(c);
 }
 
 void ScoreCircleGaugeUI::UpdatePercent() {

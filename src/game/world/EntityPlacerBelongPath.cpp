@@ -61,11 +61,18 @@ void EntityPlacerBelongPath::Init() {
       }
     }
   }
-  for (OuterWallCell* cell : _allWalls) cell->Init();
+  for (OuterWallCell* cell : _allWalls) {
+    cell->Object().SetActive(true);
+    cell->Init();
+  }
 }
 
+// The ring survives into the scenes between levels, where it must not show.
 void EntityPlacerBelongPath::Reflesh() {
-  for (OuterWallCell* cell : _allWalls) cell->Reflesh();
+  for (OuterWallCell* cell : _allWalls) {
+    cell->Reflesh();
+    cell->Object().SetActive(false);
+  }
 }
 
 OuterWallCell* EntityPlacerBelongPath::GetWall(const SceneObject& go) const {

@@ -32,6 +32,7 @@ class EntityPlacerBelongPath : public SceneSingleton<EntityPlacerBelongPath> {
 
   // Creates the cells the first time, then initialises every cell.
   void Init();
+  // Resets every cell and hides the ring until the next Init.
   void Reflesh();
   // The cell whose scene object is `go`, or null.
   OuterWallCell* GetWall(const SceneObject& go) const;

@@ -1,0 +1,93 @@
+// Where the play scene's panels sit against each other: nothing sticks out of its card or covers a
+// caption, and the pause menu's backdrop lies over the pause button.
+#include <string>
+#include <vector>
+
+#include "PlayFieldTestWorld.h"
+#include "game/level/SettingMenuUI.h"
+#include "ui/UiGraphic.h"
+#include "ui/UiInput.h"
+#include "ui/UiRect.h"
+
+namespace rw {
+namespace {
+
+class ScreenLayoutTest : public PlayFieldTest {
+ protected:
+  // The first object of that name under the root, active or not, at any depth.
+  static SceneObject* Child(SceneObject& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (Transform* t : root.GetTransform().Children())
+      if (SceneObject* found = Child(t->Object(), name)) return found;
+    return nullptr;
+  }
+  // Each name of the path searched under the one before it; the first from the active roots.
+  SceneObject* Named(const std::string& path) {
+    SceneObject* at = nullptr;
+    size_t begin = 0;
+    for (size_t end; begin <= path.size(); begin = end + 1) {
+      end = std::min(path.find('/', begin), path.size());
+      const std::string name = path.substr(begin, end - begin);
+      at = at ? Child(*at, name) : FindRoot(name);
+      if (!at) return nullptr;
+    }
+    return at;
+  }
+  SceneObject* FindRoot(const std::string& name) {
+    SceneObject* found = nullptr;
+    world.VisitActiveObjects([&](const SceneObject& o) {
+      if (!found && o.Name() == name) found = const_cast<SceneObject*>(&o);
+    });
+    return found;
+  }
+  static Rect RectOf(SceneObject* o) { return o ? o->GetComponent<UiRect>()->CanvasRect() : Rect{}; }
+  static bool Inside(const Rect& in, const Rect& out) {
+    return in.x >= out.x && in.Right() <= out.Right() && in.y >= out.y && in.Top() <= out.Top();
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Top() && b.y < a.Top();
+  }
+};
+
+TEST_F(ScreenLayoutTest, OfferCloseButtonSitsInsideItsCard) {
+  Load("stage", 2, 1, false);
+  SceneObject* card = Named("LevelUI/ContinueUI/LuckyAdsUI/Card");
+  SceneObject* close = Named("LevelUI/ContinueUI/LuckyAdsUI/Card/LuckyAdsClose");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(Inside(RectOf(close), RectOf(card)));
+  EXPECT_FALSE(Overlap(RectOf(close), RectOf(Named("LevelUI/ContinueUI/LuckyAdsUI/Card/Ribbon"))));
+}
+
+TEST_F(ScreenLayoutTest, ChallengeBoardsNextButtonLeavesTheStageCaptionClear) {
+  Load("challenge", 0, 1, false);
+  SceneObject* next = Named("LevelUI/ChallengeResult/RankingNext");
+  SceneObject* caption = Named("LevelUI/StageText");
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(Overlap(RectOf(next), RectOf(caption)));
+  // Nor the board it sits under.
+  SceneObject* board = Named("LevelUI/ChallengeResult/RankingGroupUI");
+  ASSERT_NE(board, nullptr);
+  EXPECT_FALSE(Overlap(RectOf(next), RectOf(board)));
+}
+
+TEST_F(ScreenLayoutTest, PauseMenusBackdropTakesTheTapsOnThePauseButton) {
+  Load("stage");
+  SceneObject* button = Named("LevelUI/SettingButtonUI");
+  ASSERT_NE(button, nullptr);
+  const Vec2 centre = RectOf(button).Center();
+  UiGraphic* before = UiInput::Raycast(centre);
+  ASSERT_NE(before, nullptr);
+  bool onButton = false;
+  for (Transform* t = &before->Object().GetTransform(); t; t = t->Parent()) onButton |= &t->Object() == button;
+  EXPECT_TRUE(onButton) << before->Object().Name();
+  world.FindObjectOfType<SettingMenuUI>()->Show();
+  Frame();
+  UiGraphic* paused = UiInput::Raycast(centre);
+  ASSERT_NE(paused, nullptr);
+  EXPECT_EQ(paused->Object().Name(), "BGPanel") << "the dimmed backdrop lies over the button";
+}
+
+}  // namespace
+}  // namespace rw
