@@ -15,6 +15,7 @@ public:
     kInvalidClassName = 103,
     kInvalidKeyName = 105,
     kInvalidJson = 107,
+    kTimeout = 124,
     kOperationForbidden = 119,
     kValidationError = 142,
     kRequestLimitExceeded = 155,

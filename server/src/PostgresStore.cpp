@@ -39,12 +39,13 @@ public:
 
 class PostgresStore::Connection {
 public:
-  explicit Connection(const std::string& url) : _conn(PQconnectdb(url.c_str())) {
+  Connection(const std::string& url, int queryTimeoutMs) : _conn(PQconnectdb(url.c_str())) {
     if (PQstatus(_conn) != CONNECTION_OK) {
       const std::string message = PQerrorMessage(_conn);
       PQfinish(_conn);
       throw std::runtime_error("cannot connect to PostgreSQL: " + message);
     }
+    if (queryTimeoutMs > 0) Exec("SET statement_timeout = " + std::to_string(queryTimeoutMs));
   }
   ~Connection() { PQfinish(_conn); }
   Connection(const Connection&) = delete;
@@ -104,6 +105,8 @@ private:
     const char* message = PQresultErrorMessage(result.Get());
     const std::string text = std::string("PostgreSQL: ") + (message && *message ? message : PQerrorMessage(_conn));
     if (IsBroken()) throw ConnectionLost(text);
+    const char* state = PQresultErrorField(result.Get(), PG_DIAG_SQLSTATE);
+    if (state && std::string_view(state) == "57014") throw QueryTimeout(text);  // query_canceled
     throw std::runtime_error(text);
   }
 
@@ -140,10 +143,11 @@ private:
   std::unique_ptr<Connection> _connection;
 };
 
-PostgresStore::PostgresStore(const std::string& url) : _url(url) {
+PostgresStore::PostgresStore(const std::string& url, int queryTimeoutMs) : _url(url), _queryTimeoutMs(queryTimeoutMs) {
   auto connection = Acquire();
   connection->Exec("BEGIN");
   try {
+    connection->Exec("SET LOCAL statement_timeout = 0");  // another instance may hold the lock a while
     connection->Exec(std::string("SELECT pg_advisory_xact_lock(") + kMigrationLockId + ")");
     connection->Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     const auto version = connection->Run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {});
@@ -171,7 +175,7 @@ PostgresStore::Lease PostgresStore::Acquire() {
     }
     if (connection->IsAlive()) return Lease(*this, std::move(connection));
   }
-  return Lease(*this, std::make_unique<Connection>(_url));
+  return Lease(*this, std::make_unique<Connection>(_url, _queryTimeoutMs));
 }
 
 auto PostgresStore::Run(const std::string& sql, const std::vector<FieldValue>& params) {

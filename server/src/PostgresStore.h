@@ -14,7 +14,7 @@ namespace rw {
 
 class PostgresStore : public RankingStore {
 public:
-  explicit PostgresStore(const std::string& url);
+  PostgresStore(const std::string& url, int queryTimeoutMs);
   ~PostgresStore() override;
 
   // Concurrent transactions may commit out of seq order.
@@ -59,6 +59,7 @@ private:
   Mark& MarkOf(const ClassSchema& schema) { return &schema == &ClassSchema::Date() ? _dateMark : _scoreMark; }
 
   std::string _url;
+  int _queryTimeoutMs = 0;
   std::mutex _poolLock;
   std::vector<std::unique_ptr<Connection>> _idle;
   Mark _scoreMark;

@@ -157,7 +157,7 @@ int RankingServer::Impl::Start() {
   if (!_config.webDir.empty()) _web = std::make_unique<StaticFiles>(_config.webDir);
   _log = std::make_unique<AccessLog>(_config.accessLog);
   Credentials::Init();
-  _store = RankingStore::Open(_config.db);
+  _store = RankingStore::Open(_config.db, _config.queryTimeoutMs);
   // Where marks can miss a write committed out of order, an answer is trusted for a second only.
   _cache = std::make_unique<ResultCache>(_store->MarksFollowCommitOrder() ? 0 : 1000);
   EnsureToday();
@@ -319,6 +319,9 @@ Handler RankingServer::Impl::Guarded(Handler handler) {
       handler(req, res);
     } catch (const ParseError& error) {
       SendError(res, error);
+    } catch (const QueryTimeout&) {
+      SendError(res, ParseError(ParseError::kTimeout,
+                                "The query took too long; order by -score within days, or by objectId."));
     } catch (const std::exception& error) {
       _log->Write({{"event", "error"}, {"path", req.path}, {"error", error.what()}});
       SendError(res, ParseError(ParseError::kInternalServerError, "Internal server error."));

@@ -21,9 +21,11 @@ bool IsTopByScore(const ClassQuery& query) {
 
 }  // namespace
 
-std::unique_ptr<RankingStore> RankingStore::Open(const std::string& url) {
-  if (url.rfind("sqlite:", 0) == 0) return std::make_unique<SqliteStore>(url.substr(7));
-  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return std::make_unique<PostgresStore>(url);
+std::unique_ptr<RankingStore> RankingStore::Open(const std::string& url, int queryTimeoutMs) {
+  if (url.rfind("sqlite:", 0) == 0) return std::make_unique<SqliteStore>(url.substr(7), queryTimeoutMs);
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+    return std::make_unique<PostgresStore>(url, queryTimeoutMs);
+  }
   throw std::runtime_error("unknown database address (expected sqlite:PATH or postgresql://...)");
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct SessionRecord {
   std::int64_t expiresAt = 0;
 };
 
+// A read that ran past the store's time budget: a scan or sort the indexes do not serve.
+class QueryTimeout : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // A bound parameter and the SQL text that uses it; placeholders are the store's own.
 struct SqlStatement {
   std::string text;
@@ -48,8 +55,9 @@ public:
   virtual ~RankingStore() = default;
 
   // "sqlite:PATH" or "postgresql://..." / "postgres://..."; creates and migrates the schema.
+  // A statement running longer than queryTimeoutMs (0: no limit) is stopped with QueryTimeout.
   // Throws std::runtime_error with a message that holds no password.
-  static std::unique_ptr<RankingStore> Open(const std::string& url);
+  static std::unique_ptr<RankingStore> Open(const std::string& url, int queryTimeoutMs);
 
   // Top-by-score reads of a range of days go one index-ordered read per stored day, merged;
   // everything else is one SQL query.

@@ -137,6 +137,7 @@ void ServerConfig::LoadFile(const std::string& path) {
   } else if (table.contains("allow_origin")) {
     throw ConfigError(path + ": allow_origin must be a string or a list of strings");
   }
+  number(table["query_timeout_ms"], "query_timeout_ms", queryTimeoutMs);
   const auto limits = table["rate_limits"];
   number(limits["signup_per_ip"], "rate_limits.signup_per_ip", rateLimits.signupPerIp);
   number(limits["login_per_ip"], "rate_limits.login_per_ip", rateLimits.loginPerIp);

@@ -34,7 +34,8 @@ struct ServerConfig {
   int threads = 64;  // each open keep-alive connection holds one while it waits
   std::string timezone = "UTC";
   std::int64_t sessionLifetimeSeconds = 365LL * 24 * 3600;
-  int dateGraceSeconds = 600;  // yesterday's date is still accepted this long after midnight
+  int dateGraceSeconds = 600;
+  int queryTimeoutMs = 1000;  // a statement running longer is stopped (code 124); 0: no limit  // yesterday's date is still accepted this long after midnight
   Credentials::HashCost hashCost = Credentials::HashCost::Interactive;
   std::string accessLog = "-";  // "-" is stderr, "off" disables it, anything else is a file
   std::string webDir;  // the game's web build, served outside /parse; empty serves none

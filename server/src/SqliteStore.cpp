@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "Credentials.h"
@@ -28,7 +29,8 @@ std::string Expand(std::string sql) {
 
 class SqliteStore::Connection {
 public:
-  Connection(const std::string& path, bool writer) {
+  // A reader with a time budget checks its clock every kBudgetSteps virtual-machine steps.
+  Connection(const std::string& path, bool writer, int queryTimeoutMs = 0) : _queryTimeoutMs(queryTimeoutMs) {
     const int flags = writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(path.c_str(), &_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
@@ -42,6 +44,7 @@ public:
       Exec("PRAGMA synchronous=FULL");
       Exec("PRAGMA cache_size=-32768");
     }
+    if (_queryTimeoutMs > 0) sqlite3_progress_handler(_db, kBudgetSteps, &Connection::OverBudget, this);
   }
   ~Connection() {
     _statements.Clear();
@@ -64,6 +67,7 @@ public:
   public:
     Cursor(Connection& connection, const std::string& sql, const std::vector<FieldValue>& params)
         : _connection(connection), _statement(connection.Prepare(sql)) {
+      _connection._deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(_connection._queryTimeoutMs);
       for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         if (const auto* number = std::get_if<std::int64_t>(&params[i])) {
@@ -86,6 +90,7 @@ public:
       const int result = sqlite3_step(_statement);
       if (result == SQLITE_ROW) return true;
       if (result == SQLITE_DONE) return false;
+      if (result == SQLITE_INTERRUPT) throw QueryTimeout("SQLite: the statement ran past its time budget");
       throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(_connection._db));
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
@@ -116,6 +121,13 @@ private:
     return _statements.Insert(sql, statement);
   }
 
+  static constexpr int kBudgetSteps = 10000;
+  static int OverBudget(void* self) {
+    return std::chrono::steady_clock::now() > static_cast<Connection*>(self)->_deadline ? 1 : 0;
+  }
+
+  int _queryTimeoutMs = 0;
+  std::chrono::steady_clock::time_point _deadline;
   sqlite3* _db = nullptr;
   StatementCache<sqlite3_stmt*> _statements{[](sqlite3_stmt*& statement) { sqlite3_finalize(statement); }};
 };
@@ -138,7 +150,7 @@ private:
   std::unique_ptr<Connection> _connection;
 };
 
-SqliteStore::SqliteStore(const std::string& path) : _path(path) {
+SqliteStore::SqliteStore(const std::string& path, int queryTimeoutMs) : _path(path), _queryTimeoutMs(queryTimeoutMs) {
   if (path.empty()) throw std::runtime_error("sqlite: needs a file path");
   // Without per-allocation statistics SQLite takes no global lock on every allocation.
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -201,7 +213,7 @@ SqliteStore::ReaderLease SqliteStore::Reader() {
       return ReaderLease(*this, std::move(connection));
     }
   }
-  return ReaderLease(*this, std::make_unique<Connection>(_path, false));
+  return ReaderLease(*this, std::make_unique<Connection>(_path, false, _queryTimeoutMs));
 }
 
 std::string SqliteStore::Placeholder(int) const { return "?"; }

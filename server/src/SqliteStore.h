@@ -19,7 +19,7 @@ namespace rw {
 
 class SqliteStore : public RankingStore {
 public:
-  explicit SqliteStore(const std::string& path);
+  SqliteStore(const std::string& path, int queryTimeoutMs);
   ~SqliteStore() override;
 
   bool MarksFollowCommitOrder() const override { return true; }
@@ -57,6 +57,7 @@ private:
   void CommitScores(const std::vector<PendingScore*>& batch);
 
   std::string _path;
+  int _queryTimeoutMs = 0;
   int _lockFile = -1;
   std::atomic<std::int64_t> _scoreMark{1};
   std::atomic<std::int64_t> _dateMark{1};

@@ -534,6 +534,26 @@ TEST_P(Conformance, WrongPasswordsDoNotLockTheOwnerOut) {
   }
 }
 
+TEST_P(Conformance, AQueryTheIndexesDoNotServeIsStoppedAtItsBudget) {
+  Start();  // makes the schema
+  ExecSql(_db, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399999) "
+               "INSERT INTO scores (object_id, score, name, date, created_at, updated_at) "
+               "SELECT 'z' || i, i % 1000 + 1, 'P' || (i % 777), '26/07/15 Wed', i, i FROM n; "
+               "INSERT INTO score_days (date) VALUES ('26/07/15 Wed')");
+  auto server = Start(ServerProcess::TestSettings(FakeTime({2026, 7, 15}) + "query_timeout_ms = 4\n"));
+  ParseApi api = server->Api();
+  // Sorting 400,000 rows by fields without an index takes far longer than 4 ms.
+  const Reply slow = api.Get("/parse/classes/Score", {{"order", "name,-createdAt,objectId"}, {"limit", "1000"}, {"skip", "1000"}});
+  EXPECT_EQ(slow.status, 400) << slow.body;
+  EXPECT_EQ(slow.body["code"], 124);
+  // The ranking's own questions are index reads and answer as before.
+  const Reply today = api.Get("/parse/classes/Score", {{"where", json({{"date", "26/07/15 Wed"}}).dump()},
+                                                       {"order", "-score"}, {"limit", "100"}});
+  ASSERT_EQ(today.status, 200) << today.body;
+  EXPECT_EQ(Scores(today).front(), 1000);
+  EXPECT_EQ(api.Get("/parse/classes/Score/z12345").body["score"], 346);
+}
+
 TEST_P(Conformance, ForwardedAddressesCountOnlyBehindATrustedProxy) {
   const std::string limits = "signup_per_ip = 1\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n";
   const auto signUp = [](ParseApi& api, const char* name, const char* from) {

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -213,6 +214,27 @@ std::string PostgresCluster::NewDatabase() {
   PQfinish(conn);
   if (!ok) throw std::runtime_error("CREATE DATABASE failed: " + message);
   return base + name;
+}
+
+void ExecSql(const std::string& db, const std::string& sql) {
+  if (db.starts_with("sqlite:")) {
+    sqlite3* handle = nullptr;
+    const bool opened = sqlite3_open(db.substr(7).c_str(), &handle) == SQLITE_OK;
+    char* error = nullptr;
+    const bool ran = opened && sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    const std::string message = error ? error : (handle ? sqlite3_errmsg(handle) : "out of memory");
+    sqlite3_free(error);
+    sqlite3_close(handle);
+    if (!ran) throw std::runtime_error("SQLite: " + message);
+    return;
+  }
+  PGconn* conn = PQconnectdb(db.c_str());
+  PGresult* result = PQexec(conn, sql.c_str());
+  const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+  const std::string message = PQerrorMessage(conn);
+  PQclear(result);
+  PQfinish(conn);
+  if (!ok) throw std::runtime_error("PostgreSQL: " + message);
 }
 
 void PostgresCluster::Restart() {

@@ -75,6 +75,10 @@ private:
   int _port = 0;
 };
 
+// Runs SQL straight on a server's database ("sqlite:PATH" or "postgresql://..."), as a test's
+// seeding does while no server holds it; throws on failure.
+void ExecSql(const std::string& db, const std::string& sql);
+
 // A private PostgreSQL cluster for this test process, started on first use and stopped at exit;
 // each call of NewDatabase gives a fresh, empty database.
 class PostgresCluster {
