@@ -3,9 +3,9 @@
 // every global allocation counted.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "AllocationCounter.h"
+#include "support/TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -26,10 +26,9 @@ namespace {
 
 TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothing) {
   if (!test::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-  const auto dir = std::filesystem::temp_directory_path() / "ringwash-playfield-alloc";
-  std::filesystem::create_directories(dir);
+  const test::TempFolder save("playfield-alloc");
   GameSettings settings;
-  settings.saveDir = dir.string();
+  settings.saveDir = save.Path().string();
   settings.mode = "challenge";
   settings.headless = true;
   GameSetup::Configure(settings);

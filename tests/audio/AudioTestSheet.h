@@ -1,8 +1,7 @@
-// Shared fixtures for the audio tests: the game's cue sheet, loaded once, and small sheet files.
+// Shared fixture for the audio tests: the shipped cue sheet, loaded once.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "audio/CueSheet.h"
@@ -18,15 +17,6 @@ inline const CueSheet& GameSheet() {
     return std::move(*loaded);
   }();
   return sheet;
-}
-
-// Writes text to a fresh file under the temp folder and returns its path.
-inline std::string WriteTempFile(const std::string& name, const std::string& text) {
-  const auto dir = std::filesystem::temp_directory_path() / "ringwash_audio_tests";
-  std::filesystem::create_directories(dir);
-  const auto path = (dir / name).string();
-  std::ofstream(path) << text;
-  return path;
 }
 
 }  // namespace rw::test

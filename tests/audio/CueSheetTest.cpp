@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
 
 #include "AudioTestSheet.h"
 #include "audio/CueExport.h"
 #include "audio/CueSheet_0.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -64,9 +64,8 @@ TEST(CueSheet, EveryCueRendersAudibleWithoutClipping) {
 
 TEST(CueSheet, RenderCueToWavWritesEveryCue) {
   const CueSheet& sheet = test::GameSheet();
-  // One folder per process: two builds' suites may run at once.
-  const auto dir = std::filesystem::temp_directory_path() / ("ringwash_cues-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("cues");
+  const auto& dir = folder.Path();
   for (const Cue& cue : sheet.Cues()) {
     const auto path = (dir / (cue.name + ".wav")).string();
     std::string error;
@@ -77,7 +76,6 @@ TEST(CueSheet, RenderCueToWavWritesEveryCue) {
   std::string error;
   EXPECT_FALSE(CueExport::RenderCueToWav(sheet, "msc_Nothing", (dir / "x.wav").string(), error));
   EXPECT_NE(error.find("msc_Nothing"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 constexpr const char* kPatch = R"(
@@ -100,7 +98,8 @@ class BrokenSheet : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenSheet, NamesFileLineAndReason) {
   const BrokenCase& c = GetParam();
-  const std::string path = test::WriteTempFile(std::string(c.label) + ".toml", std::string(kPatch) + c.text);
+  const test::TempFolder folder("cue-sheet");
+  const std::string path = folder.Write(std::string(c.label) + ".toml", std::string(kPatch) + c.text).string();
   std::string error;
   EXPECT_FALSE(CueSheet::LoadFiles({path}, error, false).has_value());
   const std::string where = path + ":" + std::to_string(c.line) + ":";
@@ -135,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
 
 TEST(CueSheet, MissingGameCueIsReported) {
-  const std::string path = test::WriteTempFile(
-      "partial.toml", std::string(kPatch) + "[[cue]]\nname = \"se_UI_Push\"\nnumber = 7\ncategory = \"SE\"\n"
-                                            "[[cue.layer]]\npatch = \"blip\"\n");
+  const test::TempFolder folder("cue-sheet");
+  const std::string path =
+      folder.Write("partial.toml", std::string(kPatch) + "[[cue]]\nname = \"se_UI_Push\"\nnumber = 7\ncategory = \"SE\"\n"
+                                                        "[[cue.layer]]\npatch = \"blip\"\n").string();
   std::string error;
   EXPECT_FALSE(CueSheet::LoadFiles({path}, error).has_value());
   EXPECT_NE(error.find("missing cue 1 \"se_EnemyCollidingWithWall\""), std::string::npos) << error;
