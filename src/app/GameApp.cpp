@@ -56,7 +56,7 @@ bool GameApp::Init() {
   _pump = std::make_unique<EventPump>(&_window);
 
   // Headless runs stay silent and deterministic; a missing sound card only means no output.
-  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless)) return false;
+  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless, GameSetup::RequiredCues())) return false;
   if (_events) {
     _audio.SetCueListener([this](int number, std::string_view name) { _events->Cue(number, std::string(name)); });
     _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });

@@ -1,9 +1,10 @@
 // Scene registration and the probe's fields.
 #include "game/GameSetup.h"
 
+#include <array>
 #include <memory>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "audio/CuePlayer.h"
 #include "engine/Log.h"
 #include "game/GameAssets.h"
@@ -43,7 +44,13 @@ void GameSetup::RegisterScenes() {
 void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
 const GameSettings& GameSetup::Settings() { return s_settings; }
 
-std::string GameSetup::SaveFolder() { return s_settings.saveDir.empty() ? PrefPath::Get() : s_settings.saveDir; }
+std::string GameSetup::SaveFolder() {
+  if (!s_settings.saveDir.empty()) return s_settings.saveDir;
+  std::string error;
+  std::string folder = PrefPath::Get(error);
+  if (folder.empty()) Log::Error("No folder for saved data: " + error);
+  return folder;
+}
 
 bool GameSetup::LoadTables() {
   if (s_tables) return true;
@@ -59,6 +66,19 @@ bool GameSetup::LoadTables() {
 const GameTables& GameSetup::Tables() {
   if (!s_tables && !LoadTables()) throw TableLoadError("tables", 0, "the shipped tables do not load");
   return *s_tables;
+}
+
+std::span<const RequiredCue> GameSetup::RequiredCues() {
+  static constexpr auto kRequired = [] {
+    std::array<RequiredCue, CueSheet_0::kEntries.size() + 1> all{};
+    for (size_t i = 0; i < CueSheet_0::kEntries.size(); ++i) {
+      const CueSheet_0::Entry& e = CueSheet_0::kEntries[i];
+      all[i] = {e.constant, e.number, e.cueName};
+    }
+    all.back() = {"", -1, CueSheet_0::kBellCueName};
+    return all;
+  }();
+  return kRequired;
 }
 
 void GameSetup::ConfigureUi() {

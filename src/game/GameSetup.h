@@ -2,8 +2,10 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 
+#include "audio/CueSheet.h"
 #include "game/controller/GameTables.h"
 
 namespace rw {
@@ -28,6 +30,9 @@ class GameSetup {
   static bool LoadTables();
   // The loaded tables; loads them on first use (a logic-only world in a test).
   static const GameTables& Tables();
+  // The cues the game plays, each under its number and name (and the bell, by name): the cue sheet
+  // must hold every one.
+  static std::span<const RequiredCue> RequiredCues();
   // The UI's look and press sound, once the art and font are loaded.
   static void ConfigureUi();
   // The state snapshot of a headless probe.

@@ -19,7 +19,7 @@
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
 #include "game/level/TestLevel.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 
 namespace rw {
 namespace {

@@ -14,7 +14,7 @@ namespace {
 CueSheet LoadText(const std::string& name, const std::string& text) {
   const test::TempFolder folder("synth");
   std::string error;
-  auto sheet = CueSheet::LoadFiles({folder.Write(name, text).string()}, error, false);
+  auto sheet = CueSheet::LoadFiles({folder.Write(name, text).string()}, error);
   if (!sheet) throw std::runtime_error(error);
   return std::move(*sheet);
 }

@@ -26,7 +26,7 @@ class LevelTest : public PlayFieldTest {
  protected:
   void SetUp() override {
     PlayFieldTest::SetUp();
-    ASSERT_TRUE(_audio.Init(CueSheet::DefaultDirectory(), false));
+    ASSERT_TRUE(_audio.Init(CueSheet::DefaultDirectory(), false, GameSetup::RequiredCues()));
     _audio.SetCueListener([this](int, std::string_view name) { cues.emplace_back(name); });
   }
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <exception>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"

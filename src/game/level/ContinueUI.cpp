@@ -1,7 +1,7 @@
 // The continue screen.
 #include "game/level/ContinueUI.h"
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"

@@ -1,7 +1,7 @@
 // The rewarded-video offer panel.
 #include "game/level/LuckyAdsUI.h"
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "backend/AdvertService.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

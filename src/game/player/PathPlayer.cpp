@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/ContactWorld.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"

@@ -2,7 +2,7 @@
 #include "game/player/PlayerSprite.h"
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 
 namespace rw {
 

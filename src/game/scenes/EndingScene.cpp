@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
