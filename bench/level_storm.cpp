@@ -15,7 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/effects/MetaballCameraEffect2.h"

@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "platform/Clock.h"
 #include "platform/TextInput.h"

@@ -7,7 +7,7 @@
 #include "game/controller/CueSheet_0.h"
 #include "audio/CuePlayer.h"
 #include "engine/Log.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "ui/UiToggle.h"
 #include "ui/UiTheme.h"
 #include "engine/Time.h"

@@ -8,9 +8,9 @@
 
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/frontend/FadeImage.h"
-#include "game/frontend/SFadeCanvas.h"
-#include "game/frontend/SceneFlow.h"
+#include "game/shared/FadeImage.h"
+#include "game/shared/SFadeCanvas.h"
+#include "game/shared/SceneFlow.h"
 #include "render/OffscreenGl.h"
 #include "render/Renderer.h"
 #include "support/ReviewShots.h"

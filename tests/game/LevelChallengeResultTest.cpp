@@ -6,7 +6,7 @@
 
 #include "PlayFieldTestWorld.h"
 #include "support/RealRankingServer.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
 #include "game/ranking/NameRegistration.h"

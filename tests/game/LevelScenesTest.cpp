@@ -3,7 +3,7 @@
 // seconds and then returns to the title.
 #include "PlayFieldTestWorld.h"
 #include "game/effects/TaggedTextAnimator.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
 #include "render/TextRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/World.h"
 #include "game/GameSetup.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 #include "render/TextRenderer.h"
 #include "ui/UiText.h"
 

@@ -1,7 +1,7 @@
 // Name rules: forbidden words anywhere in a name, ASCII case ignored, and the length in UTF-16 units.
 #include <gtest/gtest.h>
 
-#include "game/frontend/NameCheck.h"
+#include "game/ranking/NameCheck.h"
 
 namespace rw {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "backend/OnlineService.h"
 #include "game/GameSetup.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/RankingCellUI.h"
-#include "game/frontend/RankingGroupUI.h"
+#include "game/controller/Localize.h"
+#include "game/shared/RankingCellUI.h"
+#include "game/shared/RankingGroupUI.h"
 #include "game/frontend/RankingScene.h"
 #include "game/scenes/RankingSceneBuilder.h"
 #include "FrontendFixture.h"

@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameSetup.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/ranking/ChallengeScoreProcess.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
 

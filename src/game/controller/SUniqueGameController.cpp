@@ -6,8 +6,8 @@
 #include "engine/Random.h"
 #include "game/GameSetup.h"
 #include "game/frontend/DebugPanels.h"
-#include "game/frontend/Localize.h"
-#include "game/level/AdvertOffers.h"
+#include "game/controller/Localize.h"
+#include "game/shared/AdvertOffers.h"
 
 namespace rw {
 

@@ -11,7 +11,7 @@
 #include "game/GameSetup.h"
 #include "game/art/Palette.h"
 #include "game/frontend/DebugOptionUI.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/frontend/SettingParamsUI.h"
 #include "platform/DataRoot.h"
 #include "ui/UiButton.h"

@@ -3,7 +3,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 #include "game/frontend/TopMenu.h"
 
 namespace rw {

@@ -2,7 +2,7 @@
 #include "game/ranking/NameRegistration.h"
 
 #include "engine/Log.h"
-#include "game/frontend/NameCheck.h"
+#include "game/ranking/NameCheck.h"
 
 namespace rw {
 

@@ -3,7 +3,7 @@
 
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/SFadeCanvas.h"
+#include "game/shared/SFadeCanvas.h"
 #include "game/player/STapEffectEmitter.h"
 
 namespace rw {

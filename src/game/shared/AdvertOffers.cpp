@@ -1,5 +1,5 @@
 // Advert offers, rewards and chances.
-#include "game/level/AdvertOffers.h"
+#include "game/shared/AdvertOffers.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/World.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/AdvertHousePanel.h"
+#include "game/shared/AdvertHousePanel.h"
 
 namespace rw {
 

@@ -1,5 +1,5 @@
 // The rewarded-video offer panel.
-#include "game/level/LuckyAdsUI.h"
+#include "game/shared/LuckyAdsUI.h"
 
 #include "game/controller/CueSheet_0.h"
 #include "backend/AdvertService.h"
@@ -7,12 +7,12 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/FrontendKit.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/FrontendKit.h"
+#include "game/controller/Localize.h"
+#include "game/shared/LocalizedText.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"

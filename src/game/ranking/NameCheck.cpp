@@ -1,5 +1,5 @@
 // The forbidden-word list and the case-free substring search over UTF-8.
-#include "game/frontend/NameCheck.h"
+#include "game/ranking/NameCheck.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Building the atlas from the art catalog.
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "audio/CuePlayer.h"
 #include "engine/Component.h"
 #include "engine/Vector.h"
-#include "game/level/AdvertOffers.h"
+#include "game/shared/AdvertOffers.h"
 #include "ui/UiEvent.h"
 
 namespace rw {
