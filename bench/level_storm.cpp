@@ -89,7 +89,7 @@ int main() {
   for (int run = 0; run < kRuns; ++run) {
     settings.mode = "stage";
     settings.stage = 2;  // no tutorial: play starts after the fade and the captions
-    rw::GameSetup::Configure(settings);
+    rw::LaunchSettings::Configure(settings);
     rw::Time::Reset();
     rw::Random::Seed(static_cast<uint32_t>(7 + run));
     rw::World world;

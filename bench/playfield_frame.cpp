@@ -94,7 +94,7 @@ int main() {
   settings.saveDir = dir.string();
   settings.mode = "challenge";
   settings.headless = true;
-  rw::GameSetup::Configure(settings);
+  rw::LaunchSettings::Configure(settings);
   rw::GameSetup::RegisterScenes();
 
   rw::Window window;

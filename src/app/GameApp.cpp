@@ -69,9 +69,9 @@ bool GameApp::Init() {
   settings.headless = _options.headless;
   settings.mode = _options.mode;
   settings.stage = _options.stage;
-  GameSetup::Configure(settings);
-  if (!GameSetup::LoadTables()) return false;
-  OnlineService::Instance().Configure(GameSetup::SaveFolder(), _options.server);
+  LaunchSettings::Configure(settings);
+  if (!LaunchSettings::LoadTables()) return false;
+  OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), _options.server);
   OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
 

@@ -13,7 +13,6 @@
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/FrontendProbe.h"
-#include "platform/PrefPath.h"
 #include "engine/World.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
@@ -25,8 +24,6 @@
 
 namespace rw {
 namespace {
-GameSettings s_settings;
-std::unique_ptr<GameTables> s_tables;
 // Buttons without a sound of their own share this player.
 CuePlayer s_uiCueSource;
 }  // namespace
@@ -39,33 +36,6 @@ void GameSetup::RegisterScenes() {
   World::RegisterScene("TopMenu", &TopMenuScene::Build);
   World::RegisterScene("StageSelect", &StageSelectScene::Build);
   World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
-}
-
-void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
-const GameSettings& GameSetup::Settings() { return s_settings; }
-
-std::string GameSetup::SaveFolder() {
-  if (!s_settings.saveDir.empty()) return s_settings.saveDir;
-  std::string error;
-  std::string folder = PrefPath::Get(error);
-  if (folder.empty()) Log::Error("No folder for saved data: " + error);
-  return folder;
-}
-
-bool GameSetup::LoadTables() {
-  if (s_tables) return true;
-  try {
-    s_tables = std::make_unique<GameTables>(GameTables::LoadFromFolder(GameTables::DefaultFolder()));
-    return true;
-  } catch (const TableLoadError& e) {
-    Log::Error(e.what());
-    return false;
-  }
-}
-
-const GameTables& GameSetup::Tables() {
-  if (!s_tables && !LoadTables()) throw TableLoadError("tables", 0, "the shipped tables do not load");
-  return *s_tables;
 }
 
 std::span<const RequiredCue> GameSetup::RequiredCues() {

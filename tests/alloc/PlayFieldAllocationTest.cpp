@@ -31,7 +31,7 @@ TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothi
   settings.saveDir = save.Path().string();
   settings.mode = "challenge";
   settings.headless = true;
-  GameSetup::Configure(settings);
+  LaunchSettings::Configure(settings);
   GameSetup::RegisterScenes();
   Log::SetStderrEnabled(false);
   Time::Reset();

@@ -45,7 +45,7 @@ class AdvertAndDebugPanelsDrawTest : public test::OffscreenGl {
     GameSetup::ConfigureUi();
     UiCanvas::SetScreenSize(1080, 1920);
     ASSERT_TRUE(_renderer.Init());
-    Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [this] { return language; });
+    Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [this] { return language; });
     world.GetInput().SetScreenSize(1080, 1920);
   }
   void TearDown() override { Localize::Bind(nullptr, {}); }
@@ -94,10 +94,10 @@ TEST_F(AdvertAndDebugPanelsDrawTest, TheAdvertPanelCoversTheScreenOnlyWhilePlayi
 }
 
 TEST_F(AdvertAndDebugPanelsDrawTest, TheDebugPagesDrawOverTheScreen) {
-  const GameSettings saved = GameSetup::Settings();
+  const GameSettings saved = LaunchSettings::Get();
   GameSettings debug = saved;
   debug.debug = true;
-  GameSetup::Configure(debug);
+  LaunchSettings::Configure(debug);
   {
     World::CreationBatch batch(world);
     SceneObject& o = world.CreateObject("GameController");
@@ -106,7 +106,7 @@ TEST_F(AdvertAndDebugPanelsDrawTest, TheDebugPagesDrawOverTheScreen) {
   }
   world.Step();
   // The controller binds the texts to its save's language; the cases choose it here.
-  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [this] { return language; });
+  Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [this] { return language; });
   DebugPanels* panels = DebugPanels::Ensure(world);
   ASSERT_NE(panels, nullptr);
   struct Case {
@@ -129,7 +129,7 @@ TEST_F(AdvertAndDebugPanelsDrawTest, TheDebugPagesDrawOverTheScreen) {
   world.Step();
   world.Step();
   EXPECT_TRUE(IsColor(Draw(), 540, 1000, Color(0, 0, 0, 1))) << "closed: nothing drawn";
-  GameSetup::Configure(saved);
+  LaunchSettings::Configure(saved);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(AdvertOffersTest, StageSelectOfferNeedsTheFlagEightOrFewerContinuesTheDra
 
 TEST_F(AdvertOffersTest, SevenStageSelectRewardsRaiseTheSavedContinuesToNineAndStopTheOffer) {
   for (int expected = 3; expected <= 9; ++expected) EXPECT_EQ(AdvertOffers::GiveMaxContinueReward(*game), expected);
-  SaveSystem stored(GameSetup::SaveFolder());
+  SaveSystem stored(LaunchSettings::SaveFolder());
   ASSERT_TRUE(stored.Load());
   EXPECT_EQ(stored.CurrentSaveData()._maxContinue, 9) << "saved at once";
   bool canAds = true;

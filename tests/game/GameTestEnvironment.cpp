@@ -15,10 +15,10 @@ class FreshSavePerTest : public ::testing::EmptyTestEventListener {
     _folder = std::make_unique<rw::test::TempFolder>("game-save");
     rw::GameSettings settings;
     settings.saveDir = _folder->Path().string();
-    rw::GameSetup::Configure(settings);
+    rw::LaunchSettings::Configure(settings);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
-    rw::GameSetup::Configure(rw::GameSettings{});
+    rw::LaunchSettings::Configure(rw::GameSettings{});
     _folder.reset();
   }
 

@@ -13,7 +13,7 @@ namespace {
 
 TEST(LocalizedTextComponent, FillsOnCreateAndOnLaterEnablesInTheSavedLanguage) {
   int language = 0;
-  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [&] { return language; });
+  Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [&] { return language; });
   const std::string japanese = Localize::GetText("Yes");
   language = 1;
   const std::string english = Localize::GetText("Yes");

@@ -23,7 +23,7 @@ class NameInputTest : public test::FrontendFixture {
  protected:
   void SetUp() override {
     FrontendFixture::SetUp();
-    OnlineService::Instance().Configure(GameSetup::SaveFolder(), server.Url());
+    OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), server.Url());
     SceneObject& canvas = UiFactory::Canvas(world, "Canvas").Object();
     World::CreationBatch batch(world);
     dialog = &NameInputUI::Create(canvas);
@@ -111,7 +111,7 @@ TEST_F(NameInputTest, CancelThenRegisterTenCharactersReportsRegistered) {
   EXPECT_TRUE(dialog->ManualUpdate());
   EXPECT_EQ(dialog->Result_(), NameInputUI::Result::Registered);
   EXPECT_EQ(controller->UserName(), "ABCDEFGHIJ");
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_EQ(reread.CurrentSaveData()._userName, "ABCDEFGHIJ");
 }

@@ -113,7 +113,7 @@ TEST_F(RankingSceneTest, LongNamesShrinkToTheirColumnAndTheNewScoreIsScrolledInt
 }
 
 TEST_F(RankingSceneTest, LeaveButtonAppearsOnceTheDayListIsShown) {
-  OnlineService::Instance().Configure(GameSetup::SaveFolder());
+  OnlineService::Instance().Configure(LaunchSettings::SaveFolder());
   RankingSceneBuilder::Build(world);
   RankingScene& scene = *world.FindObjectOfType<RankingScene>();
   RankingGroupUI& board = *world.FindObjectOfType<RankingGroupUI>();

@@ -125,7 +125,7 @@ TEST_F(StageSelectTest, ModeNoticeOnTheFirstVisitOnlyAndItsFlagIsSaved) {
   notice._okButton->Press();
   EXPECT_FALSE(notice.IsShown());
   EXPECT_TRUE(controller->_currentSaveData->HasFlag(SaveData::Tutorial_StateSelect));
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_TRUE(reread.CurrentSaveData().HasFlag(SaveData::Tutorial_StateSelect));
 }

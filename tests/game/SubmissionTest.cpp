@@ -89,8 +89,8 @@ TEST(SubmissionRankTest, PrivateBestTenFiling) {
 }
 
 TEST(SubmissionRankTest, SendingDecisionPlaceTextAndMergedList) {
-  ASSERT_TRUE(GameSetup::LoadTables());
-  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [] { return 1; });
+  ASSERT_TRUE(LaunchSettings::LoadTables());
+  Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [] { return 1; });
   const auto empty = RankingOf({});
   const auto month = RankingOf({900, 300, 300, 100});
   struct Case {

@@ -114,7 +114,7 @@ TEST_F(TopMenuTest, OptionsOpenWithTheSavedSettingsAndBackSavesThem) {
   EXPECT_FALSE(option.IsShown());
   EXPECT_EQ(Group().GetLayout(), TopMenuButtonGroupUI::Layout::Top);
   EXPECT_EQ(menu._title->Text(), Localize::GetText("TopMenu"));
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_FLOAT_EQ(reread.CurrentSaveData()._seVolume, 0.5f);
   EXPECT_FLOAT_EQ(reread.CurrentSaveData()._bgmVolume, 0.f);
@@ -165,7 +165,7 @@ TEST_F(TopMenuTest, LanguageChangeRelabelsTheScreenAtOnceAndIsSaved) {
   EXPECT_NE(back.Text(), japaneseBack);
   EXPECT_EQ(back.Text(), Localize::GetText("Back"));
   EXPECT_EQ(menu._title->Text(), Localize::GetText("Option"));
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_EQ(reread.CurrentSaveData()._language, 1);
 }

@@ -4,10 +4,8 @@
 #include "audio/AudioSystem.h"
 #include "audio/SoundControl.h"
 #include "engine/Random.h"
-#include "game/GameSetup.h"
-#include "game/frontend/DebugPanels.h"
+#include "game/controller/LaunchSettings.h"
 #include "game/controller/Localize.h"
-#include "game/shared/AdvertOffers.h"
 
 namespace rw {
 
@@ -21,8 +19,8 @@ int SUniqueGameController::RandomRange(int min, int max) { return Random::Range(
 float SUniqueGameController::RandomRange(float min, float max) { return Random::Range(min, max); }
 
 void SUniqueGameController::Startup() {
-  _tables = &GameSetup::Tables();
-  _save = std::make_unique<SaveSystem>(GameSetup::SaveFolder());
+  _tables = &LaunchSettings::Tables();
+  _save = std::make_unique<SaveSystem>(LaunchSettings::SaveFolder());
   const bool stored = _save->Load();
   _currentSaveData = &_save->CurrentSaveData();
   if (stored) ApplyStoredVolumes();
@@ -34,11 +32,6 @@ void SUniqueGameController::Startup() {
     const SUniqueGameController* controller = Instance();
     return controller ? controller->_currentSaveData->_language : 0;
   });
-}
-
-void SUniqueGameController::OnStart() {
-  AdvertOffers::Service();
-  DebugPanels::Ensure(GetWorld());
 }
 
 void SUniqueGameController::ApplyStoredVolumes() {

@@ -8,7 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/scenes/TestLevelScene.h"
+#include "game/controller/SceneHandoff.h"
 
 namespace rw {
 
@@ -29,7 +29,7 @@ void PathEnemyFactory::OnStart() {
   _rightPathNodes = _rightPath.Nodes();
 }
 
-GameTables::Mode PathEnemyFactory::Mode() const { return TestLevelScene::s_mode; }
+GameTables::Mode PathEnemyFactory::Mode() const { return SceneHandoff::s_mode; }
 
 int PathEnemyFactory::RowIndex() const {
   const SUniqueGameController* game = SUniqueGameController::Instance();

@@ -8,7 +8,7 @@
 #include "engine/SceneData.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/GameSetup.h"
+#include "game/controller/LaunchSettings.h"
 #include "game/art/Palette.h"
 #include "game/frontend/DebugOptionUI.h"
 #include "game/controller/Localize.h"
@@ -82,7 +82,7 @@ struct Row {
 
 bool DebugPanels::IsEnabled() {
 #ifdef NDEBUG
-  return GameSetup::Settings().debug;
+  return LaunchSettings::Get().debug;
 #else
   return true;
 #endif

@@ -11,8 +11,7 @@
 #include "game/controller/SUniqueGameController.h"
 #include "game/shared/FadeImage.h"
 #include "game/shared/SFadeCanvas.h"
-#include "game/frontend/StageSelect.h"
-#include "game/frontend/TopMenu.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/shared/FrontendKit.h"
 #include "game/shared/LocalizedText.h"
 #include "game/shared/AdvertOffers.h"
@@ -214,13 +213,13 @@ Sequence ContinueUI::GiveUp() {
   if (_fadeImage) co_await _fadeImage->PlayFade(1, 0, 1, false, nullptr);
   RestoreTime();
   if (IsChallenge(_gameMode)) {
-    TopMenu::s_from = TopMenu::FromScene::ChallengeGame;
+    SceneHandoff::s_from = SceneHandoff::FromScene::ChallengeGame;
     GetWorld().LoadScene("TopMenu");
     co_return;
   }
-  TopMenu::s_from = TopMenu::FromScene::Title;
+  SceneHandoff::s_from = SceneHandoff::FromScene::Title;
   if (SUniqueGameController* game = SUniqueGameController::Instance(); game && AdvertOffers::CanAdsAfterGivingUp(*game))
-    StageSelect::s_canAds = true;
+    SceneHandoff::s_canAds = true;
   GetWorld().LoadScene("StageSelect");
 }
 

@@ -8,7 +8,7 @@
 #include "game/shared/FrontendKit.h"
 #include "game/shared/LocalizedText.h"
 #include "game/shared/SceneFlow.h"
-#include "game/frontend/TopMenu.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/level/TestLevel.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
@@ -86,7 +86,7 @@ void SettingMenuUI::ReturnToTitle() {
   Time::timeScale = _preservedTimeScale;
   Time::fixedDeltaTime = _preservedFixedDeltaTime;
   const bool challenge = TestLevel::s_mode == TestLevel::Mode::Challenge;
-  TopMenu::s_from = challenge ? TopMenu::FromScene::ChallengeGame : TopMenu::FromScene::Title;
+  SceneHandoff::s_from = challenge ? SceneHandoff::FromScene::ChallengeGame : SceneHandoff::FromScene::Title;
   SceneFlow::FadeOutAndLoad(challenge ? "TopMenu" : "StageSelect");
 }
 

@@ -14,7 +14,7 @@
 #include "engine/Time.h"
 #include "engine/TweenService.h"
 #include "engine/World.h"
-#include "game/GameSetup.h"
+#include "game/controller/LaunchSettings.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
 #include "game/enemies/IPathEnemy.h"
@@ -35,6 +35,7 @@
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
 #include "game/world/SpriteAnimationEffect.h"
+#include "game/controller/SceneHandoff.h"
 #include "render/MainCamera.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiImage.h"
@@ -77,7 +78,7 @@ void TestLevel::OnStart() {
   SetUp();
   if (_gameOverMessageUI) _gameOverMessageUI->Hide();
   if (SUniqueGameController* game = SUniqueGameController::Instance()) {
-    if (TestLevelScene::IsChallenge()) {
+    if (SceneHandoff::IsChallenge()) {
       game->PlayBGMIfNotPlay("msc_Level1");
     } else {
       game->PlayBGMIfNotPlay("msc_Level" + std::to_string(_stageBgType + 1));
@@ -87,15 +88,11 @@ void TestLevel::OnStart() {
 
 void TestLevel::SetUp() {
   SUniqueGameController* game = SUniqueGameController::Instance();
-  const GameSettings& settings = GameSetup::Settings();
   // The command line's direct start (--mode, --stage) is taken by the first run only; later loads
   // of the play scene follow the game's own flow.
-  if (!settings.mode.empty()) {
-    s_mode = settings.mode == "challenge" ? Mode::Challenge : Mode::Normal;
-    if (game && settings.mode == "stage") game->_playStageIdx = std::clamp(settings.stage, 0, GameTables::kStageNums - 1);
-    GameSettings taken = settings;
-    taken.mode.clear();
-    GameSetup::Configure(taken);
+  if (const auto start = LaunchSettings::TakeDirectStart()) {
+    s_mode = start->mode;
+    if (game && s_mode == Mode::Normal) game->_playStageIdx = std::clamp(start->stage, 0, GameTables::kStageNums - 1);
   }
   // Otherwise stage select and the top menu chose the mode (s_mode) before loading the scene.
 
@@ -103,11 +100,11 @@ void TestLevel::SetUp() {
   _settingUI = TagLookup::FindWithTag<SettingButtonUI>("GameUI");
   _continueUI = TagLookup::FindWithTag<ContinueUI>("GameUI");
   bool tutorialShowing = false;
-  if (game && TestLevelScene::IsChallenge()) {
+  if (game && SceneHandoff::IsChallenge()) {
     game->_challengeCycle = 0;
     game->_challengeParamRate = 0;
     // Headless runs keep the run's own seed so that they replay exactly.
-    if (!settings.headless) Random::Seed(ClockMillisecond());
+    if (!LaunchSettings::Get().headless) Random::Seed(ClockMillisecond());
     Log::Info("RANDOM INIT !!!");
     if (const auto* row = game->ToChallengeModeData(0))
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
@@ -200,7 +197,7 @@ void TestLevel::GameStart() {
 }
 
 void TestLevel::OnUpdate() {
-  if (TestLevelScene::IsChallenge()) {
+  if (SceneHandoff::IsChallenge()) {
     UpdateChallengeCycle();
   } else if (!_hasGameOverStarted && !_hasGameClearStarted && _scoreManager.Score() >= _clearScore &&
              _scoreManager.IsScoreSameWithDstScore()) {
@@ -364,7 +361,7 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
     co_await NextFrame{};
   }
   _hasStormEnded = true;
-  if (game && !TestLevelScene::IsChallenge()) game->PlayBGMIfNotPlay("msc_GameOver");
+  if (game && !SceneHandoff::IsChallenge()) game->PlayBGMIfNotPlay("msc_GameOver");
   if (_gameOverMessageUI)
     _gameOverMessageUI->ShowGameOver([this] { GoToTitle(); });
   else
@@ -396,11 +393,11 @@ Sequence TestLevel::GameOverInputWait() {
   if (_hasInputWaitStarted) co_return;
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
-  if (TestLevelScene::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
+  if (SceneHandoff::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
   Time::timeScale = 1;
   Time::fixedDeltaTime = _reservedFixedDeltaTime;
   if (_continueUI) _continueUI->Show(s_mode, true);
-  if (!TestLevelScene::IsChallenge())
+  if (!SceneHandoff::IsChallenge())
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->PlayBGMIfNotPlay("msc_GameOver");
 }
 

@@ -12,7 +12,6 @@
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
-#include "game/enemies/NicotineCleaner.h"
 #include "game/player/PlayerDash.h"
 #include "game/player/StaminaGaugeUI.h"
 #include "game/world/EntityPlacerBelongPath.h"
@@ -64,7 +63,6 @@ void PathPlayer::OnStart() {
   }
   _stamina = _staminaMax;
   _oldPositions.assign(_trailSpriteRenderers.size(), GetTransform().Position());
-  if (_cleaner) _cleaner->_canClean = true;
   if (_playerDashPrefab) {
     _playerDashes.reserve(static_cast<size_t>(std::max(_playerDashNums, 0)));
     for (int i = 0; i < _playerDashNums; ++i) {
@@ -96,7 +94,6 @@ void PathPlayer::StartMove(const ConstantSpeedSpline& spline, float duration, fl
 
 void PathPlayer::StartMainPath() {
   _state = _state == State::Infection ? State::Infection : State::Normal;
-  if (_cleaner) _cleaner->_canClean = true;
   _isNeedToSpeedUp = _isSpeedUp;
   // A loop begun while infected keeps the infection's slow pace.
   const float duration = _state == State::Infection ? _loopSpeedInfection : 1.f / _loopSpeed;

@@ -4,6 +4,7 @@
 #include "game/scenes/TestLevelScene.h"
 
 #include "engine/FloatMath.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/scenes/SceneEssentials.h"
 
 #include <cmath>
@@ -663,7 +664,7 @@ void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
   TestLevel* level = world.FindObjectOfType<TestLevel>();
   PathPlayer* player = world.FindObjectOfType<PathPlayer>();
   if (!level || !player) return;
-  probe["mode"] = IsChallenge() ? "challenge" : "stage";
+  probe["mode"] = SceneHandoff::IsChallenge() ? "challenge" : "stage";
   probe["score"] = level->Score().Score();
   probe["combo"] = level->Score().Combo();
   probe["_hasGameOverStarted"] = level->HasGameOverStarted();

@@ -9,7 +9,7 @@
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
-#include "game/player/PathPlayer.h"
+#include "game/world/IWallRunner.h"
 #include "game/world/Bomb.h"
 #include "render/SpriteRenderer.h"
 
@@ -31,11 +31,11 @@ void OuterWallCell::OnCreate() {
 }
 
 void OuterWallCell::Init() {
-  _player = TagLookup::FindWithTag<PathPlayer>("Player");
+  _player = TagLookup::FindWithTag<IWallRunner>("Player");
   if (_explosionSprite) _explosionSprite->SetActive(false);
   if (_bomb) _bomb->GetTransform().SetRotationZ(_defaultDecayRot.z);
   if (_spriteRenderer) _spriteRenderer->color = _normalColor;
-  _updateFliped.Init(_decaySprite, _player ? &_player->GetTransform() : nullptr);
+  _updateFliped.Init(_decaySprite, _player ? &_player->RunnerTransform() : nullptr);
   _cuePlayer = _player ? &_player->GetCuePlayer() : nullptr;
   if (_bomb) {
     _bomb->SetCuePlayer(_cuePlayer);

@@ -11,7 +11,7 @@ namespace rw {
 
 class Bomb;
 class CuePlayer;
-class PathPlayer;
+class IWallRunner;
 class SpriteRenderer;
 
 class OuterWallCell : public Component, public IFlushWaterTarget {
@@ -53,7 +53,7 @@ class OuterWallCell : public Component, public IFlushWaterTarget {
   SceneObject* ExplosionSprite() const { return _explosionSprite; }
   SceneObject* DecaySprite() const { return _decaySprite; }
   // Without a player (tests) the cell keeps its own frame time.
-  void SetPlayer(PathPlayer* player) { _player = player; }
+  void SetPlayer(IWallRunner* player) { _player = player; }
 
  protected:
   void OnCreate() override;
@@ -67,7 +67,7 @@ class OuterWallCell : public Component, public IFlushWaterTarget {
   float _timeToMaxDecay = 0;
   float _decayingTimer = 0;
   State _state = State::Normal;
-  PathPlayer* _player = nullptr;
+  IWallRunner* _player = nullptr;
   CuePlayer* _cuePlayer = nullptr;
   bool _isGameOver = false;
   UpdateFliped _updateFliped;
