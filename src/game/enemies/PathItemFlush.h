@@ -2,6 +2,7 @@
 // caught anywhere on its way it vanishes and starts the flush.
 #pragma once
 
+#include "engine/Handle.h"
 #include "engine/Component.h"
 #include "game/enemies/IPathEnemy.h"
 #include "game/enemies/ToWallTween.h"
@@ -42,8 +43,9 @@ class PathItemFlush : public Component, public IPathEnemy, public IFlushWaterTar
   void Drift();
   CuePlayer* _cueSource = nullptr;
   PathEnemyFactory* _factory = nullptr;
-  PathPlayer* _player = nullptr;
-  EntityPlacerBelongPath* _walls = nullptr;
+  // In the play scene, which this pooled enemy outlives with its factory: checked handles.
+  Handle<PathPlayer> _player;
+  Handle<EntityPlacerBelongPath> _walls;
   Vec3 _defaultScale{1, 1, 1};
   State _state = State::Normal;
   ToWallTween _toWall;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/Handle.h"
 #include "engine/Component.h"
 #include "game/enemies/IPathEnemy.h"
 #include "game/world/IFlushWaterTarget.h"
@@ -76,8 +77,9 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
 
   PathEnemyFactory* _factory = nullptr;
   CuePlayer* _cueSource = nullptr;
-  PathPlayer* _player = nullptr;
-  EntityPlacerBelongPath* _walls = nullptr;
+  // In the play scene, which this pooled enemy outlives with its factory: checked handles.
+  Handle<PathPlayer> _player;
+  Handle<EntityPlacerBelongPath> _walls;
   SpriteAnimationEffect* _startParticle = nullptr;
   HitWallSplash* _walllImpactSplach = nullptr;
   UpdateFliped _updateOnHitPlayer;

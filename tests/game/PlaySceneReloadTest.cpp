@@ -1,0 +1,55 @@
+// The play scene loaded twice while the enemy factory, which survives scene loads, has enemies in
+// play: the factory and its pools are kept, the enemies in flight are parked, and what they do
+// next lands on the new scene's runner and wall.
+#include <algorithm>
+#include <string>
+
+#include "PlayFieldTestWorld.h"
+#include "engine/Handle.h"
+
+namespace rw {
+namespace {
+
+class PlaySceneReloadTest : public PlayFieldTest {
+ protected:
+  int LiveEnemies(const PathEnemyFactory& factory) {
+    return static_cast<int>(std::count_if(factory.AllEnemies().begin(), factory.AllEnemies().end(),
+                                          [](IPathEnemy* e) { return e->GameObject().ActiveSelf(); }));
+  }
+  bool AnyWallStruck() {
+    const auto& walls = Walls()->AllWalls();
+    return std::any_of(walls.begin(), walls.end(),
+                       [](OuterWallCell* c) { return c->GetState() != OuterWallCell::State::Normal; });
+  }
+};
+
+TEST_F(PlaySceneReloadTest, ReloadingWithLivePoolsKeepsThePoolsAndPlaysOnInTheNewScene) {
+  for (const char* mode : {"stage", "challenge"}) {
+    SCOPED_TRACE(mode);
+    Load(mode, 2);
+    PathEnemyFactory* factory = Factory();
+    ASSERT_NE(factory, nullptr);
+    const size_t pool = factory->AllEnemies().size();
+    for (int i = 0; i < 1800 && LiveEnemies(*factory) == 0; ++i) Frame();
+    ASSERT_GT(LiveEnemies(*factory), 0) << "enemies in play before the reload";
+
+    // The new runner may take the old one's memory: only a handle tells them apart.
+    const Handle<PathPlayer> oldPlayer = Player();
+    Load(mode, 2);
+    EXPECT_EQ(Factory(), factory) << "the factory survives the load";
+    EXPECT_EQ(factory->AllEnemies().size(), pool) << "its pools are kept, not built again";
+    EXPECT_FALSE(oldPlayer) << "a handle to the old scene's runner resolves to nothing";
+    ASSERT_NE(Player(), nullptr);
+
+    logs.clear();
+    EXPECT_FALSE(AnyWallStruck()) << "the new wall starts whole";
+    for (int i = 0; i < 3600 && !AnyWallStruck(); ++i) Frame();
+    EXPECT_TRUE(AnyWallStruck()) << "an enemy of the kept pool strikes the new wall";
+    EXPECT_TRUE(std::none_of(logs.begin(), logs.end(), [](const std::string& l) {
+      return l.find("not found") != std::string::npos;
+    })) << "every enemy finds the new scene's runner and wall";
+  }
+}
+
+}  // namespace
+}  // namespace rw
