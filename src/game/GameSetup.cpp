@@ -21,6 +21,7 @@
 #include "game/scenes/RankingSceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopMenuScene.h"
+#include "game/controller/GameClock.h"
 
 namespace rw {
 namespace {
@@ -61,7 +62,7 @@ void GameSetup::ConfigureUi() {
 
 void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
   probe["scene"] = World::Current().ActiveSceneName();
-  probe["timeScale"] = Time::timeScale;
+  probe["timeScale"] = GameClock::Scale();
   if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
   TestLevelScene::FillProbe(probe);
   FrontendProbe::Fill(probe);

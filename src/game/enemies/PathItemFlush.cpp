@@ -15,6 +15,7 @@
 #include "game/player/PathPlayer.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
+#include "game/controller/GameClock.h"
 
 namespace rw {
 
@@ -42,7 +43,7 @@ void PathItemFlush::Drift() {
 
 void PathItemFlush::UpdateManually() {
   const SUniqueGameController* game = SUniqueGameController::Instance();
-  if ((game && game->_isFlushing) || Time::timeScale == 0) return;
+  if ((game && game->_isFlushing) || GameClock::IsFrozen()) return;
   if (_isLaunch) {
     _isLaunch = false;
     _swimVelocity = _launchVelocity;

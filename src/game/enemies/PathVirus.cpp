@@ -18,6 +18,7 @@
 #include "game/world/OuterWallCell.h"
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "game/controller/GameClock.h"
 
 namespace rw {
 
@@ -72,7 +73,7 @@ void PathVirus::OnHitFlushWater() {
 
 bool PathVirus::IsHeld() const {
   const SUniqueGameController* game = SUniqueGameController::Instance();
-  return (game && game->_isFlushing) || Time::timeScale == 0;
+  return (game && game->_isFlushing) || GameClock::IsFrozen();
 }
 
 void PathVirus::Pulse() {

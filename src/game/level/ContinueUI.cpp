@@ -17,6 +17,7 @@
 #include "game/shared/AdvertOffers.h"
 #include "game/shared/LuckyAdsUI.h"
 #include "game/shared/PlayerContinueNumUI.h"
+#include "game/controller/GameClock.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -93,9 +94,9 @@ bool ContinueUI::IsShown() const { return _canvasGroup && _canvasGroup->alpha > 
 void ContinueUI::Show(Mode gameMode, bool isTimeStop) {
   _gameMode = gameMode;
   if (isTimeStop) {
-    _preservedTimeScale = Time::timeScale;
-    _preservedFixedDeltaTime = Time::fixedDeltaTime;
-    Time::timeScale = 0;
+    _preservedTimeScale = GameClock::Scale();
+    _preservedFixedDeltaTime = GameClock::FixedStep();
+    GameClock::SetScale(0);
     _isTimeStopper = true;
   }
   if (_buttons) _buttons->Object().SetActive(true);
@@ -191,8 +192,8 @@ void ContinueUI::HandleShowResult(int /*result*/) { _hasAdsFInished = true; }
 
 void ContinueUI::RestoreTime() {
   if (!_isTimeStopper) return;
-  Time::timeScale = _preservedTimeScale;
-  Time::fixedDeltaTime = _preservedFixedDeltaTime;
+  GameClock::SetScale(_preservedTimeScale);
+  GameClock::SetFixedStep(_preservedFixedDeltaTime);
 }
 
 void ContinueUI::RetryGame() {

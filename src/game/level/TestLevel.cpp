@@ -36,6 +36,7 @@
 #include "game/world/OuterWallCell.h"
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/controller/SceneHandoff.h"
+#include "game/controller/GameClock.h"
 #include "render/MainCamera.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiImage.h"
@@ -170,7 +171,7 @@ void TestLevel::SetUp() {
   _faderUI = TagLookup::FindWithTag<FaderUI>("GameUI");
   _fadeImage = SFadeCanvas::FindFadeImage();
 
-  Time::timeScale = 0;
+  GameClock::SetScale(0);
   ShowPauseButton(false);
   const auto afterFade = [this, tutorialShowing] {
     if (!tutorialShowing) GameStart();
@@ -188,7 +189,7 @@ void TestLevel::OnFinishTutorial() {
 }
 
 void TestLevel::GameStart() {
-  Time::timeScale = 1;
+  GameClock::SetScale(1);
   ShowReadyAndStart([this] {
     ShowPauseButton(true);
     _hasStarted = true;
@@ -254,8 +255,8 @@ Sequence TestLevel::PlaySE(float delay, int cue) {
 }
 
 void TestLevel::FreezeTime() {
-  Time::timeScale = 0;
-  _reservedFixedDeltaTime = Time::fixedDeltaTime;
+  GameClock::SetScale(0);
+  _reservedFixedDeltaTime = GameClock::FixedStep();
 }
 
 bool TestLevel::ScreenTapped() const {
@@ -394,8 +395,8 @@ Sequence TestLevel::GameOverInputWait() {
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
   if (SceneHandoff::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
-  Time::timeScale = 1;
-  Time::fixedDeltaTime = _reservedFixedDeltaTime;
+  GameClock::SetScale(1);
+  GameClock::SetFixedStep(_reservedFixedDeltaTime);
   if (_continueUI) _continueUI->Show(s_mode, true);
   if (!SceneHandoff::IsChallenge())
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->PlayBGMIfNotPlay("msc_GameOver");
@@ -445,8 +446,8 @@ Sequence TestLevel::StageClear() {
 
 void TestLevel::OnFinished_StageClear() {
   const auto next = [this] {
-    Time::timeScale = 1;
-    Time::fixedDeltaTime = _reservedFixedDeltaTime;
+    GameClock::SetScale(1);
+    GameClock::SetFixedStep(_reservedFixedDeltaTime);
     SUniqueGameController* game = SUniqueGameController::Instance();
     if (!game) return;
     const int idx = game->_playStageIdx;
@@ -496,7 +497,7 @@ void TestLevel::OnDestroy() {
   }
   if (EntityPlacerBelongPath* walls = _wallPlacer.Get()) walls->Reflesh();
   if (SUniqueGameController* game = SUniqueGameController::Instance()) game->_isFlushing = false;
-  Time::timeScale = 1;
+  GameClock::SetScale(1);
 }
 
 }  // namespace rw

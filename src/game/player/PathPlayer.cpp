@@ -16,6 +16,7 @@
 #include "game/player/StaminaGaugeUI.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "game/controller/GameClock.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiInput.h"
 
@@ -101,7 +102,7 @@ void PathPlayer::StartMainPath() {
 }
 
 void PathPlayer::OnUpdate() {
-  if (Time::timeScale == 0) return;
+  if (GameClock::IsFrozen()) return;
   _reversedThisFrame = false;
   _inputTouch->ManualUpdate(Time::deltaTime);
   // A touch that begins on the pause button or an open menu is the UI's for as long as it lasts.

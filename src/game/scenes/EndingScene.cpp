@@ -20,6 +20,7 @@
 #include "game/scenes/SceneEssentials.h"
 #include "game/world/PlayFieldArt.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "game/controller/GameClock.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 
@@ -90,7 +91,7 @@ void EndingScene::OnCreate() {
 }
 
 void EndingScene::OnStart() {
-  Time::timeScale = 1;
+  GameClock::SetScale(1);
   if (SUniqueGameController* game = SUniqueGameController::Instance()) game->BGMCueSource().Play(CueSheet_0::MSC_STAGECLEARALL);
 }
 
