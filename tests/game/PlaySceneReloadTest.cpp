@@ -1,6 +1,6 @@
-// The play scene loaded twice while the enemy factory, which survives scene loads, has enemies in
-// play: the factory and its pools are kept, the enemies in flight are parked, and what they do
-// next lands on the new scene's runner and wall.
+// The play scene loaded again while the enemy factory and the wall, which survive scene loads, are
+// in use: the factory and its pools are kept, the enemies in flight are parked, and what they and
+// the wall do next lands on the new scene's runner; between runs nothing holds the old one.
 #include <algorithm>
 #include <string>
 
@@ -49,6 +49,26 @@ TEST_F(PlaySceneReloadTest, ReloadingWithLivePoolsKeepsThePoolsAndPlaysOnInTheNe
       return l.find("not found") != std::string::npos;
     })) << "every enemy finds the new scene's runner and wall";
   }
+}
+
+// Between two runs the wall survives without a runner: its cells let go of the old one's cue player,
+// and the next run hands them the new one's.
+TEST_F(PlaySceneReloadTest, TheSurvivingWallLetsGoOfTheRunnerBetweenRuns) {
+  Load("stage", 2);
+  EntityPlacerBelongPath* walls = Walls();
+  ASSERT_NE(walls, nullptr);
+  ASSERT_FALSE(walls->AllWalls().empty());
+  OuterWallCell& cell = *walls->AllWalls().front();
+  EXPECT_EQ(cell.GetCuePlayer(), &Player()->GetCuePlayer());
+
+  world.LoadSceneNow("NextLevel");
+  Frame();
+  ASSERT_EQ(Walls(), walls) << "the wall survives the load";
+  EXPECT_EQ(Player(), nullptr);
+  EXPECT_EQ(cell.GetCuePlayer(), nullptr) << "no cue player of a runner that is gone";
+
+  Load("stage", 2);
+  EXPECT_EQ(cell.GetCuePlayer(), &Player()->GetCuePlayer());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void OuterWallCell::DecayStage(State next, float startRate, float endRate, Color
   const bool passed = UpdateColor(_decayingTimer, color, _decayingTimer, startRate, endRate, from, to);
   if (_spriteRenderer) _spriteRenderer->color = color;
   if (passed) {
-    if (next == State::Decaying_Danger && _cuePlayer) _cuePlayer->Play(CueSheet_0::SE_ALART);
+    if (CuePlayer* cue = GetCuePlayer(); next == State::Decaying_Danger && cue) cue->Play(CueSheet_0::SE_ALART);
     _state = next;
   }
   UpdateScaleAnimation(Time::deltaTime, _addScaleSpeed);
