@@ -12,7 +12,7 @@
 #include "audio/AudioSystem.h"
 #include "audio/CuePlayer.h"
 #include "audio/CueSheet.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 
 namespace {
 

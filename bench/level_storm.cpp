@@ -15,7 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/effects/MetaballCameraEffect2.h"
@@ -89,7 +89,7 @@ int main() {
   for (int run = 0; run < kRuns; ++run) {
     settings.mode = "stage";
     settings.stage = 2;  // no tutorial: play starts after the fade and the captions
-    rw::GameSetup::Configure(settings);
+    rw::LaunchSettings::Configure(settings);
     rw::Time::Reset();
     rw::Random::Seed(static_cast<uint32_t>(7 + run));
     rw::World world;

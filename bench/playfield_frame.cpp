@@ -15,7 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/enemies/NicotineCleaner.h"
@@ -94,7 +94,7 @@ int main() {
   settings.saveDir = dir.string();
   settings.mode = "challenge";
   settings.headless = true;
-  rw::GameSetup::Configure(settings);
+  rw::LaunchSettings::Configure(settings);
   rw::GameSetup::RegisterScenes();
 
   rw::Window window;

@@ -10,7 +10,7 @@
 
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "platform/Window.h"
 #include "render/RenderScene.h"
 #include "render/Renderer.h"

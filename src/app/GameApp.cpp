@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "platform/Clock.h"
 #include "platform/TextInput.h"
@@ -56,7 +56,7 @@ bool GameApp::Init() {
   _pump = std::make_unique<EventPump>(&_window);
 
   // Headless runs stay silent and deterministic; a missing sound card only means no output.
-  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless)) return false;
+  if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless, GameSetup::RequiredCues())) return false;
   if (_events) {
     _audio.SetCueListener([this](int number, std::string_view name) { _events->Cue(number, std::string(name)); });
     _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
@@ -69,9 +69,9 @@ bool GameApp::Init() {
   settings.headless = _options.headless;
   settings.mode = _options.mode;
   settings.stage = _options.stage;
-  GameSetup::Configure(settings);
-  if (!GameSetup::LoadTables()) return false;
-  OnlineService::Instance().Configure(GameSetup::SaveFolder(), _options.server);
+  LaunchSettings::Configure(settings);
+  if (!LaunchSettings::LoadTables()) return false;
+  OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), _options.server);
   OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
 

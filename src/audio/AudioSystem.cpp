@@ -34,9 +34,9 @@ void AudioSystem::Init(CueSheet sheet, bool openDevice) {
   s_current = this;
 }
 
-bool AudioSystem::Init(const std::string& cueSheetDirectory, bool openDevice) {
+bool AudioSystem::Init(const std::string& cueSheetDirectory, bool openDevice, std::span<const RequiredCue> required) {
   std::string error;
-  auto sheet = CueSheet::LoadDirectory(cueSheetDirectory, error);
+  auto sheet = CueSheet::LoadDirectory(cueSheetDirectory, error, required);
   if (!sheet) {
     Log::Error("Cue sheet: " + error);
     return false;

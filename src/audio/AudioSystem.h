@@ -33,8 +33,9 @@ class AudioSystem {
   // Takes a loaded sheet. With openDevice and no device available, logs one info line and runs
   // without output. The system becomes AudioSystem::Current().
   void Init(CueSheet sheet, bool openDevice = true);
-  // Loads the sheet from a folder first; false, with the error logged, when it is broken.
-  bool Init(const std::string& cueSheetDirectory, bool openDevice = true);
+  // Loads the sheet from a folder first; false, with the error logged, when it is broken or lacks a
+  // required cue.
+  bool Init(const std::string& cueSheetDirectory, bool openDevice = true, std::span<const RequiredCue> required = {});
   bool IsReady() const { return _sheet != nullptr; }
   bool HasOutput() const { return _device.IsOpen(); }
 

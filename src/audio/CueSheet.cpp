@@ -42,7 +42,8 @@ void BakeCue(Cue& cue, const std::vector<SynthPatch>& patches, CueRenderer& rend
 
 std::string CueSheet::DefaultDirectory() { return (DataRoot::Data() / "audio").string(); }
 
-std::optional<CueSheet> CueSheet::LoadDirectory(const std::string& directory, std::string& error) {
+std::optional<CueSheet> CueSheet::LoadDirectory(const std::string& directory, std::string& error,
+                                                std::span<const RequiredCue> required) {
   std::vector<std::string> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
@@ -57,14 +58,14 @@ std::optional<CueSheet> CueSheet::LoadDirectory(const std::string& directory, st
     return std::nullopt;
   }
   std::sort(files.begin(), files.end());
-  return LoadFiles(files, error);
+  return LoadFiles(files, error, required);
 }
 
 std::optional<CueSheet> CueSheet::LoadFiles(const std::vector<std::string>& files, std::string& error,
-                                            bool requireGameCues) {
+                                            std::span<const RequiredCue> required) {
   CueSheet sheet;
   CueSheetParser parser(sheet);
-  if (!parser.Parse(files, requireGameCues, error)) return std::nullopt;
+  if (!parser.Parse(files, required, error)) return std::nullopt;
   sheet.Index();
   sheet.Bake();
   return sheet;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,17 +13,26 @@
 
 namespace rw {
 
+// A cue the sheet's user needs: under this number and name (number < 0: by name only). `constant`
+// is the user's name for it, quoted when the cue is missing.
+struct RequiredCue {
+  std::string_view constant;
+  int number = -1;
+  std::string_view cueName;
+};
+
 class CueSheet {
  public:
   static constexpr std::string_view kCategorySE = "SE";
   static constexpr std::string_view kCategoryBGM = "BGM";
 
-  // Every .toml file of the folder (in name order). On failure: nullopt and error reads
-  // "file:line: reason".
-  static std::optional<CueSheet> LoadDirectory(const std::string& directory, std::string& error);
-  // The same for explicit files; requireGameCues checks that every cue of CueSheet_0 is present.
+  // Every .toml file of the folder (in name order), holding every required cue. On failure: nullopt
+  // and error reads "file:line: reason".
+  static std::optional<CueSheet> LoadDirectory(const std::string& directory, std::string& error,
+                                               std::span<const RequiredCue> required = {});
+  // The same for explicit files.
   static std::optional<CueSheet> LoadFiles(const std::vector<std::string>& files, std::string& error,
-                                           bool requireGameCues = true);
+                                           std::span<const RequiredCue> required = {});
   // The shipped cue sheet: data/audio of the data root.
   static std::string DefaultDirectory();
 

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "audio/CueSheet.h"
-#include "audio/CueSheet_0.h"
 #include "audio/SynthVoice.h"
 
 namespace rw {
@@ -100,7 +99,8 @@ void CueSheetParser::CheckKeys(const toml::table& table, std::initializer_list<s
   }
 }
 
-bool CueSheetParser::Parse(const std::vector<std::string>& files, bool requireGameCues, std::string& error) {
+bool CueSheetParser::Parse(const std::vector<std::string>& files, std::span<const RequiredCue> required,
+                           std::string& error) {
   try {
     std::vector<toml::table> roots;
     roots.reserve(files.size());
@@ -127,7 +127,7 @@ bool CueSheetParser::Parse(const std::vector<std::string>& files, bool requireGa
     _file = files.empty() ? std::string("cue sheet") : files.front();
     if (_sheet._cues.empty()) FailAtFile("the cue sheet has no cues");
     _sheet.Index();
-    if (requireGameCues) CheckGameCues();
+    CheckRequired(required);
   } catch (const ParseFailure& failure) {
     error = failure.message;
     return false;
@@ -478,8 +478,12 @@ void CueSheetParser::ReadSequence(Cue& cue, const toml::table& table) {
   if (cue.loop) cue.loopFrames = SecondsToFrames(static_cast<double>(stepIndex) * stepSeconds);
 }
 
-void CueSheetParser::CheckGameCues() const {
-  for (const auto& entry : CueSheet_0::kEntries) {
+void CueSheetParser::CheckRequired(std::span<const RequiredCue> required) const {
+  for (const RequiredCue& entry : required) {
+    if (entry.number < 0) {
+      if (!_sheet.FindByName(entry.cueName)) FailAtFile("missing cue \"" + std::string(entry.cueName) + "\"");
+      continue;
+    }
     const Cue* cue = _sheet.FindByNumber(entry.number);
     if (!cue) {
       FailAtFile("missing cue " + std::to_string(entry.number) + " \"" + std::string(entry.cueName) + "\" (" +
@@ -490,7 +494,6 @@ void CueSheetParser::CheckGameCues() const {
                  cue->name + "\"");
     }
   }
-  if (!_sheet.FindByName(CueSheet_0::kBellCueName)) FailAtFile("missing cue \"se_bell\"");
 }
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +13,14 @@ namespace rw {
 
 class CueSheet;
 struct Cue;
+struct RequiredCue;
 struct SynthPatch;
 
 class CueSheetParser {
  public:
   explicit CueSheetParser(CueSheet& sheet) : _sheet(sheet) {}
   // False with error "file:line: reason" at the first problem.
-  bool Parse(const std::vector<std::string>& files, bool requireGameCues, std::string& error);
+  bool Parse(const std::vector<std::string>& files, std::span<const RequiredCue> required, std::string& error);
 
  private:
   struct NamedPatch {
@@ -33,7 +35,7 @@ class CueSheetParser {
   void ApplyPatchFields(SynthPatch& patch, float& pitch, const toml::table& table, bool allowNoteFields);
   int PatchIndex(const std::string& name, const toml::node& where) const;
   void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> allowed, bool withPatchKeys = false) const;
-  void CheckGameCues() const;
+  void CheckRequired(std::span<const RequiredCue> required) const;
   [[noreturn]] void Fail(const toml::node& where, const std::string& reason) const;
   [[noreturn]] void FailAtFile(const std::string& reason) const;
 

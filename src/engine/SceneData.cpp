@@ -1,6 +1,7 @@
 // Scene data reading with toml++.
 #include "engine/SceneData.h"
 
+#include <charconv>
 #include <optional>
 #include <toml++/toml.h>
 
@@ -37,12 +38,11 @@ std::optional<Color> ColorOf(const toml::node& n) {
   if (auto s = n.value<std::string>()) {
     const std::string& t = *s;
     if ((t.size() != 7 && t.size() != 9) || t[0] != '#') return std::nullopt;
+    // Every digit must be hex: a number read only up to its first bad digit is no colour.
     unsigned long v = 0;
-    try {
-      v = std::stoul(t.substr(1), nullptr, 16);
-    } catch (...) {
-      return std::nullopt;
-    }
+    const char* end = t.data() + t.size();
+    const auto [stop, error] = std::from_chars(t.data() + 1, end, v, 16);
+    if (error != std::errc() || stop != end) return std::nullopt;
     const bool alpha = t.size() == 9;
     const unsigned rgb = static_cast<unsigned>(alpha ? v >> 8 : v);
     return Color::Hex(rgb, alpha ? static_cast<float>(v & 0xff) / 255.f : 1.f);

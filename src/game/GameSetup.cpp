@@ -1,18 +1,18 @@
 // Scene registration and the probe's fields.
 #include "game/GameSetup.h"
 
+#include <array>
 #include <memory>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "audio/CuePlayer.h"
 #include "engine/Log.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "ui/UiToggle.h"
 #include "ui/UiTheme.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/FrontendProbe.h"
-#include "platform/PrefPath.h"
 #include "engine/World.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
@@ -21,11 +21,10 @@
 #include "game/scenes/RankingSceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopMenuScene.h"
+#include "game/controller/GameClock.h"
 
 namespace rw {
 namespace {
-GameSettings s_settings;
-std::unique_ptr<GameTables> s_tables;
 // Buttons without a sound of their own share this player.
 CuePlayer s_uiCueSource;
 }  // namespace
@@ -40,25 +39,17 @@ void GameSetup::RegisterScenes() {
   World::RegisterScene("RankingScene", &RankingSceneBuilder::Build);
 }
 
-void GameSetup::Configure(const GameSettings& settings) { s_settings = settings; }
-const GameSettings& GameSetup::Settings() { return s_settings; }
-
-std::string GameSetup::SaveFolder() { return s_settings.saveDir.empty() ? PrefPath::Get() : s_settings.saveDir; }
-
-bool GameSetup::LoadTables() {
-  if (s_tables) return true;
-  try {
-    s_tables = std::make_unique<GameTables>(GameTables::LoadFromFolder(GameTables::DefaultFolder()));
-    return true;
-  } catch (const TableLoadError& e) {
-    Log::Error(e.what());
-    return false;
-  }
-}
-
-const GameTables& GameSetup::Tables() {
-  if (!s_tables && !LoadTables()) throw TableLoadError("tables", 0, "the shipped tables do not load");
-  return *s_tables;
+std::span<const RequiredCue> GameSetup::RequiredCues() {
+  static constexpr auto kRequired = [] {
+    std::array<RequiredCue, CueSheet_0::kEntries.size() + 1> all{};
+    for (size_t i = 0; i < CueSheet_0::kEntries.size(); ++i) {
+      const CueSheet_0::Entry& e = CueSheet_0::kEntries[i];
+      all[i] = {e.constant, e.number, e.cueName};
+    }
+    all.back() = {"", -1, CueSheet_0::kBellCueName};
+    return all;
+  }();
+  return kRequired;
 }
 
 void GameSetup::ConfigureUi() {
@@ -71,7 +62,7 @@ void GameSetup::ConfigureUi() {
 
 void GameSetup::FillProbe(nlohmann::ordered_json& probe) {
   probe["scene"] = World::Current().ActiveSceneName();
-  probe["timeScale"] = Time::timeScale;
+  probe["timeScale"] = GameClock::Scale();
   if (const SUniqueGameController* c = SUniqueGameController::Instance()) c->FillProbe(probe);
   TestLevelScene::FillProbe(probe);
   FrontendProbe::Fill(probe);

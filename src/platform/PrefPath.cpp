@@ -3,14 +3,12 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
-
 namespace rw {
 
-std::string PrefPath::Get() {
+std::string PrefPath::Get(std::string& error) {
   char* path = SDL_GetPrefPath("Ringwash", "Ringwash");
   if (!path) {
-    Log::Error(std::string("No folder for saved data: ") + SDL_GetError());
+    error = SDL_GetError();
     return {};
   }
   std::string result = path;

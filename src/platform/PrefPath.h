@@ -7,8 +7,9 @@ namespace rw {
 
 class PrefPath {
  public:
-  // Created if missing; empty (with an error line) when the platform has none.
-  static std::string Get();
+  // Created if missing; empty, with the platform's reason in `error`, when it has none. The caller
+  // reports it: the platform layer writes no log of its own.
+  static std::string Get(std::string& error);
 };
 
 }  // namespace rw

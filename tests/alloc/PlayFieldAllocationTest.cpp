@@ -3,9 +3,9 @@
 // every global allocation counted.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "AllocationCounter.h"
+#include "support/TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -19,20 +19,19 @@
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
 #include "game/level/TestLevel.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 
 namespace rw {
 namespace {
 
 TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothing) {
   if (!test::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-  const auto dir = std::filesystem::temp_directory_path() / "ringwash-playfield-alloc";
-  std::filesystem::create_directories(dir);
+  const test::TempFolder save("playfield-alloc");
   GameSettings settings;
-  settings.saveDir = dir.string();
+  settings.saveDir = save.Path().string();
   settings.mode = "challenge";
   settings.headless = true;
-  GameSetup::Configure(settings);
+  LaunchSettings::Configure(settings);
   GameSetup::RegisterScenes();
   Log::SetStderrEnabled(false);
   Time::Reset();

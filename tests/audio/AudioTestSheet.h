@@ -1,13 +1,22 @@
-// Shared fixtures for the audio tests: the game's cue sheet, loaded once, and small sheet files.
+// Shared fixture for the audio tests: the shipped cue sheet, loaded once.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "audio/CueSheet.h"
 
 namespace rw::test {
+
+// Numbers of shipped cues the audio tests play: one-shots of several voice limits and a loop.
+namespace ShippedCue {
+constexpr int kUiPush = 7;
+constexpr int kStageClearAll = 31;  // music
+constexpr int kClean = 43;
+constexpr int kExplosion = 52;
+constexpr int kAlart = 53;
+constexpr int kStart = 58;
+}  // namespace ShippedCue
 
 // The shipped cue sheet, loaded (and rendered) once for the whole test program.
 inline const CueSheet& GameSheet() {
@@ -18,15 +27,6 @@ inline const CueSheet& GameSheet() {
     return std::move(*loaded);
   }();
   return sheet;
-}
-
-// Writes text to a fresh file under the temp folder and returns its path.
-inline std::string WriteTempFile(const std::string& name, const std::string& text) {
-  const auto dir = std::filesystem::temp_directory_path() / "ringwash_audio_tests";
-  std::filesystem::create_directories(dir);
-  const auto path = (dir / name).string();
-  std::ofstream(path) << text;
-  return path;
 }
 
 }  // namespace rw::test

@@ -10,7 +10,6 @@
 #include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
 #include "audio/SoundControl.h"
 #include "engine/Log.h"
 
@@ -43,7 +42,7 @@ TEST_F(CuePlayerTest, StatusMovesFromPrepThroughPlayingToPlayEndWithoutDevice) {
   CuePlayer se(_audio);
   EXPECT_FALSE(_audio.HasOutput());
   EXPECT_EQ(se.GetStatus(), Status::Stop);
-  se.Play(CueSheet_0::SE_CLEAN);
+  se.Play(test::ShippedCue::kClean);
   EXPECT_EQ(se.CueName(), "se_Clean");
   EXPECT_EQ(se.GetStatus(), Status::Prep);
   Frames(1);
@@ -78,10 +77,10 @@ TEST_F(CuePlayerTest, UnknownCueIsAnErrorAndPlaysNothing) {
 TEST_F(CuePlayerTest, EffectsOverlapWhileMusicReplaces) {
   CuePlayer se(_audio);
   CuePlayer music(_audio, CuePlayer::Role::Music);
-  se.Play(CueSheet_0::SE_EXPLOSION);
-  se.Play(CueSheet_0::SE_EXPLOSION);
+  se.Play(test::ShippedCue::kExplosion);
+  se.Play(test::ShippedCue::kExplosion);
   music.Play("msc_Main");
-  music.Play(CueSheet_0::MSC_STAGECLEARALL);
+  music.Play(test::ShippedCue::kStageClearAll);
   Frames(1);
   EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), 3);
   EXPECT_EQ(music.CueName(), "msc_StageClearAll");
@@ -135,7 +134,7 @@ TEST_F(CuePlayerTest, PausingTheMusicPlayerLeavesEffectsPlaying) {
   SoundControl::PlayBGMIfNotPlay(music, "msc_Level1");
   Frames(1);
   music.Pause(true);
-  se.Play(CueSheet_0::SE_ALART);
+  se.Play(test::ShippedCue::kAlart);
   const int frames = static_cast<int>(std::ceil(CueSeconds("se_Alart") / kFrame)) + 1;
   Frames(1);
   EXPECT_EQ(se.GetStatus(), Status::Playing);
@@ -170,7 +169,7 @@ TEST_F(CuePlayerTest, VolumeOperationsSetDecibelsAndCategories) {
 
   // A silent category mutes its cues in the mix but not the other category's.
   CuePlayer se(_audio);
-  se.Play(CueSheet_0::SE_EXPLOSION);
+  se.Play(test::ShippedCue::kExplosion);
   std::vector<float> out(2 * 2048);
   _audio.GetMixer().Mix(out.data(), 2048);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
@@ -209,9 +208,9 @@ TEST_F(CuePlayerTest, EngineSourceLoopsItsClipUnderItsMixerParameter) {
 
 TEST_F(CuePlayerTest, OneCueSoundsAtMostItsVoiceLimitAtOnce) {
   CuePlayer se(_audio);
-  const Cue& clean = *_audio.Sheet().FindByNumber(CueSheet_0::SE_CLEAN);
-  for (int i = 0; i < clean.maxVoices + 3; ++i) se.Play(CueSheet_0::SE_CLEAN);
-  se.Play(CueSheet_0::SE_UI_PUSH);
+  const Cue& clean = *_audio.Sheet().FindByNumber(test::ShippedCue::kClean);
+  for (int i = 0; i < clean.maxVoices + 3; ++i) se.Play(test::ShippedCue::kClean);
+  se.Play(test::ShippedCue::kUiPush);
   EXPECT_EQ(_audio.GetMixer().ActiveVoiceCount(), clean.maxVoices + 1);
   EXPECT_EQ(se.GetStatus(), Status::Prep);
 }
@@ -242,10 +241,10 @@ TEST_F(CuePlayerTest, PlayersAndSystemMayEndInEitherOrder) {
   auto early = std::make_unique<AudioSystem>();
   early->Init(CueSheet(test::GameSheet()), false);
   CuePlayer survivor(*early);
-  survivor.Play(CueSheet_0::SE_UI_PUSH);
+  survivor.Play(test::ShippedCue::kUiPush);
   {
     CuePlayer shortLived(*early);
-    shortLived.Play(CueSheet_0::SE_EXPLOSION);
+    shortLived.Play(test::ShippedCue::kExplosion);
   }
   early->Advance(kFrame);
   EXPECT_EQ(early->GetMixer().ActiveVoiceCount(), 1);
@@ -267,7 +266,7 @@ TEST(AudioDevice, DummyDriverOpensAndMissingDeviceRunsSilent) {
     audio.Init(CueSheet(test::GameSheet()), true);
     EXPECT_TRUE(audio.HasOutput());
     CuePlayer se(audio);
-    se.Play(CueSheet_0::SE_START);
+    se.Play(test::ShippedCue::kStart);
     audio.Advance(kFrame);
     EXPECT_EQ(se.GetStatus(), Status::Playing);
   }
@@ -279,7 +278,7 @@ TEST(AudioDevice, DummyDriverOpensAndMissingDeviceRunsSilent) {
     audio.Init(CueSheet(test::GameSheet()), true);
     EXPECT_FALSE(audio.HasOutput());
     CuePlayer se(audio);
-    se.Play(CueSheet_0::SE_START);
+    se.Play(test::ShippedCue::kStart);
     audio.Advance(kFrame);
     EXPECT_EQ(se.GetStatus(), Status::Playing);
   }

@@ -7,30 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
 
 #include "AudioTestSheet.h"
 #include "audio/CueExport.h"
-#include "audio/CueSheet_0.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
-
-TEST(CueSheet, HoldsEveryGameCueByNumberAndName) {
-  const CueSheet& sheet = test::GameSheet();
-  for (const auto& entry : CueSheet_0::kEntries) {
-    const Cue* byNumber = sheet.FindByNumber(entry.number);
-    ASSERT_NE(byNumber, nullptr) << entry.constant;
-    EXPECT_EQ(byNumber, sheet.FindByName(entry.cueName)) << entry.constant;
-    const bool music = entry.cueName.starts_with("msc_") || entry.cueName.starts_with("jgl_");
-    EXPECT_EQ(sheet.Categories()[static_cast<size_t>(byNumber->category)], music ? "BGM" : "SE") << entry.constant;
-  }
-  const Cue* bell = sheet.FindByName("se_bell");
-  ASSERT_NE(bell, nullptr);
-  EXPECT_EQ(sheet.Categories()[static_cast<size_t>(bell->category)], "SE");
-  EXPECT_EQ(static_cast<int>(CueSheet_0::Cue::SE_START), 36);
-  EXPECT_EQ(CueSheet_0::kEntries[static_cast<size_t>(CueSheet_0::Cue::MSC_STAGECLEARALL)].number, 31);
-}
 
 // Every cue, rendered alone: audible, below full scale, of a sensible length; music loops, jingles end.
 TEST(CueSheet, EveryCueRendersAudibleWithoutClipping) {
@@ -79,9 +62,8 @@ TEST(CueSheet, EveryCueIsCentredOnZero) {
 
 TEST(CueSheet, RenderCueToWavWritesEveryCue) {
   const CueSheet& sheet = test::GameSheet();
-  // One folder per process: two builds' suites may run at once.
-  const auto dir = std::filesystem::temp_directory_path() / ("ringwash_cues-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("cues");
+  const auto& dir = folder.Path();
   for (const Cue& cue : sheet.Cues()) {
     const auto path = (dir / (cue.name + ".wav")).string();
     std::string error;
@@ -92,7 +74,6 @@ TEST(CueSheet, RenderCueToWavWritesEveryCue) {
   std::string error;
   EXPECT_FALSE(CueExport::RenderCueToWav(sheet, "msc_Nothing", (dir / "x.wav").string(), error));
   EXPECT_NE(error.find("msc_Nothing"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 constexpr const char* kPatch = R"(
@@ -115,9 +96,10 @@ class BrokenSheet : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenSheet, NamesFileLineAndReason) {
   const BrokenCase& c = GetParam();
-  const std::string path = test::WriteTempFile(std::string(c.label) + ".toml", std::string(kPatch) + c.text);
+  const test::TempFolder folder("cue-sheet");
+  const std::string path = folder.Write(std::string(c.label) + ".toml", std::string(kPatch) + c.text).string();
   std::string error;
-  EXPECT_FALSE(CueSheet::LoadFiles({path}, error, false).has_value());
+  EXPECT_FALSE(CueSheet::LoadFiles({path}, error).has_value());
   const std::string where = path + ":" + std::to_string(c.line) + ":";
   EXPECT_EQ(error.rfind(where, 0), 0u) << error;
   EXPECT_NE(error.find(c.reason), std::string::npos) << error;
@@ -149,13 +131,27 @@ INSTANTIATE_TEST_SUITE_P(
                    21, "has 3 steps, the other tracks 4"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
 
-TEST(CueSheet, MissingGameCueIsReported) {
-  const std::string path = test::WriteTempFile(
-      "partial.toml", std::string(kPatch) + "[[cue]]\nname = \"se_UI_Push\"\nnumber = 7\ncategory = \"SE\"\n"
-                                            "[[cue.layer]]\npatch = \"blip\"\n");
+// A cue the sheet's user requires is named when missing: by number and name, or by name alone.
+TEST(CueSheet, MissingRequiredCueIsReported) {
+  const test::TempFolder folder("cue-sheet");
+  const std::string path =
+      folder.Write("partial.toml", std::string(kPatch) + "[[cue]]\nname = \"se_UI_Push\"\nnumber = 7\ncategory = \"SE\"\n"
+                                                        "[[cue.layer]]\npatch = \"blip\"\n").string();
+  struct Case {
+    RequiredCue required;
+    const char* error;
+  };
+  for (const Case& c : {Case{{"SE_WALL", 1, "se_Wall"}, "missing cue 1 \"se_Wall\" (SE_WALL)"},
+                        Case{{"SE_PUSH", 7, "se_Push"}, "cue 7 must be named \"se_Push\", not \"se_UI_Push\""},
+                        Case{{"", -1, "se_bell"}, "missing cue \"se_bell\""}}) {
+    std::string error;
+    const RequiredCue required[] = {{"SE_UI_PUSH", 7, "se_UI_Push"}, c.required};
+    EXPECT_FALSE(CueSheet::LoadFiles({path}, error, required).has_value()) << c.error;
+    EXPECT_EQ(error, path + ": " + c.error);
+  }
   std::string error;
-  EXPECT_FALSE(CueSheet::LoadFiles({path}, error).has_value());
-  EXPECT_NE(error.find("missing cue 1 \"se_EnemyCollidingWithWall\""), std::string::npos) << error;
+  const RequiredCue present[] = {{"SE_UI_PUSH", 7, "se_UI_Push"}, {"", -1, "se_UI_Push"}};
+  EXPECT_TRUE(CueSheet::LoadFiles({path}, error, present).has_value()) << error;
 }
 
 TEST(CueSheet, MissingFolderIsReported) {

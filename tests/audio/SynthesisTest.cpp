@@ -6,13 +6,15 @@
 
 #include "AudioTestSheet.h"
 #include "audio/CueExport.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
 
 CueSheet LoadText(const std::string& name, const std::string& text) {
+  const test::TempFolder folder("synth");
   std::string error;
-  auto sheet = CueSheet::LoadFiles({test::WriteTempFile(name, text)}, error, false);
+  auto sheet = CueSheet::LoadFiles({folder.Write(name, text).string()}, error);
   if (!sheet) throw std::runtime_error(error);
   return std::move(*sheet);
 }

@@ -63,7 +63,7 @@ TEST_F(BackendClientTest, QueryIsSentAsWhereOrderLimitAndAnswersOnlyThroughDeliv
     for (const ParseObject& o : objects) names.push_back(o.GetString("name").value_or("?"));
     done = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  client.WaitForAnswers();
   EXPECT_FALSE(done) << "a callback ran before DeliverFinished";
   DeliverUntil(client, done);
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
@@ -178,7 +178,10 @@ TEST_F(BackendClientTest, ShuttingDownWithARequestInFlightDoesNotWaitForIt) {
     client.FindAsync(ParseQuery("Date"), [](const std::optional<BackendError>&, std::vector<ParseObject>&) {
       ADD_FAILURE() << "delivered after shutdown";
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Shut down only once the request is at the server, stalled there.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    ASSERT_EQ(server.RequestCount(), 1);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   server.StallFor(std::chrono::milliseconds(0));

@@ -1,37 +1,51 @@
 // The house advert panel and the developer panels drawn with the game's art, in both languages:
 // each covers the screen while open and nothing while closed. The frames are kept as PNGs in the
-// temp folder's ringwash-shots for review.
+// folder named by RINGWASH_SHOTS for review, when it is set.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "backend/AdvertHouseService.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/AdvertHousePanel.h"
+#include "game/shared/AdvertHousePanel.h"
 #include "game/frontend/DebugPanels.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "render/OffscreenGl.h"
+#include "support/ReviewShots.h"
 #include "render/RenderScene.h"
 #include "render/Renderer.h"
 #include "ui/UiCanvas.h"
+#include "ui/UiTheme.h"
 
 namespace rw {
 namespace {
 
 class AdvertAndDebugPanelsDrawTest : public test::OffscreenGl {
  protected:
+  // The atlas lives in this suite's GL context: made with it and freed before it closes, and the
+  // UI look that points into it is put back as it was.
+  static void SetUpTestSuite() {
+    s_theme = UiTheme::Default();
+    OffscreenGl::SetUpTestSuite();
+    ASSERT_TRUE(GameAssets::Load(1));
+  }
+  static void TearDownTestSuite() {
+    UiTheme::Default() = s_theme;
+    GameAssets::Unload();
+    OffscreenGl::TearDownTestSuite();
+  }
+  static inline UiTheme s_theme;
   void SetUp() override {
     Time::Reset();
-    ASSERT_TRUE(GameAssets::IsLoaded() || GameAssets::Load(1));
+    ASSERT_TRUE(GameAssets::IsLoaded());
     GameSetup::ConfigureUi();
     UiCanvas::SetScreenSize(1080, 1920);
     ASSERT_TRUE(_renderer.Init());
-    Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [this] { return language; });
+    Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [this] { return language; });
     world.GetInput().SetScreenSize(1080, 1920);
   }
   void TearDown() override { Localize::Bind(nullptr, {}); }
@@ -41,11 +55,7 @@ class AdvertAndDebugPanelsDrawTest : public test::OffscreenGl {
     _renderer.BeginFrame(1080, 1920, Color(0, 0, 0, 1));
     RenderScene::Submit(_renderer);
     _renderer.EndFrame();
-    if (shot) {
-      const auto dir = std::filesystem::temp_directory_path() / "ringwash-shots";
-      std::filesystem::create_directories(dir);
-      EXPECT_TRUE(_renderer.Screenshot((dir / shot).string()));
-    }
+    if (shot) test::KeepShot(shot, [this](const std::string& path) { return _renderer.Screenshot(path); });
     return Screenshot::ReadPixels(1080, 1920);
   }
   static bool IsColor(const std::vector<uint8_t>& pixels, int x, int y, Color c) {
@@ -84,10 +94,10 @@ TEST_F(AdvertAndDebugPanelsDrawTest, TheAdvertPanelCoversTheScreenOnlyWhilePlayi
 }
 
 TEST_F(AdvertAndDebugPanelsDrawTest, TheDebugPagesDrawOverTheScreen) {
-  const GameSettings saved = GameSetup::Settings();
+  const GameSettings saved = LaunchSettings::Get();
   GameSettings debug = saved;
   debug.debug = true;
-  GameSetup::Configure(debug);
+  LaunchSettings::Configure(debug);
   {
     World::CreationBatch batch(world);
     SceneObject& o = world.CreateObject("GameController");
@@ -96,7 +106,7 @@ TEST_F(AdvertAndDebugPanelsDrawTest, TheDebugPagesDrawOverTheScreen) {
   }
   world.Step();
   // The controller binds the texts to its save's language; the cases choose it here.
-  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [this] { return language; });
+  Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [this] { return language; });
   DebugPanels* panels = DebugPanels::Ensure(world);
   ASSERT_NE(panels, nullptr);
   struct Case {
@@ -119,7 +129,7 @@ TEST_F(AdvertAndDebugPanelsDrawTest, TheDebugPagesDrawOverTheScreen) {
   world.Step();
   world.Step();
   EXPECT_TRUE(IsColor(Draw(), 540, 1000, Color(0, 0, 0, 1))) << "closed: nothing drawn";
-  GameSetup::Configure(saved);
+  LaunchSettings::Configure(saved);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "engine/Time.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/AdvertHousePanel.h"
-#include "game/frontend/Localize.h"
-#include "game/level/AdvertOffers.h"
-#include "game/level/LuckyAdsUI.h"
+#include "game/shared/AdvertHousePanel.h"
+#include "game/controller/Localize.h"
+#include "game/shared/AdvertOffers.h"
+#include "game/shared/LuckyAdsUI.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiFactory.h"
@@ -142,7 +142,7 @@ TEST_F(AdvertOffersTest, StageSelectOfferNeedsTheFlagEightOrFewerContinuesTheDra
 
 TEST_F(AdvertOffersTest, SevenStageSelectRewardsRaiseTheSavedContinuesToNineAndStopTheOffer) {
   for (int expected = 3; expected <= 9; ++expected) EXPECT_EQ(AdvertOffers::GiveMaxContinueReward(*game), expected);
-  SaveSystem stored(GameSetup::SaveFolder());
+  SaveSystem stored(LaunchSettings::SaveFolder());
   ASSERT_TRUE(stored.Load());
   EXPECT_EQ(stored.CurrentSaveData()._maxContinue, 9) << "saved at once";
   bool canAds = true;
@@ -277,7 +277,7 @@ TEST_F(AdvertOffersTest, OfferPanelRewardsOnlyAVideoWatchedToTheEndAndStaysUpFor
   EXPECT_EQ(adverts.shown, (std::vector<std::string>(3, "rewardedVideo")));
 
   panel->Show(LuckyAdsUI::Msg::GetRetryNums);
-  panel->_closeButton->Press();
+  panel->closeButton->Press();
   EXPECT_FALSE(panel->IsShown()) << "declined";
   EXPECT_EQ(rewards, 1);
 }

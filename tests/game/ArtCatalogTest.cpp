@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "game/art/ArtCatalog.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -116,12 +117,10 @@ TEST(ArtCatalog, FrameNamesFollowTheScheme) {
 }
 
 TEST(ArtCatalog, ContactSheetWritesAPngOrFailsCleanly) {
-  const auto dir = std::filesystem::temp_directory_path() / "rw_art_sheet_test";
-  std::filesystem::create_directories(dir);
-  const auto path = dir / "sheet.png";
+  const test::TempFolder folder("art-sheet");
+  const auto path = folder.Path() / "sheet.png";
   ASSERT_TRUE(ArtCatalog::WriteContactSheet(path.string(), 0.5, "Tap"));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
-  std::filesystem::remove_all(dir);
 
   std::string logged;
   Log::SetStderrEnabled(false);

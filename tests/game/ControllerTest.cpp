@@ -10,7 +10,7 @@
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 namespace {

@@ -20,10 +20,10 @@ class DebugPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::Reset();
-    _saved = GameSetup::Settings();
+    _saved = LaunchSettings::Get();
     GameSettings debug = _saved;
     debug.debug = true;
-    GameSetup::Configure(debug);
+    LaunchSettings::Configure(debug);
     {
       World::CreationBatch batch(world);
       SceneObject& o = world.CreateObject("GameController");
@@ -33,7 +33,7 @@ class DebugPanelsTest : public ::testing::Test {
     panels = DebugPanels::Ensure(world);
     ASSERT_NE(panels, nullptr);
   }
-  void TearDown() override { GameSetup::Configure(_saved); }
+  void TearDown() override { LaunchSettings::Configure(_saved); }
   void Frame(bool pressF1 = false) {
     Input& input = world.GetInput();
     input.BeginFrame();
@@ -71,7 +71,7 @@ TEST_F(DebugPanelsTest, OptionsOpenWithTheControllersValuesAndWriteEachChange) {
   for (auto [value, written] : {std::pair{1.9f, 1}, std::pair{0.2f, 0}, std::pair{25.99f, 25}}) {
     ui->_startStageIdx->SetValue(value);
     EXPECT_EQ(game->_startStageIdx, written) << value;
-    EXPECT_EQ(ui->_startStageIdxValue->Text(), std::to_string(written));
+    EXPECT_EQ(ui->startStageIdxValue->Text(), std::to_string(written));
   }
 }
 
@@ -144,13 +144,13 @@ TEST_F(DebugPanelsTest, F1CyclesOptionsTuningAndHidden) {
 
 TEST(DebugPanelsReleaseTest, ReleaseRunsHaveNoPanelsWithoutTheDebugOption) {
 #ifdef NDEBUG
-  const GameSettings saved = GameSetup::Settings();
+  const GameSettings saved = LaunchSettings::Get();
   GameSettings plain = saved;
   plain.debug = false;
-  GameSetup::Configure(plain);
+  LaunchSettings::Configure(plain);
   World world;
   EXPECT_EQ(DebugPanels::Ensure(world), nullptr);
-  GameSetup::Configure(saved);
+  LaunchSettings::Configure(saved);
 #else
   GTEST_SKIP() << "debug builds always have the panels";
 #endif

@@ -4,16 +4,16 @@
 
 #include <epoxy/gl.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/frontend/FadeImage.h"
-#include "game/frontend/SFadeCanvas.h"
-#include "game/frontend/SceneFlow.h"
+#include "game/shared/FadeImage.h"
+#include "game/shared/SFadeCanvas.h"
+#include "game/shared/SceneFlow.h"
 #include "render/OffscreenGl.h"
 #include "render/Renderer.h"
+#include "support/ReviewShots.h"
 
 namespace rw {
 namespace {
@@ -189,11 +189,7 @@ TEST_F(FadeDrawTest, HalfCoverageCoversTheBottomRightFirstAndFullCoverageEveryth
     auto covered = [&](int x, int y) { return Near(At(pixels, 1080, 1920, x, y), 255, 0, 0, 8); };
     EXPECT_EQ(covered(20, 1900), c.topLeftCovered) << c.coverage;
     EXPECT_EQ(covered(1060, 20), c.bottomRightCovered) << c.coverage;
-    if (c.shot) {
-      const auto dir = std::filesystem::temp_directory_path() / "ringwash-shots";
-      std::filesystem::create_directories(dir);
-      EXPECT_TRUE(renderer.Screenshot((dir / c.shot).string()));
-    }
+    if (c.shot) test::KeepShot(c.shot, [&renderer](const std::string& path) { return renderer.Screenshot(path); });
   }
 }
 

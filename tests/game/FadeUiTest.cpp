@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Time.h"
-#include "game/frontend/FaderUI.h"
+#include "game/shared/FaderUI.h"
 #include "game/controller/TagLookup.h"
 #include "ui/UiAnimator.h"
 #include "ui/UiCanvasGroup.h"

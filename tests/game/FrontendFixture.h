@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "ui/UiInput.h"
 
 namespace rw::test {

@@ -1,29 +1,34 @@
-// Every game test saves into a fresh temp folder, never the user's own save.
+// Every game test saves into a fresh temp folder of its own, never the user's own save, and starts
+// from the default settings: a save or setting left by one test never reaches the next.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
+#include <memory>
 
 #include "game/GameSetup.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-class GameTestEnvironment : public ::testing::Environment {
+class FreshSavePerTest : public ::testing::EmptyTestEventListener {
  public:
-  void SetUp() override {
-    std::random_device rd;
-    _dir = std::filesystem::temp_directory_path() / ("ringwash-game-tests-" + std::to_string(rd()));
-    std::filesystem::create_directories(_dir);
+  void OnTestStart(const ::testing::TestInfo&) override {
+    _folder = std::make_unique<rw::test::TempFolder>("game-save");
     rw::GameSettings settings;
-    settings.saveDir = _dir.string();
-    rw::GameSetup::Configure(settings);
+    settings.saveDir = _folder->Path().string();
+    rw::LaunchSettings::Configure(settings);
   }
-  void TearDown() override { std::filesystem::remove_all(_dir); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    rw::LaunchSettings::Configure(rw::GameSettings{});
+    _folder.reset();
+  }
 
  private:
-  std::filesystem::path _dir;
+  std::unique_ptr<rw::test::TempFolder> _folder;
 };
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GameTestEnvironment);
+const bool kInstalled = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSavePerTest);
+  return true;
+}();
 
 }  // namespace

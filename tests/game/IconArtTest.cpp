@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "game/art/IconArt.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -75,15 +75,14 @@ TEST(IconArt, SizesOutsideTheRangeAreClamped) {
 }
 
 TEST(IconArt, WritesAPngOrFailsWithTheReason) {
-  const auto dir = std::filesystem::temp_directory_path() / ("rw-icon-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("icon");
+  const auto& dir = folder.Path();
   const std::string path = (dir / "icon.png").string();
   ASSERT_TRUE(IconArt::WritePng(path, 64, true));
   cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
   EXPECT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(read), 64);
   cairo_surface_destroy(read);
-  std::filesystem::remove_all(dir);
 
   test::LogCapture log;
   const std::string bad = (dir / "missing" / "icon.png").string();

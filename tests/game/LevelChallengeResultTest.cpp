@@ -6,7 +6,7 @@
 
 #include "PlayFieldTestWorld.h"
 #include "support/RealRankingServer.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
 #include "game/ranking/NameRegistration.h"
@@ -59,8 +59,8 @@ TEST_F(LevelChallengeResultTest, GameOverFilesSendsOnceAnnouncesAndShowsTheBoard
     SCOPED_TRACE("score " + std::to_string(c.score));
     Load("challenge");
     Quiet();
-    ChallengeResult* result = Level()->_challengeResult;
-    result->_client = &client;
+    ChallengeResult* result = Level()->challengeResult;
+    result->client = &client;
     if (Game()->UserName() == SaveData::kDefaultUserName) {
       RankingAccount account(client, Game()->Save().Store(), "RingwashPass");
       NameRegistration registration(account, Game()->Save());

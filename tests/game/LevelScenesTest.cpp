@@ -5,8 +5,8 @@
 #include "PlayFieldTestWorld.h"
 #include "game/GameSetup.h"
 #include "game/effects/TaggedTextAnimator.h"
+#include "game/controller/Localize.h"
 #include "game/frontend/DebugPanels.h"
-#include "game/frontend/Localize.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
 #include "render/TextRenderer.h"
@@ -43,7 +43,7 @@ TEST_F(LevelScenesTest, NextLevelCaptionsTheStageAndLoadsThePlaySceneAfterItsWai
   const auto* scene = world.FindObjectOfType<NextLevelScene>();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->m_NextLevelText->Text(), "STAGE 2 - 2");
-  EXPECT_EQ(scene->_continueNumText->Text(), "x 3");
+  EXPECT_EQ(scene->continueNumText->Text(), "x 3");
   const int waitFrames = static_cast<int>(scene->_normalWaitTime * 60);
   const int frames = FramesUntilScene("TestLevel", 400);
   EXPECT_GE(frames, waitFrames - 2);
@@ -52,7 +52,7 @@ TEST_F(LevelScenesTest, NextLevelCaptionsTheStageAndLoadsThePlaySceneAfterItsWai
 
 TEST_F(LevelScenesTest, EndingMessageArrivesOnePhraseAtATime) {
   LoadScene("Ending");
-  const TaggedTextAnimator& message = *world.FindObjectOfType<EndingScene>()->_message;
+  const TaggedTextAnimator& message = *world.FindObjectOfType<EndingScene>()->message;
   const std::string& thanks = Localize::GetText("Ending_Thanks");
   ASSERT_EQ(std::count(thanks.begin(), thanks.end(), '\n'), 2) << "three phrases, one a line";
   EXPECT_EQ(message.text, thanks) << "the markup is gone, the lines kept";
@@ -100,10 +100,10 @@ TEST_F(LevelScenesTest, PlaySceneLoadsKeepTheControllersTuningFromItsFirstFrame)
 }
 
 TEST_F(LevelScenesTest, TapsOnAnOpenDeveloperPanelDoNotReachTheEnding) {
-  const GameSettings saved = GameSetup::Settings();
+  const GameSettings saved = LaunchSettings::Get();
   GameSettings debug = saved;
   debug.debug = true;
-  GameSetup::Configure(debug);
+  LaunchSettings::Configure(debug);
   LoadScene("Ending");
   DebugPanels* panels = DebugPanels::Ensure(world);
   ASSERT_NE(panels, nullptr);
@@ -112,7 +112,7 @@ TEST_F(LevelScenesTest, TapsOnAnOpenDeveloperPanelDoNotReachTheEnding) {
   EXPECT_EQ(FramesUntilScene("Title02", 900, true), -1) << "every tap landed on the panel";
   panels->Open(DebugPanels::Page::Hidden);
   EXPECT_GT(FramesUntilScene("Title02", 60, true), 0) << "with the panel closed a tap leaves";
-  GameSetup::Configure(saved);
+  LaunchSettings::Configure(saved);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "audio/CueSheet.h"
 #include "game/enemies/FlushWater.h"
 #include "game/level/ContinueUI.h"
-#include "game/level/LuckyAdsUI.h"
-#include "game/level/PlayerContinueNumUI.h"
+#include "game/shared/LuckyAdsUI.h"
+#include "game/shared/PlayerContinueNumUI.h"
 #include "game/level/SettingMenuUI.h"
 #include "game/level/TutorialPages.h"
 #include "game/scenes/TestLevelScene.h"
@@ -27,7 +27,7 @@ class LevelTest : public PlayFieldTest {
  protected:
   void SetUp() override {
     PlayFieldTest::SetUp();
-    ASSERT_TRUE(_audio.Init(CueSheet::DefaultDirectory(), false));
+    ASSERT_TRUE(_audio.Init(CueSheet::DefaultDirectory(), false, GameSetup::RequiredCues()));
     _audio.SetCueListener([this](int, std::string_view name) { cues.emplace_back(name); });
   }
 
@@ -223,7 +223,7 @@ TEST_F(LevelTest, ContinueSpendsOneInStageModeAndNothingInChallengeMode) {
     Game()->_currentContinue = c.continues;
     if (std::string(c.mode) == "challenge") {
       // The challenge result has its own tests; here the continue screen follows straight on.
-      Level()->_challengeResult = nullptr;
+      Level()->challengeResult = nullptr;
     }
     Player()->_onDead();
     ASSERT_GT(FramesUntil([&] { return ContinueShown(); }, 200), 0);

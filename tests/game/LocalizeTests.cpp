@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/controller/GameTables.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 namespace {

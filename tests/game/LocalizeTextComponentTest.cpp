@@ -4,7 +4,7 @@
 
 #include "engine/World.h"
 #include "game/GameSetup.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 #include "render/TextRenderer.h"
 #include "ui/UiText.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 TEST(LocalizedTextComponent, FillsOnCreateAndOnLaterEnablesInTheSavedLanguage) {
   int language = 0;
-  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [&] { return language; });
+  Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [&] { return language; });
   const std::string japanese = Localize::GetText("Yes");
   language = 1;
   const std::string english = Localize::GetText("Yes");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -11,6 +10,7 @@
 #include "game/effects/MetaballCameraEffect3.h"
 #include "render/OffscreenGl.h"
 #include "render/Renderer.h"
+#include "support/ReviewShots.h"
 
 namespace rw {
 namespace {
@@ -78,11 +78,7 @@ class MetaballTest : public test::OffscreenGl {
     ScreenEffects::RenderWorld(_renderer);
     _renderer.EndFrame();
     ScreenEffects::RenderOverlays(_renderer);
-    if (shot) {
-      const auto dir = std::filesystem::temp_directory_path() / "ringwash-shots";
-      std::filesystem::create_directories(dir);
-      EXPECT_TRUE(_renderer.Screenshot((dir / shot).string()));
-    }
+    if (shot) test::KeepShot(shot, [this](const std::string& path) { return _renderer.Screenshot(path); });
     return Screenshot::ReadPixels(kW, kH);
   }
 

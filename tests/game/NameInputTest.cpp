@@ -9,9 +9,9 @@
 #include "backend/OnlineService.h"
 #include "game/GameSetup.h"
 #include "support/RealRankingServer.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/frontend/NameInputUI.h"
-#include "game/level/NoticeMessageUI.h"
+#include "game/shared/NoticeMessageUI.h"
 #include "FrontendFixture.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
@@ -25,7 +25,7 @@ class NameInputTest : public test::FrontendFixture {
  protected:
   void SetUp() override {
     FrontendFixture::SetUp();
-    OnlineService::Instance().Configure(GameSetup::SaveFolder(), server.Url());
+    OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), server.Url());
     SceneObject& canvas = UiFactory::Canvas(world, "Canvas").Object();
     World::CreationBatch batch(world);
     dialog = &NameInputUI::Create(canvas);
@@ -143,7 +143,7 @@ TEST_F(NameInputTest, CancelThenRegisterTenCharactersReportsRegistered) {
   EXPECT_TRUE(dialog->ManualUpdate());
   EXPECT_EQ(dialog->Result_(), NameInputUI::Result::Registered);
   EXPECT_EQ(controller->UserName(), "ABCDEFGHIJ");
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_EQ(reread.CurrentSaveData()._userName, "ABCDEFGHIJ");
 }

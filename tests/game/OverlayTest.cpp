@@ -7,7 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/frontend/TopMenu.h"
-#include "game/level/NoticeMessageUI.h"
+#include "game/shared/NoticeMessageUI.h"
 #include "game/level/ReadyAndStartUI.h"
 #include "game/level/SettingMenuUI.h"
 #include "game/level/TestLevel.h"

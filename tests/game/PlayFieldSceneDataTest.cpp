@@ -7,18 +7,20 @@
 
 #include "engine/Curve.h"
 #include "engine/SceneData.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
 
-std::filesystem::path Write(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path) << text;
-  return path;
-}
+// One scene-data file in a temp folder of the test's own.
+struct SceneFile {
+  SceneFile(const std::string& name, const std::string& text) : path(folder.Write(name, text)) {}
+  test::TempFolder folder{"scene-data"};
+  std::filesystem::path path;
+};
 
 TEST(PlayFieldSceneDataTest, ReadsWhatIsThereAndReportsWhatIsBroken) {
-  const auto path = Write("ringwash-scenedata.toml", R"([a]
+  const SceneFile file("scenedata.toml", R"([a]
 speed = 2.5
 count = 3
 on = true
@@ -29,6 +31,7 @@ curve = [{time = 0, value = 0}, {time = 1, value = 2}]
 bad = "fast"
 short = [[0, 0]]
 )");
+  const auto& path = file.path;
   SceneData d(path);
   float speed = 1, bad = 7, missing = 9;
   int count = 0;
@@ -65,8 +68,35 @@ short = [[0, 0]]
   EXPECT_EQ(d.Errors()[1], path.string() + ":10: short: expected a path of at least 2 points [x, y]");
 }
 
+// A colour string is read whole or refused with file, line and key; the field keeps its value.
+TEST(PlayFieldSceneDataTest, ColourStringsAreReadWholeOrRefused) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  for (const Case c : {Case{"#12ab00", true}, Case{"#12AB00ff", true}, Case{"#12zz00", false},
+                       Case{"#12ab0z", false}, Case{"#-12ab0", false}, Case{"# 12ab0", false},
+                       Case{"#0x12ab", false}, Case{"#12ab00f", false}, Case{"12ab000", false}}) {
+    SCOPED_TRACE(c.text);
+    const SceneFile file("colour.toml", std::string("[a]\ntint = \"") + c.text + "\"\n");
+    SceneData d(file.path);
+    Color tint(0.25f, 0.5f, 0.75f, 1);
+    d.Read("a", "tint", tint);
+    if (c.valid) {
+      EXPECT_TRUE(d.Errors().empty());
+      EXPECT_NEAR(tint.r, 0x12 / 255.f, 1e-6f);
+      EXPECT_NEAR(tint.g, 0xab / 255.f, 1e-6f);
+      continue;
+    }
+    ASSERT_EQ(d.Errors().size(), 1u);
+    EXPECT_EQ(d.Errors()[0].rfind(file.path.string() + ":2: tint: expected a colour", 0), 0u) << d.Errors()[0];
+    EXPECT_FLOAT_EQ(tint.r, 0.25f) << "a refused colour keeps the default";
+  }
+}
+
 TEST(PlayFieldSceneDataTest, UnparsableFileGivesOneErrorWithItsLine) {
-  const auto path = Write("ringwash-scenedata-broken.toml", "[a]\nspeed = 1\nspeed = = 2\n");
+  const SceneFile file("broken.toml", "[a]\nspeed = 1\nspeed = = 2\n");
+  const auto& path = file.path;
   SceneData d(path);
   float speed = 4;
   d.Read("a", "speed", speed);

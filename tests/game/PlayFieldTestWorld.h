@@ -31,7 +31,7 @@ class ScopedPlayOption {
  public:
   using Setter = bool (SaveSystem::*)(bool);
   ScopedPlayOption(Setter set, bool on, bool byDefault)
-      : _save(GameSetup::SaveFolder()), _set(set), _default(byDefault) {
+      : _save(LaunchSettings::SaveFolder()), _set(set), _default(byDefault) {
     (_save.*_set)(on);
   }
   ~ScopedPlayOption() { (_save.*_set)(_default); }
@@ -59,11 +59,11 @@ class PlayFieldTest : public ::testing::Test {
   // Loads the play scene in a mode and runs it through the opening fade and any tutorial page
   // until play has started.
   void Load(const char* mode, int stage = 0, uint32_t seed = 1, bool startPlay = true) {
-    GameSettings s = GameSetup::Settings();
+    GameSettings s = LaunchSettings::Get();
     s.mode = mode;
     s.stage = stage;
     s.headless = true;
-    GameSetup::Configure(s);
+    LaunchSettings::Configure(s);
     Time::Reset();
     Random::Seed(seed);
     world.GetInput().SetScreenSize(1080, 1920);

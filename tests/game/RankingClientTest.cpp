@@ -15,6 +15,7 @@
 #include "game/ranking/NameRegistration.h"
 #include "game/ranking/RankingAccount.h"
 #include "game/ranking/ServerData.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -212,12 +213,8 @@ TEST_F(RankingClientTest, RecordsFromAnswersToleratePartsOfTheWrongType) {
 
 class RankingAccountClientTest : public RankingClientTest {
  protected:
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("rw-account-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  void TearDown() override {
-    RankingClientTest::TearDown();
-    std::filesystem::remove_all(folder);
-  }
+  test::TempFolder parent{"account"};
+  std::filesystem::path folder = parent.Path() / "save";
   // Sends a name and waits for the final outcome.
   NameRegistration::Outcome RegisterAndWait(NameRegistration& registration, const std::string& name) {
     std::optional<NameRegistration::Outcome> outcome;

@@ -1,7 +1,7 @@
 // Ranking record, date texts and the six ranking periods.
 #include <gtest/gtest.h>
 
-#include "game/ranking/RankingTestObject.h"
+#include "game/controller/RankingTestObject.h"
 
 namespace rw {
 namespace {

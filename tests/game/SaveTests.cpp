@@ -16,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "game/controller/SaveSystem.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -41,9 +42,8 @@ SaveData FilledRecord() {
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("rw_save_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_dir);
+    // Not made yet: the save store makes its own folder.
+    _dir = _parent.Path() / "save";
     Log::SetStderrEnabled(false);
     Log::SetListener([this](Log::Level level, std::string_view text) {
       if (level == Log::Level::Warning) _warnings.emplace_back(text);
@@ -74,6 +74,7 @@ class SaveTest : public ::testing::Test {
     return keys;
   }
 
+  test::TempFolder _parent{"save"};
   fs::path _dir;
   std::vector<std::string> _warnings;
 };

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "game/GameSetup.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/frontend/OneWorldSelectUI.h"
-#include "game/frontend/SFadeCanvas.h"
+#include "game/shared/SFadeCanvas.h"
 #include "game/frontend/StageButtonUI.h"
 #include "game/frontend/StageSelect.h"
 #include "game/frontend/WorldSelectListUI.h"
-#include "game/level/LuckyAdsUI.h"
-#include "game/level/NoticeMessageUI.h"
-#include "game/level/PlayerContinueNumUI.h"
+#include "game/shared/LuckyAdsUI.h"
+#include "game/shared/NoticeMessageUI.h"
+#include "game/shared/PlayerContinueNumUI.h"
 #include "game/level/TestLevel.h"
 #include "game/scenes/StageSelectScene.h"
 #include "FrontendFixture.h"
@@ -125,7 +125,7 @@ TEST_F(StageSelectTest, ModeNoticeOnTheFirstVisitOnlyAndItsFlagIsSaved) {
   notice._okButton->Press();
   EXPECT_FALSE(notice.IsShown());
   EXPECT_TRUE(controller->_currentSaveData->HasFlag(SaveData::Tutorial_StateSelect));
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_TRUE(reread.CurrentSaveData().HasFlag(SaveData::Tutorial_StateSelect));
 }

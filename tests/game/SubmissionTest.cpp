@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameSetup.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/ranking/ChallengeScoreProcess.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
 
@@ -89,8 +89,8 @@ TEST(SubmissionRankTest, PrivateBestTenFiling) {
 }
 
 TEST(SubmissionRankTest, SendingDecisionPlaceTextAndMergedList) {
-  ASSERT_TRUE(GameSetup::LoadTables());
-  Localize::Bind(&GameSetup::Tables().LocalizedTextExcelData(), [] { return 1; });
+  ASSERT_TRUE(LaunchSettings::LoadTables());
+  Localize::Bind(&LaunchSettings::Tables().LocalizedTextExcelData(), [] { return 1; });
   const auto empty = RankingOf({});
   const auto month = RankingOf({900, 300, 300, 100});
   struct Case {

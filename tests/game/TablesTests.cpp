@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
 
 #include "game/controller/GameTables.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -17,15 +17,11 @@ namespace fs = std::filesystem;
 // A copy of the shipped tables in a temp folder; tests replace single files in it.
 class TableFolder {
  public:
-  TableFolder()
-      : _dir(fs::temp_directory_path() / ("rw_tables_" + std::to_string(::getpid()) + "_" + std::to_string(s_next++))) {
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
+  TableFolder() : _dir(_folder.Path()) {
     for (const auto& entry : fs::directory_iterator(GameTables::DefaultFolder())) {
       fs::copy(entry.path(), _dir / entry.path().filename());
     }
   }
-  ~TableFolder() { fs::remove_all(_dir); }
 
   void Write(const std::string& file, const std::string& content) const {
     std::ofstream(_dir / file, std::ios::binary) << content;
@@ -34,7 +30,7 @@ class TableFolder {
   GameTables Load() const { return GameTables::LoadFromFolder(_dir); }
 
  private:
-  static inline int s_next = 0;
+  test::TempFolder _folder{"tables"};
   fs::path _dir;
 };
 

@@ -2,7 +2,6 @@
 // its waits and holds, and what each character's quad becomes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/effects/TaggedTextRenderer.h"
 #include "render/Renderer.h"
 #include "render/OffscreenGl.h"
+#include "support/ReviewShots.h"
 
 namespace rw {
 namespace {
@@ -380,11 +380,7 @@ class TaggedTextDrawTest : public test::OffscreenGl {
     _renderer.BeginFrame(kW, kH, Color(0, 0, 0, 1));
     RenderScene::Submit(_renderer);
     _renderer.EndFrame();
-    if (shot) {
-      const auto dir = std::filesystem::temp_directory_path() / "ringwash-shots";
-      std::filesystem::create_directories(dir);
-      EXPECT_TRUE(_renderer.Screenshot((dir / shot).string()));
-    }
+    if (shot) test::KeepShot(shot, [this](const std::string& path) { return _renderer.Screenshot(path); });
     return Screenshot::ReadPixels(kW, kH);
   }
 

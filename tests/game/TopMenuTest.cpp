@@ -2,13 +2,13 @@
 // fade, the options layout saving on the way back, the name dialog's cancel, and the options panel.
 #include "audio/SoundControl.h"
 #include "game/GameSetup.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 #include "game/frontend/OptionUI.h"
-#include "game/frontend/SFadeCanvas.h"
+#include "game/shared/SFadeCanvas.h"
 #include "game/frontend/TopMenu.h"
 #include "game/frontend/TopMenuButtonGroupUI.h"
 #include "game/frontend/TopMenuButtonUI.h"
-#include "game/level/NoticeMessageUI.h"
+#include "game/shared/NoticeMessageUI.h"
 #include "game/scenes/TopMenuScene.h"
 #include "FrontendFixture.h"
 #include "ui/UiButton.h"
@@ -98,12 +98,12 @@ TEST_F(TopMenuTest, OptionsOpenWithTheSavedSettingsAndBackSavesThem) {
   EXPECT_EQ(menu._title->Text(), Localize::GetText("Option"));
   EXPECT_FLOAT_EQ(option._seVolumeSlider->Value(), 0.25f);
   EXPECT_FLOAT_EQ(option._bgmVolumeSlider->Value(), 0.75f);
-  EXPECT_TRUE(option._leftHandedToggle->IsOn());
-  EXPECT_TRUE(option._screenShakeToggle->IsOn());
+  EXPECT_TRUE(option.leftHandedToggle->IsOn());
+  EXPECT_TRUE(option.screenShakeToggle->IsOn());
   option._seVolumeSlider->SetValue(0.5f);
   option._bgmVolumeSlider->SetValue(0);
-  option._leftHandedToggle->SetIsOn(false);
-  option._screenShakeToggle->SetIsOn(false);
+  option.leftHandedToggle->SetIsOn(false);
+  option.screenShakeToggle->SetIsOn(false);
   EXPECT_TRUE(controller->Save().LeftHanded()) << "switches are kept when the panel is left";
   EXPECT_FLOAT_EQ(controller->_currentSaveData->_seVolume, 0.5f);
   EXPECT_FLOAT_EQ(controller->_currentSaveData->_bgmVolume, 0.f);
@@ -114,7 +114,7 @@ TEST_F(TopMenuTest, OptionsOpenWithTheSavedSettingsAndBackSavesThem) {
   EXPECT_FALSE(option.IsShown());
   EXPECT_EQ(Group().GetLayout(), TopMenuButtonGroupUI::Layout::Top);
   EXPECT_EQ(menu._title->Text(), Localize::GetText("TopMenu"));
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_FLOAT_EQ(reread.CurrentSaveData()._seVolume, 0.5f);
   EXPECT_FLOAT_EQ(reread.CurrentSaveData()._bgmVolume, 0.f);
@@ -165,7 +165,7 @@ TEST_F(TopMenuTest, LanguageChangeRelabelsTheScreenAtOnceAndIsSaved) {
   EXPECT_NE(back.Text(), japaneseBack);
   EXPECT_EQ(back.Text(), Localize::GetText("Back"));
   EXPECT_EQ(menu._title->Text(), Localize::GetText("Option"));
-  SaveSystem reread(GameSetup::SaveFolder());
+  SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_EQ(reread.CurrentSaveData()._language, 1);
 }

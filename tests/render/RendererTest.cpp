@@ -4,6 +4,7 @@
 
 #include "OffscreenGl.h"
 #include "render/Renderer.h"
+#include "support/TempFolder.h"
 
 namespace rw::test {
 
@@ -73,10 +74,10 @@ TEST_F(RendererTest, ManySpritesOfOneTextureTakeOneDrawCall) {
 TEST_F(RendererTest, ScreenshotWritesPngOrReportsBadPath) {
   _renderer.BeginFrame(1080, 1920, Color::Hex(0x336699));
   _renderer.EndFrame();
-  std::string path = (std::filesystem::temp_directory_path() / "rw_render_test_shot.png").string();
+  const test::TempFolder folder("render-shot");
+  const std::string path = (folder.Path() / "shot.png").string();
   ASSERT_TRUE(_renderer.Screenshot(path));
   EXPECT_GT(std::filesystem::file_size(path), 100u);
-  std::filesystem::remove(path);
 
   ErrorCapture capture;
   EXPECT_FALSE(_renderer.Screenshot("/nonexistent-dir/x.png"));

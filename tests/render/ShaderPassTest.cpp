@@ -8,6 +8,7 @@
 #include "render/FullscreenPass.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
+#include "support/TempFolder.h"
 
 namespace rw::test {
 
@@ -34,8 +35,8 @@ TEST_F(ShaderPassTest, TargetContentReachesTheWindowThroughAPass) {
 }
 
 TEST_F(ShaderPassTest, MissingOrBrokenShaderLogsOneErrorLine) {
-  auto dir = std::filesystem::temp_directory_path() / "rw_shader_test";
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("shader");
+  const auto& dir = folder.Path();
   std::filesystem::copy_file(ShaderProgram::DefaultDirectory() + "/fullscreen.vert", dir / "fullscreen.vert",
                              std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dir / "broken.frag") << "out vec4 fragColor;\nvoid main() { fragColor = nonsense; }\n";
@@ -57,7 +58,6 @@ TEST_F(ShaderPassTest, MissingOrBrokenShaderLogsOneErrorLine) {
   Renderer renderer;
   EXPECT_FALSE(renderer.Init(dir.string()));  // no sprite shaders there
   EXPECT_EQ(capture.errors.size(), 1u);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace rw::test

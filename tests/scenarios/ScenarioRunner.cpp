@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 
 namespace rw::test {
 namespace {
@@ -17,6 +21,18 @@ std::string Quote(const std::string& s) {
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
+
+// The folders TempDir made for the running test; removed when it ends, whatever its outcome.
+class TempDirCleaner : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override { s_folders.clear(); }
+  static inline std::vector<std::unique_ptr<TempFolder>> s_folders;
+};
+
+const bool kCleanerInstalled = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TempDirCleaner);
+  return true;
+}();
 
 std::string BinDir() {
   const char* bin = std::getenv("RINGWASH_BIN");
@@ -56,11 +72,7 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& video
 }
 
 std::string TempDir(const std::string& tag) {
-  std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() / ("ringwash-" + tag + "-" + std::to_string(rd()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
+  return TempDirCleaner::s_folders.emplace_back(std::make_unique<TempFolder>(tag))->Path().string();
 }
 
 std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {

@@ -17,7 +17,7 @@ struct RunResult {
 // Runs build/bin/ringwash with the arguments (shell-quoted here), silent, with SDL's offscreen
 // video driver unless another is named.
 RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver = "offscreen");
-// A fresh empty folder under the system temp dir.
+// A fresh empty folder under the system temp dir, removed with everything in it when the test ends.
 std::string TempDir(const std::string& tag);
 // Writes text to a file in `dir` and returns its path.
 std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text);

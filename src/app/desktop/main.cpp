@@ -8,6 +8,7 @@
 #include "audio/CueExport.h"
 #include "audio/CueSheet.h"
 #include "embedded/EmbeddedRankingServer.h"
+#include "game/GameSetup.h"
 #include "game/art/IconArt.h"
 #include "platform/DataRoot.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   }
   if (!options.renderCue.empty()) {
     // Dev command: one cue to a WAV file, without starting the game.
-    auto sheet = rw::CueSheet::LoadDirectory(rw::CueSheet::DefaultDirectory(), error);
+    auto sheet = rw::CueSheet::LoadDirectory(rw::CueSheet::DefaultDirectory(), error, rw::GameSetup::RequiredCues());
     if (!sheet || !rw::CueExport::RenderCueToWav(*sheet, options.renderCue, options.out, error)) {
       std::fprintf(stderr, "ringwash: %s\n", error.c_str());
       return 1;

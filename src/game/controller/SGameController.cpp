@@ -1,14 +1,15 @@
 // Controller creation, binding and the slow-motion bookkeeping.
 #include "game/controller/SGameController.h"
+#include "game/controller/GameClock.h"
 
 #include "engine/Time.h"
 
 namespace rw {
 
 void SGameController::TimeManager::StartSlowMotion(float length, float scale) {
-  Time::timeScale = scale;
-  if (!m_IsSlowMotion) m_OriginalFixedDeltaTime = Time::fixedDeltaTime;
-  Time::fixedDeltaTime = m_OriginalFixedDeltaTime * Time::timeScale;
+  GameClock::SetScale(scale);
+  if (!m_IsSlowMotion) m_OriginalFixedDeltaTime = GameClock::FixedStep();
+  GameClock::SetFixedStep(m_OriginalFixedDeltaTime * GameClock::Scale());
   m_SlowLength = length;
   m_IsSlowMotion = true;
   m_SlowTimer = 0;
@@ -20,8 +21,8 @@ void SGameController::TimeManager::Update() {
   // A little slack so 120 frames of 1/60 s count as the 2 s they are despite float sums.
   constexpr float kSlack = 1e-4f;
   if (m_SlowTimer + kSlack >= m_SlowLength) {
-    Time::timeScale = 1;
-    Time::fixedDeltaTime = 1 * m_OriginalFixedDeltaTime;
+    GameClock::SetScale(1);
+    GameClock::SetFixedStep(1 * m_OriginalFixedDeltaTime);
     m_IsSlowMotion = false;
   }
 }

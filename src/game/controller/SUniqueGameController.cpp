@@ -6,10 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneData.h"
-#include "game/GameSetup.h"
-#include "game/frontend/DebugPanels.h"
-#include "game/frontend/Localize.h"
-#include "game/level/AdvertOffers.h"
+#include "game/controller/LaunchSettings.h"
+#include "game/controller/Localize.h"
 #include "platform/DataRoot.h"
 
 namespace rw {
@@ -24,8 +22,8 @@ int SUniqueGameController::RandomRange(int min, int max) { return Random::Range(
 float SUniqueGameController::RandomRange(float min, float max) { return Random::Range(min, max); }
 
 void SUniqueGameController::Startup() {
-  _tables = &GameSetup::Tables();
-  _save = std::make_unique<SaveSystem>(GameSetup::SaveFolder());
+  _tables = &LaunchSettings::Tables();
+  _save = std::make_unique<SaveSystem>(LaunchSettings::SaveFolder());
   const bool stored = _save->Load();
   _currentSaveData = &_save->CurrentSaveData();
   if (stored) ApplyStoredVolumes();
@@ -39,11 +37,6 @@ void SUniqueGameController::Startup() {
     const SUniqueGameController* controller = Instance();
     return controller ? controller->_currentSaveData->_language : 0;
   });
-}
-
-void SUniqueGameController::OnStart() {
-  AdvertOffers::Service();
-  DebugPanels::Ensure(GetWorld());
 }
 
 // A language the game does not have would put "UNEXPECTED LANGUAGE" on every label: the title asks

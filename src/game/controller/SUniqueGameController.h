@@ -115,7 +115,6 @@ class SUniqueGameController : public Component, public IUniqueGameController {
   void OnPauseChanged(bool paused) override { _bgmCueSource->Pause(paused); }
   // Before the first frame: the advert service (initialised with the game's identifier when it is
   // supported) and, where enabled, the developer panels.
-  void OnStart() override;
 
  private:
   void ApplyStoredVolumes();

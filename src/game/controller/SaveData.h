@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ranking/RankingTestObject.h"
+#include "game/controller/RankingTestObject.h"
 
 namespace rw {
 

@@ -1,7 +1,7 @@
 // Catches and cleans.
 #include "game/enemies/NicotineCleaner.h"
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"

@@ -2,6 +2,7 @@
 // flies on; bursts into smoke on a wall cell; lives ten seconds.
 #pragma once
 
+#include "engine/Handle.h"
 #include "engine/Component.h"
 #include "engine/Vector.h"
 #include "game/world/IFlushWaterTarget.h"
@@ -46,8 +47,9 @@ class PathEnemyBullet : public Component, public IFlushWaterTarget {
   float _blinkTimer = 0;
   bool _hasLaunched = false;
   float _lifeTimer = 0;
-  PathPlayer* _player = nullptr;
-  EntityPlacerBelongPath* _walls = nullptr;
+  // In the play scene, which this pooled enemy outlives with its factory: checked handles.
+  Handle<PathPlayer> _player;
+  Handle<EntityPlacerBelongPath> _walls;
 };
 
 }  // namespace rw

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/enemies/PathEnemyFactory.h"
-#include "game/scenes/TestLevelScene.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/world/OuterWallCell.h"
 
 namespace rw {
@@ -19,7 +19,7 @@ namespace {
 int RedLevelNow() {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   if (!game) return 0;
-  if (TestLevelScene::IsChallenge()) {
+  if (SceneHandoff::IsChallenge()) {
     const auto* row = game->ToChallengeModeData(game->_challengeCycle);
     return row ? row->RedLevel : 0;
   }
@@ -38,7 +38,7 @@ void PathEnemyRed::OnInit() { _level = RedLevelNow(); }
 void PathEnemyRed::LaunchFromPath() {
   _isLaunch = true;
   _state = State::Normal;
-  if (TestLevelScene::IsChallenge()) _level = RedLevelNow();
+  if (SceneHandoff::IsChallenge()) _level = RedLevelNow();
 }
 
 void PathEnemyRed::UpdateManually() {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/enemies/PathEnemyBullet.h"
 #include "game/enemies/PathEnemyFactory.h"
-#include "game/scenes/TestLevelScene.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/world/OuterWallCell.h"
 
 namespace rw {
@@ -20,7 +20,7 @@ int ShootNumsNow() {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   if (!game) return 5;
   int level = 0;
-  if (TestLevelScene::IsChallenge()) {
+  if (SceneHandoff::IsChallenge()) {
     if (const auto* row = game->ToChallengeModeData(game->_challengeCycle)) level = row->YellowLevel;
   } else if (const auto* row = game->ToStageData(game->_playStageIdx)) {
     level = row->YellowLevel;
@@ -56,7 +56,7 @@ void PathEnemyYellow::LaunchFromPath() {
   _state = State::Normal;
   GetTransform().SetLocalScale(_defaultScale);
   GetTransform().SetLocalEulerAngles({});
-  if (TestLevelScene::IsChallenge()) _shootBulletNums = ShootNumsNow();
+  if (SceneHandoff::IsChallenge()) _shootBulletNums = ShootNumsNow();
 }
 
 void PathEnemyYellow::UpdateManually() {
@@ -74,7 +74,7 @@ void PathEnemyYellow::Launch() {
   _hasDecayed = false;
   PlayPuff();
   const Vec3 d = _launchVelocity;
-  CrossFade(_moveClip);
+  CrossFade(moveClip);
   GetTransform().SetRotationZ(FloatMath::Atan2(d.y, d.x) * kRad2Deg - 90);
   _swimVelocity = d;
   std::array<PathEnemyBullet*, kReserveBulletNums> picked{};

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -15,6 +15,7 @@
 #include "game/player/PathPlayer.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
+#include "game/controller/GameClock.h"
 
 namespace rw {
 
@@ -42,7 +43,7 @@ void PathItemFlush::Drift() {
 
 void PathItemFlush::UpdateManually() {
   const SUniqueGameController* game = SUniqueGameController::Instance();
-  if ((game && game->_isFlushing) || Time::timeScale == 0) return;
+  if ((game && game->_isFlushing) || GameClock::IsFrozen()) return;
   if (_isLaunch) {
     _isLaunch = false;
     _swimVelocity = _launchVelocity;
@@ -88,7 +89,7 @@ void PathItemFlush::OnHitFlushWater() {
   if (_enterTween && tweens.IsRunning(_enterTween)) tweens.Cancel(_enterTween);
 }
 
-void PathItemFlush::OnContactBegin(SceneObject& other) {
+void PathItemFlush::OnContactBegin(rw::SceneObject& other) {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   if (game && game->_isFlushing) return;
   if (other.Layer() == "Cleaner") {

@@ -2,6 +2,7 @@
 // caught anywhere on its way it vanishes and starts the flush.
 #pragma once
 
+#include "engine/Handle.h"
 #include "engine/Component.h"
 #include "game/enemies/IPathEnemy.h"
 #include "game/enemies/ToWallTween.h"
@@ -29,21 +30,22 @@ class PathItemFlush : public Component, public IPathEnemy, public IFlushWaterTar
   float Score() const override { return 0; }
   void OnFinishEnterPath() override {}
   Enemy EnemyType() const override { return Enemy::Item_Flush; }
-  SceneObject& GameObject() const override { return Object(); }
+  rw::SceneObject& SceneObject() const override { return Object(); }
   void Die() override;
   void OnHitFlushWater() override;
   Transform& FlushPlacement() override { return GetTransform(); }
   State GetState() const { return _state; }
 
  protected:
-  void OnContactBegin(SceneObject& other) override;
+  void OnContactBegin(rw::SceneObject& other) override;
 
  private:
   void Drift();
   CuePlayer* _cueSource = nullptr;
   PathEnemyFactory* _factory = nullptr;
-  PathPlayer* _player = nullptr;
-  EntityPlacerBelongPath* _walls = nullptr;
+  // In the play scene, which this pooled enemy outlives with its factory: checked handles.
+  Handle<PathPlayer> _player;
+  Handle<EntityPlacerBelongPath> _walls;
   Vec3 _defaultScale{1, 1, 1};
   State _state = State::Normal;
   ToWallTween _toWall;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -18,10 +18,11 @@
 #include "game/world/OuterWallCell.h"
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "game/controller/GameClock.h"
 
 namespace rw {
 
-Transform& IPathEnemy::Placement() const { return GameObject().GetTransform(); }
+Transform& IPathEnemy::Placement() const { return SceneObject().GetTransform(); }
 
 void PathVirus::Init(PathEnemyFactory& factory, Color stageColor) {
   if (!_hasFirstInited) {
@@ -72,7 +73,7 @@ void PathVirus::OnHitFlushWater() {
 
 bool PathVirus::IsHeld() const {
   const SUniqueGameController* game = SUniqueGameController::Instance();
-  return (game && game->_isFlushing) || Time::timeScale == 0;
+  return (game && game->_isFlushing) || GameClock::IsFrozen();
 }
 
 void PathVirus::Pulse() {
@@ -120,12 +121,12 @@ void PathVirus::PlayPuff() {
 }
 
 void PathVirus::CrossFade(const char* clip) {
-  if (_spriteAnimator) _spriteAnimator->Play(clip, clip == _moveClip ? 0.12f : 0.2f, true);
+  if (_spriteAnimator) _spriteAnimator->Play(clip, clip == moveClip ? 0.12f : 0.2f, true);
 }
 
 void PathVirus::Swim(Vec3 velocity, int voiceCue) {
   PlayPuff();
-  CrossFade(_moveClip);
+  CrossFade(moveClip);
   GetTransform().SetRotationZ(FloatMath::Atan2(velocity.y, velocity.x) * kRad2Deg - 90);
   if (_cueSource) _cueSource->Play(voiceCue);
   _swimVelocity = velocity;
@@ -134,7 +135,7 @@ void PathVirus::Swim(Vec3 velocity, int voiceCue) {
 void PathVirus::Absorb() {
   GetTransform().SetLocalScale(_defaultScale);
   _state = State::IsAbsorbed;
-  CrossFade(_waitClip);
+  CrossFade(waitClip);
   if (_cueSource) {
     _cueSource->Play(CueSheet_0::SE_CLEAN);
     _cueSource->Play(CueSheet_0::SE_ENEMYDEATH);
@@ -158,7 +159,7 @@ void PathVirus::OnHitWall(OuterWallCell& cell) {
   _isHittedWithWall = true;
 }
 
-void PathVirus::OnContactBegin(SceneObject& other) {
+void PathVirus::OnContactBegin(rw::SceneObject& other) {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   if (game && game->_isFlushing) return;
   if (other.Layer() == "Cleaner") {

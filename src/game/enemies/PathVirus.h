@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/Handle.h"
 #include "engine/Component.h"
 #include "game/enemies/IPathEnemy.h"
 #include "game/world/IFlushWaterTarget.h"
@@ -29,8 +30,8 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
   EffectTemplate _startParticlePrefab;
   SplashTemplate _walllImpactSplachPrefab;
   SpriteFrameAnimator* _spriteAnimator = nullptr;
-  const char* _moveClip = "RedVirus_Move";
-  const char* _waitClip = "RedVirus_Wait";
+  const char* moveClip = "RedVirus_Move";
+  const char* waitClip = "RedVirus_Wait";
   float _rotSpeedBase = 1;
   float _scaleSpeedBase = 1;
   float _scaleMagnitude = 0.1f;
@@ -39,7 +40,7 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
   void Init(PathEnemyFactory& factory, Color stageColor) override;
   void Reflesh() override;
   void OnFinishEnterPath() override { _state = State::OnBranchPath; }
-  SceneObject& GameObject() const override { return Object(); }
+  rw::SceneObject& SceneObject() const override { return Object(); }
   Transform& FlushPlacement() override;
   void Die() override;
   // Stops the launch and the factory's path tween.
@@ -54,7 +55,7 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
   void Swim(Vec3 velocity, int voiceCue);
 
  protected:
-  void OnContactBegin(SceneObject& other) override;
+  void OnContactBegin(rw::SceneObject& other) override;
   // A wall cell was met (not while flushing): a swimming virus starts its decay, once per launch,
   // and ends at its next update.
   virtual void OnHitWall(OuterWallCell& cell);
@@ -76,8 +77,9 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
 
   PathEnemyFactory* _factory = nullptr;
   CuePlayer* _cueSource = nullptr;
-  PathPlayer* _player = nullptr;
-  EntityPlacerBelongPath* _walls = nullptr;
+  // In the play scene, which this pooled enemy outlives with its factory: checked handles.
+  Handle<PathPlayer> _player;
+  Handle<EntityPlacerBelongPath> _walls;
   SpriteAnimationEffect* _startParticle = nullptr;
   HitWallSplash* _walllImpactSplach = nullptr;
   UpdateFliped _updateOnHitPlayer;

@@ -8,11 +8,12 @@
 #include "engine/SceneData.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/GameSetup.h"
+#include "game/controller/LaunchSettings.h"
 #include "game/art/Palette.h"
 #include "game/frontend/DebugOptionUI.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/frontend/SettingParamsUI.h"
+#include "game/player/MouseAndTouchInputUtil.h"
 #include "platform/DataRoot.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
@@ -82,7 +83,7 @@ struct Row {
 
 bool DebugPanels::IsEnabled() {
 #ifdef NDEBUG
-  return GameSetup::Settings().debug;
+  return LaunchSettings::Get().debug;
 #else
   return true;
 #endif
@@ -104,7 +105,9 @@ void DebugPanels::OnCreate() {
 }
 
 void DebugPanels::OnDestroy() {
-  if (s_live == this) s_live = nullptr;
+  if (s_live != this) return;
+  s_live = nullptr;
+  MouseAndTouchInputUtil::HoldTaps(false);
 }
 
 void DebugPanels::OnUpdate() {
@@ -118,6 +121,8 @@ void DebugPanels::Open(Page page) {
   _options = nullptr;
   _tuning = nullptr;
   _current = page;
+  // An open panel covers the screen: its taps are its own.
+  MouseAndTouchInputUtil::HoldTaps(page != Page::Hidden);
   World::CreationBatch batch(GetWorld());  // the panels read the controller once their controls are bound
   if (page == Page::Options) BuildOptions();
   if (page == Page::Tuning) BuildTuning();
@@ -146,7 +151,7 @@ void DebugPanels::BuildOptions() {
   ui._isPlayerInvinsible = &Row{page, 0}.Toggle("DebugPlayerInvincible", "_isPlayerInvinsible");
   ui._isAllStageOpen = &Row{page, 1}.Toggle("DebugAllStageOpen", "_isAllStageOpen");
   ui._startStageIdx = &Row{page, 2}.Slider("DebugStartStageIdx", "_startStageIdx", _ranges.startStageIdx);
-  ui._startStageIdxValue = &Row{page, 2}.Value("_startStageIdxValue");
+  ui.startStageIdxValue = &Row{page, 2}.Value("_startStageIdxValue");
   ui._isPlayerInvinsible->onValueChanged.AddListener([&ui](bool) { ui.OnToggleIsPlayerInvinsible(); });
   ui._isAllStageOpen->onValueChanged.AddListener([&ui](bool) { ui.OnToggleIsAllStageOpen(); });
   ui._startStageIdx->onValueChanged.AddListener([&ui](float) { ui.OnChangeStartStageIdx(); });

@@ -3,9 +3,9 @@
 
 #include "engine/World.h"
 #include "game/frontend/OptionUI.h"
-#include "game/frontend/RankingGroupUI.h"
+#include "game/shared/RankingGroupUI.h"
 #include "game/frontend/TopMenuButtonGroupUI.h"
-#include "game/level/NoticeMessageUI.h"
+#include "game/shared/NoticeMessageUI.h"
 
 namespace rw {
 

@@ -3,7 +3,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 #include "game/frontend/TopMenu.h"
 
 namespace rw {
@@ -32,7 +32,7 @@ void LanguageSetting::OnPressLanguageButton(Localize::Language language) {
 void LanguageSetting::Renewal() {
   if (_topMenu) _topMenu->RenewalTitletext("Option");
   std::vector<LocalizedText*> labels;
-  for (SceneObject* root : _labelRoots)
+  for (SceneObject* root : labelRoots)
     if (root) root->GetComponentsInChildren<LocalizedText>(labels, true);
   for (LocalizedText* label : labels) label->Renewal();
 }

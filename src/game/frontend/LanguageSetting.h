@@ -6,7 +6,7 @@
 
 #include "audio/CuePlayer.h"
 #include "engine/Component.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 
@@ -23,7 +23,7 @@ class LanguageSetting : public Component {
 
   // Scene data: the top menu, and the trees whose labels are re-read.
   TopMenu* _topMenu = nullptr;
-  std::vector<SceneObject*> _labelRoots;
+  std::vector<SceneObject*> labelRoots;
 
  private:
   CuePlayer _cueSource;

@@ -6,6 +6,7 @@
 #include "audio/CuePlayer.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "game/controller/SceneHandoff.h"
 
 namespace rw {
 
@@ -17,7 +18,7 @@ class WorldSelectListUI;
 
 class StageSelect : public Component {
  public:
-  static inline bool s_canAds = false;
+  static inline bool& s_canAds = SceneHandoff::s_canAds;
 
   void OnClickStageButton(int world, int stage);
   void OnClickBackButton();

@@ -4,7 +4,7 @@
 
 #include "audio/CuePlayer.h"
 #include "engine/Component.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 

@@ -5,7 +5,7 @@
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/frontend/TitleCommandSelectUI.h"
-#include "game/level/AdvertOffers.h"
+#include "game/shared/AdvertOffers.h"
 
 namespace rw {
 

@@ -9,6 +9,7 @@
 #include "backend/AdvertService.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "game/controller/SceneHandoff.h"
 
 namespace rw {
 
@@ -19,8 +20,8 @@ class UiText;
 
 class TopMenu : public Component {
  public:
-  enum class FromScene { Title = 0, ChallengeGame = 1, Ranking = 2 };
-  static inline FromScene s_from = FromScene::Title;
+  using FromScene = SceneHandoff::FromScene;
+  static inline FromScene& s_from = SceneHandoff::s_from;
   static constexpr const char* kUserLoginNum = "LoginNums";
 
   TopMenu();

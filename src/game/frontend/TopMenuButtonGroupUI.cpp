@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "game/frontend/NameInputUI.h"
 #include "game/frontend/OptionUI.h"
 #include "game/frontend/TopMenuButtonUI.h"

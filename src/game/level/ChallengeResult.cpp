@@ -5,15 +5,15 @@
 #include <ctime>
 #include <exception>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/RankingGroupUI.h"
-#include "game/level/NoticeMessageUI.h"
+#include "game/controller/Localize.h"
+#include "game/shared/RankingGroupUI.h"
+#include "game/shared/NoticeMessageUI.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
 #include "game/ranking/RankingAccount.h"
@@ -119,9 +119,9 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
                                                       MakeRecord(_userName, finalScore, LocalDateText())))
     game->SaveCurrentData();
   if (game) game->PlayBGMIfNotPlay("msc_Ranking");
-  if (!_client) _client = &OnlineService::Instance().Client();
+  if (!client) client = &OnlineService::Instance().Client();
   if (!_serverData) {
-    _serverData = std::make_unique<ServerData>(*_client);
+    _serverData = std::make_unique<ServerData>(*client);
     if (_rankingGroupUI) _rankingGroupUI->SetupAsSelfServerAccess(_serverData.get());
   }
   co_await LogInIfNeeded();
@@ -164,15 +164,15 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
 // logs in here so that the score can be sent.
 Sequence ChallengeResult::LogInIfNeeded() {
   SUniqueGameController* game = SUniqueGameController::Instance();
-  if (!game || _client->CurrentUser() || _userName == SaveData::kDefaultUserName) co_return;
-  RankingAccount account(*_client, game->Save().Store(), OnlineService::Instance().Settings().registerPass);
+  if (!game || client->CurrentUser() || _userName == SaveData::kDefaultUserName) co_return;
+  RankingAccount account(*client, game->Save().Store(), OnlineService::Instance().Settings().registerPass);
   ChallengeLogin login(account);
   co_await login.Run(_userName);
 }
 
 Sequence ChallengeResult::NetWorkError() {
   ShowNotice(Localize::GetText("Text_NetWorkError"), 0);
-  co_await WaitRealSeconds{_noticeSeconds};
+  co_await WaitRealSeconds{noticeSeconds};
   bool answered = false;
   bool yes = false;
   ShowNotice(Localize::GetText("Text_ReconnectServer"), 2);
@@ -191,7 +191,7 @@ Sequence ChallengeResult::NetWorkError() {
   _noticeMessageUI->_onNoButton = nullptr;
   if (yes) {
     ShowNotice(Localize::GetText("Text_CancelRegister"), 0);
-    co_await WaitRealSeconds{_noticeSeconds};
+    co_await WaitRealSeconds{noticeSeconds};
     HideNotice();
     _state = State::Finished;
   } else {
@@ -202,7 +202,7 @@ Sequence ChallengeResult::NetWorkError() {
 }
 
 Sequence ChallengeResult::ShowResult(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore) {
-  co_await WaitRealSeconds{_noticeSeconds};
+  co_await WaitRealSeconds{noticeSeconds};
   HideNotice();
   ShowBoard(ranks, finalScore);
   _pressedNextButtonOnRanking = false;

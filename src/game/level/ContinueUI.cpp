@@ -1,7 +1,7 @@
 // The continue screen.
 #include "game/level/ContinueUI.h"
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -9,15 +9,15 @@
 #include "engine/World.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/FadeImage.h"
-#include "game/frontend/SFadeCanvas.h"
-#include "game/frontend/StageSelect.h"
-#include "game/frontend/TopMenu.h"
-#include "game/frontend/FrontendKit.h"
-#include "game/frontend/LocalizedText.h"
-#include "game/level/AdvertOffers.h"
-#include "game/level/LuckyAdsUI.h"
-#include "game/level/PlayerContinueNumUI.h"
+#include "game/shared/FadeImage.h"
+#include "game/shared/SFadeCanvas.h"
+#include "game/controller/SceneHandoff.h"
+#include "game/shared/FrontendKit.h"
+#include "game/shared/LocalizedText.h"
+#include "game/shared/AdvertOffers.h"
+#include "game/shared/LuckyAdsUI.h"
+#include "game/shared/PlayerContinueNumUI.h"
+#include "game/controller/GameClock.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -99,9 +99,9 @@ bool ContinueUI::IsShown() const { return _canvasGroup && _canvasGroup->alpha > 
 void ContinueUI::Show(Mode gameMode, bool isTimeStop) {
   _gameMode = gameMode;
   if (isTimeStop) {
-    _preservedTimeScale = Time::timeScale;
-    _preservedFixedDeltaTime = Time::fixedDeltaTime;
-    Time::timeScale = 0;
+    _preservedTimeScale = GameClock::Scale();
+    _preservedFixedDeltaTime = GameClock::FixedStep();
+    GameClock::SetScale(0);
     _isTimeStopper = true;
   }
   if (_buttons) {
@@ -200,8 +200,8 @@ void ContinueUI::HandleShowResult(int /*result*/) { _hasAdsFInished = true; }
 
 void ContinueUI::RestoreTime() {
   if (!_isTimeStopper) return;
-  Time::timeScale = _preservedTimeScale;
-  Time::fixedDeltaTime = _preservedFixedDeltaTime;
+  GameClock::SetScale(_preservedTimeScale);
+  GameClock::SetFixedStep(_preservedFixedDeltaTime);
 }
 
 void ContinueUI::RetryGame() {
@@ -222,13 +222,13 @@ Sequence ContinueUI::GiveUp() {
   if (_fadeImage) co_await _fadeImage->PlayFade(1, 0, 1, false, nullptr);
   RestoreTime();
   if (IsChallenge(_gameMode)) {
-    TopMenu::s_from = TopMenu::FromScene::ChallengeGame;
+    SceneHandoff::s_from = SceneHandoff::FromScene::ChallengeGame;
     GetWorld().LoadScene("TopMenu");
     co_return;
   }
-  TopMenu::s_from = TopMenu::FromScene::Title;
+  SceneHandoff::s_from = SceneHandoff::FromScene::Title;
   if (SUniqueGameController* game = SUniqueGameController::Instance(); game && AdvertOffers::CanAdsAfterGivingUp(*game))
-    StageSelect::s_canAds = true;
+    SceneHandoff::s_canAds = true;
   GetWorld().LoadScene("StageSelect");
 }
 

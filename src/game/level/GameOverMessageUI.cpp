@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 #include "ui/UiAnimator.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"

@@ -5,7 +5,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 #include "ui/TextPop.h"
 #include "ui/UiFactory.h"
 #include "ui/UiText.h"

@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 #include "game/level/SettingMenuUI.h"
 #include "ui/UiButton.h"
 #include "ui/UiFactory.h"

@@ -5,11 +5,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
-#include "game/frontend/LocalizedText.h"
-#include "game/frontend/SceneFlow.h"
-#include "game/frontend/TopMenu.h"
+#include "game/shared/FrontendKit.h"
+#include "game/shared/LocalizedText.h"
+#include "game/shared/SceneFlow.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/level/TestLevel.h"
+#include "game/controller/GameClock.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -64,9 +65,9 @@ void SettingMenuUI::Show() {
   // Open already: saving again would keep the frozen time as the one to restore.
   if (IsShown()) return;
   _cueSource.Play(kSE_UI_PUSH);
-  _preservedTimeScale = Time::timeScale;
-  _preservedFixedDeltaTime = Time::fixedDeltaTime;
-  Time::timeScale = 0;
+  _preservedTimeScale = GameClock::Scale();
+  _preservedFixedDeltaTime = GameClock::FixedStep();
+  GameClock::SetScale(0);
   SetShown(true);
   _hasPushedReturnToTitle = false;
 }
@@ -74,8 +75,8 @@ void SettingMenuUI::Show() {
 void SettingMenuUI::ResumeGame() {
   if (_hasPushedReturnToTitle) return;
   _cueSource.Play(kSE_UI_PUSH);
-  Time::timeScale = _preservedTimeScale;
-  Time::fixedDeltaTime = _preservedFixedDeltaTime;
+  GameClock::SetScale(_preservedTimeScale);
+  GameClock::SetFixedStep(_preservedFixedDeltaTime);
   SetShown(false);
 }
 
@@ -83,10 +84,10 @@ void SettingMenuUI::ReturnToTitle() {
   if (_hasPushedReturnToTitle) return;
   _hasPushedReturnToTitle = true;
   _cueSource.Play(kSE_UI_PUSH);
-  Time::timeScale = _preservedTimeScale;
-  Time::fixedDeltaTime = _preservedFixedDeltaTime;
+  GameClock::SetScale(_preservedTimeScale);
+  GameClock::SetFixedStep(_preservedFixedDeltaTime);
   const bool challenge = TestLevel::s_mode == TestLevel::Mode::Challenge;
-  TopMenu::s_from = challenge ? TopMenu::FromScene::ChallengeGame : TopMenu::FromScene::Title;
+  SceneHandoff::s_from = challenge ? SceneHandoff::FromScene::ChallengeGame : SceneHandoff::FromScene::Title;
   SceneFlow::FadeOutAndLoad(challenge ? "TopMenu" : "StageSelect");
 }
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -14,19 +14,19 @@
 #include "engine/Time.h"
 #include "engine/TweenService.h"
 #include "engine/World.h"
-#include "game/GameSetup.h"
+#include "game/controller/LaunchSettings.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
 #include "game/enemies/IPathEnemy.h"
 #include "game/enemies/PathEnemyFactory.h"
-#include "game/frontend/FadeImage.h"
-#include "game/frontend/FaderUI.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/SFadeCanvas.h"
+#include "game/shared/FadeImage.h"
+#include "game/shared/FaderUI.h"
+#include "game/controller/Localize.h"
+#include "game/shared/SFadeCanvas.h"
 #include "game/level/ChallengeResult.h"
 #include "game/level/ContinueUI.h"
 #include "game/level/GameOverMessageUI.h"
-#include "game/level/PlayerContinueNumUI.h"
+#include "game/shared/PlayerContinueNumUI.h"
 #include "game/level/ReadyAndStartUI.h"
 #include "game/level/SettingButtonUI.h"
 #include "game/level/TutorialPages.h"
@@ -36,6 +36,8 @@
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/OuterWallCell.h"
 #include "game/world/SpriteAnimationEffect.h"
+#include "game/controller/SceneHandoff.h"
+#include "game/controller/GameClock.h"
 #include "render/MainCamera.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiImage.h"
@@ -78,7 +80,7 @@ void TestLevel::OnStart() {
   SetUp();
   if (_gameOverMessageUI) _gameOverMessageUI->Hide();
   if (SUniqueGameController* game = SUniqueGameController::Instance()) {
-    if (TestLevelScene::IsChallenge()) {
+    if (SceneHandoff::IsChallenge()) {
       game->PlayBGMIfNotPlay("msc_Level1");
     } else {
       game->PlayBGMIfNotPlay("msc_Level" + std::to_string(_stageBgType + 1));
@@ -88,15 +90,11 @@ void TestLevel::OnStart() {
 
 void TestLevel::SetUp() {
   SUniqueGameController* game = SUniqueGameController::Instance();
-  const GameSettings& settings = GameSetup::Settings();
   // The command line's direct start (--mode, --stage) is taken by the first run only; later loads
   // of the play scene follow the game's own flow.
-  if (!settings.mode.empty()) {
-    s_mode = settings.mode == "challenge" ? Mode::Challenge : Mode::Normal;
-    if (game && settings.mode == "stage") game->_playStageIdx = std::clamp(settings.stage, 0, GameTables::kStageNums - 1);
-    GameSettings taken = settings;
-    taken.mode.clear();
-    GameSetup::Configure(taken);
+  if (const auto start = LaunchSettings::TakeDirectStart()) {
+    s_mode = start->mode;
+    if (game && s_mode == Mode::Normal) game->_playStageIdx = std::clamp(start->stage, 0, GameTables::kStageNums - 1);
   }
   // Otherwise stage select and the top menu chose the mode (s_mode) before loading the scene.
 
@@ -104,11 +102,11 @@ void TestLevel::SetUp() {
   _settingUI = TagLookup::FindWithTag<SettingButtonUI>("GameUI");
   _continueUI = TagLookup::FindWithTag<ContinueUI>("GameUI");
   bool tutorialShowing = false;
-  if (game && TestLevelScene::IsChallenge()) {
+  if (game && SceneHandoff::IsChallenge()) {
     game->_challengeCycle = 0;
     game->_challengeParamRate = 0;
     // Headless runs keep the run's own seed so that they replay exactly.
-    if (!settings.headless) Random::Seed(ClockMillisecond());
+    if (!LaunchSettings::Get().headless) Random::Seed(ClockMillisecond());
     Log::Info("RANDOM INIT !!!");
     if (const auto* row = game->ToChallengeModeData(0))
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
@@ -125,7 +123,7 @@ void TestLevel::SetUp() {
       if (_bgImage) _bgImage->color = BackgroundColor(row->BGType);
     }
     if (_stageText) _stageText->SetText("STAGE " + SUniqueGameController::ToStageNumStr(game->_playStageIdx));
-    if (_tutorial) tutorialShowing = _tutorial->ShowFirstPage(game->_playStageIdx);
+    if (tutorial) tutorialShowing = tutorial->ShowFirstPage(game->_playStageIdx);
     ShowContinueCounter(true, game->_currentContinue);
   }
 
@@ -152,7 +150,7 @@ void TestLevel::SetUp() {
     walls->Init();
     _otherBombs.reserve(walls->AllWalls().size());
   }
-  if (_challengeResult) _challengeResult->HideBoard();
+  if (challengeResult) challengeResult->HideBoard();
 
   Bomb::ResetSpriteOrder();
   _scoreManager.Init();
@@ -174,7 +172,7 @@ void TestLevel::SetUp() {
   _faderUI = TagLookup::FindWithTag<FaderUI>("GameUI");
   _fadeImage = SFadeCanvas::FindFadeImage();
 
-  Time::timeScale = 0;
+  GameClock::SetScale(0);
   ShowPauseButton(false);
   const auto afterFade = [this, tutorialShowing] {
     if (!tutorialShowing) GameStart();
@@ -187,12 +185,12 @@ void TestLevel::SetUp() {
 
 void TestLevel::OnFinishTutorial() {
   _cueSource.Play(CueSheet_0::SE_UI_PUSH);
-  if (_tutorial && _tutorial->Advance()) return;
+  if (tutorial && tutorial->Advance()) return;
   GameStart();
 }
 
 void TestLevel::GameStart() {
-  Time::timeScale = 1;
+  GameClock::SetScale(1);
   ShowReadyAndStart([this] {
     ShowPauseButton(true);
     _hasStarted = true;
@@ -201,7 +199,7 @@ void TestLevel::GameStart() {
 }
 
 void TestLevel::OnUpdate() {
-  if (TestLevelScene::IsChallenge()) {
+  if (SceneHandoff::IsChallenge()) {
     UpdateChallengeCycle();
   } else if (!_hasGameOverStarted && !_hasGameClearStarted && _scoreManager.Score() >= _clearScore &&
              _scoreManager.IsScoreSameWithDstScore()) {
@@ -258,8 +256,8 @@ Sequence TestLevel::PlaySE(float delay, int cue) {
 }
 
 void TestLevel::FreezeTime() {
-  Time::timeScale = 0;
-  _reservedFixedDeltaTime = Time::fixedDeltaTime;
+  GameClock::SetScale(0);
+  _reservedFixedDeltaTime = GameClock::FixedStep();
 }
 
 bool TestLevel::ScreenTapped() const {
@@ -366,7 +364,7 @@ Sequence TestLevel::WallDeath(OuterWallCell* deadWall) {
     co_await NextFrame{};
   }
   _hasStormEnded = true;
-  if (game && !TestLevelScene::IsChallenge()) game->PlayBGMIfNotPlay("msc_GameOver");
+  if (game && !SceneHandoff::IsChallenge()) game->PlayBGMIfNotPlay("msc_GameOver");
   if (_gameOverMessageUI)
     _gameOverMessageUI->ShowGameOver([this] { GoToTitle(); });
   else
@@ -398,11 +396,11 @@ Sequence TestLevel::GameOverInputWait() {
   if (_hasInputWaitStarted) co_return;
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
-  if (TestLevelScene::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
-  Time::timeScale = 1;
-  Time::fixedDeltaTime = _reservedFixedDeltaTime;
+  if (SceneHandoff::IsChallenge() && challengeResult) co_await challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
+  GameClock::SetScale(1);
+  GameClock::SetFixedStep(_reservedFixedDeltaTime);
   if (_continueUI) _continueUI->Show(s_mode, true);
-  if (!TestLevelScene::IsChallenge())
+  if (!SceneHandoff::IsChallenge())
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->PlayBGMIfNotPlay("msc_GameOver");
 }
 
@@ -450,8 +448,8 @@ Sequence TestLevel::StageClear() {
 
 void TestLevel::OnFinished_StageClear() {
   const auto next = [this] {
-    Time::timeScale = 1;
-    Time::fixedDeltaTime = _reservedFixedDeltaTime;
+    GameClock::SetScale(1);
+    GameClock::SetFixedStep(_reservedFixedDeltaTime);
     SUniqueGameController* game = SUniqueGameController::Instance();
     if (!game) return;
     const int idx = game->_playStageIdx;
@@ -501,7 +499,7 @@ void TestLevel::OnDestroy() {
   }
   if (EntityPlacerBelongPath* walls = _wallPlacer.Get()) walls->Reflesh();
   if (SUniqueGameController* game = SUniqueGameController::Instance()) game->_isFlushing = false;
-  Time::timeScale = 1;
+  GameClock::SetScale(1);
 }
 
 }  // namespace rw

@@ -14,7 +14,7 @@
 #include "engine/Handle.h"
 #include "engine/Vector.h"
 #include "game/controller/GameTables.h"
-#include "game/scenes/TestLevelScene.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/scoring/ScoreManager.h"
 
 namespace rw {
@@ -41,7 +41,7 @@ class TestLevel : public Component {
  public:
   using Mode = GameTables::Mode;
   // The mode of the next and current run; one storage shared with the scene builder.
-  inline static Mode& s_mode = TestLevelScene::s_mode;
+  inline static Mode& s_mode = SceneHandoff::s_mode;
 
   using EffectTemplate = std::function<SpriteAnimationEffect&(World&, Transform* parent)>;
   using PieceTemplate = std::function<SceneObject&(World&, Transform* parent)>;
@@ -60,8 +60,8 @@ class TestLevel : public Component {
   UiText* _stageText = nullptr;
   ReadyAndStartUI* _readyAndStartUI = nullptr;
   PlayerContinueNumUI* _playerContinueNumUI = nullptr;
-  TutorialPages* _tutorial = nullptr;
-  ChallengeResult* _challengeResult = nullptr;
+  TutorialPages* tutorial = nullptr;
+  ChallengeResult* challengeResult = nullptr;
   EffectTemplate _explosion3Prefab;
   int _explosion3Nums = 20;
 

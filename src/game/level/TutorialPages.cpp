@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/SceneObject.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "ui/UiButton.h"
 #include "ui/UiFactory.h"
 #include "ui/UiImage.h"

@@ -2,13 +2,16 @@
 #include "game/player/MouseAndTouchInputUtil.h"
 
 #include "engine/Input.h"
-#include "game/frontend/DebugPanels.h"
 
 namespace rw {
+namespace {
+bool s_tapsHeld = false;
+}  // namespace
+
+void MouseAndTouchInputUtil::HoldTaps(bool held) { s_tapsHeld = held; }
 
 bool MouseAndTouchInputUtil::GetMouseButtonDown(const Input& input, int idx) {
-  // An open developer panel covers the screen: its taps are its own.
-  if (DebugPanels::IsOpen()) return false;
+  if (s_tapsHeld) return false;
   return input.GetMouseButtonDown(idx) ||
          (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began);
 }

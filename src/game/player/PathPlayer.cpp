@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/ContactWorld.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -12,11 +12,11 @@
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
-#include "game/enemies/NicotineCleaner.h"
 #include "game/player/PlayerDash.h"
 #include "game/player/StaminaGaugeUI.h"
 #include "game/world/EntityPlacerBelongPath.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "game/controller/GameClock.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiInput.h"
 
@@ -64,7 +64,6 @@ void PathPlayer::OnStart() {
   }
   _stamina = _staminaMax;
   _oldPositions.assign(_trailSpriteRenderers.size(), GetTransform().Position());
-  if (_cleaner) _cleaner->_canClean = true;
   if (_playerDashPrefab) {
     _playerDashes.reserve(static_cast<size_t>(std::max(_playerDashNums, 0)));
     for (int i = 0; i < _playerDashNums; ++i) {
@@ -96,7 +95,6 @@ void PathPlayer::StartMove(const ConstantSpeedSpline& spline, float duration, fl
 
 void PathPlayer::StartMainPath() {
   _state = _state == State::Infection ? State::Infection : State::Normal;
-  if (_cleaner) _cleaner->_canClean = true;
   _isNeedToSpeedUp = _isSpeedUp;
   // A loop begun while infected keeps the infection's slow pace.
   const float duration = _state == State::Infection ? _loopSpeedInfection : 1.f / _loopSpeed;
@@ -104,7 +102,7 @@ void PathPlayer::StartMainPath() {
 }
 
 void PathPlayer::OnUpdate() {
-  if (Time::timeScale == 0) return;
+  if (GameClock::IsFrozen()) return;
   _reversedThisFrame = false;
   _inputTouch->ManualUpdate(Time::deltaTime);
   // A touch that begins on the pause button or an open menu is the UI's for as long as it lasts.

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/TweenService.h"
 #include "game/player/InputTouch.h"
+#include "game/world/IWallRunner.h"
 #include "game/world/ScenePath.h"
 
 namespace rw {
@@ -24,7 +25,7 @@ class SpriteFrameAnimator;
 class SpriteRenderer;
 class StaminaGaugeUI;
 
-class PathPlayer : public Component {
+class PathPlayer : public Component, public IWallRunner {
  public:
   enum class State { Normal = 0, InJumpPath = 1, OverHeat = 2, Infection = 3 };
   using DashTemplate = std::function<PlayerDash&(World&, Transform* parent)>;
@@ -69,10 +70,11 @@ class PathPlayer : public Component {
   void SpeedDown();
   void BeInfection();
   void Dead();
-  void DeadByWallDecayed(OuterWallCell* deadWall);
+  void DeadByWallDecayed(OuterWallCell* deadWall) override;
   bool IsMouseOnUI(const ScreenRect* ui) const;
 
-  CuePlayer& GetCuePlayer() { return _cueSource; }
+  CuePlayer& GetCuePlayer() override { return _cueSource; }
+  Transform& RunnerTransform() override { return GetTransform(); }
   NicotineCleaner* Cleaner() const { return _cleaner; }
   int PlayerLayer() const { return _playerLayer; }
   int CleanerLayer() const { return _cleanerLayer; }

@@ -2,12 +2,12 @@
 #include "game/player/PlayerSprite.h"
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 
 namespace rw {
 
 void PlayerSprite::OnAnimFootStep() {
-  if (_cuePlayer) _cuePlayer->Play(CueSheet_0::SE_FOOTSTEP);
+  if (cuePlayer) cuePlayer->Play(CueSheet_0::SE_FOOTSTEP);
 }
 
 void PlayerSprite::OnAnimFrame(int frame, bool running) {

@@ -2,7 +2,7 @@
 #include "game/player/STapEffectEmitter.h"
 
 #include "engine/Time.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "render/MainCamera.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ranking/RankingTestObject.h"
+#include "game/controller/RankingTestObject.h"
 #include "game/ranking/ServerData.h"
 
 namespace rw {

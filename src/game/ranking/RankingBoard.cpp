@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 

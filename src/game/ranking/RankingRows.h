@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "game/ranking/RankingTestObject.h"
+#include "game/controller/RankingTestObject.h"
 
 namespace rw {
 

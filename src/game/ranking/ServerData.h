@@ -13,7 +13,7 @@
 #include "backend/ParseClient.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
-#include "game/ranking/RankingTestObject.h"
+#include "game/controller/RankingTestObject.h"
 
 namespace rw {
 

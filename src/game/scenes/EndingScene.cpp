@@ -3,24 +3,25 @@
 
 #include <cmath>
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/effects/TaggedTextAnimator.h"
 #include "game/effects/TaggedTextRenderer.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/SceneFlow.h"
+#include "game/controller/Localize.h"
 #include "game/player/MouseAndTouchInputUtil.h"
+#include "game/shared/SceneFlow.h"
 #include "game/scenes/SceneCaption.h"
 #include "game/scenes/SceneEssentials.h"
 #include "game/world/PlayFieldArt.h"
 #include "game/world/SpriteFrameAnimator.h"
+#include "game/controller/GameClock.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 
@@ -69,38 +70,38 @@ void EndingScene::Build(World& world) {
   auto& drawer = message.AddComponent<TaggedTextRenderer>();
   if (GameAssets::IsLoaded()) drawer.font = &GameAssets::MainFont();
   drawer.style = SceneCaption::Style(0.72f, Palette::kInk);
-  scene._message = &animator;
+  scene.message = &animator;
 
   Font::Style hint = SceneCaption::Style(0.5f, Palette::kInkSoft);
   hint.outlineWidth = 0;
-  scene._tapHint = &SceneCaption::Create(world, "TapHint", {0, -7.6f, 0}, hint);
+  scene.tapHint = &SceneCaption::Create(world, "TapHint", {0, -7.6f, 0}, hint);
 }
 
 void EndingScene::OnCreate() {
   // Each character plays its kind's wait clip (objects are named after it).
   for (SpriteFrameAnimator* animator : _animators) animator->Play(animator->Object().Name(), 0.2f, true);
-  if (_message) {
-    _message->text = PhraseMarkup(Localize::GetText("Ending_Thanks"));
-    _message->Play();
+  if (message) {
+    message->text = PhraseMarkup(Localize::GetText("Ending_Thanks"));
+    message->Play();
   }
-  if (_tapHint) {
-    _tapHint->SetText(Localize::GetText("Ending_TapToTitle"));
-    _tapHint->Object().SetActive(false);
+  if (tapHint) {
+    tapHint->SetText(Localize::GetText("Ending_TapToTitle"));
+    tapHint->Object().SetActive(false);
   }
   SceneFlow::FadeIn();
 }
 
 void EndingScene::OnStart() {
-  Time::timeScale = 1;
+  GameClock::SetScale(1);
   if (SUniqueGameController* game = SUniqueGameController::Instance()) game->BGMCueSource().Play(CueSheet_0::MSC_STAGECLEARALL);
 }
 
 bool EndingScene::ReadyToLeave() {
-  if (_tapHint) {
+  if (tapHint) {
     // The hint breathes once it is true.
-    _tapHint->Object().SetActive(true);
+    tapHint->Object().SetActive(true);
     const float pulse = 0.5f + 0.5f * FloatMath::Sin((Elapsed() - _maxWaitTimeToTitle) * 4.f - 1.57f);
-    _tapHint->style.color.a = 0.45f + 0.55f * pulse;
+    tapHint->style.color.a = 0.45f + 0.55f * pulse;
   }
   return MouseAndTouchInputUtil::GetMouseButtonDown(GetWorld().GetInput(), 0);
 }

@@ -3,8 +3,8 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/frontend/FrontendKit.h"
-#include "game/frontend/RankingGroupUI.h"
+#include "game/shared/FrontendKit.h"
+#include "game/shared/RankingGroupUI.h"
 #include "game/frontend/RankingScene.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"

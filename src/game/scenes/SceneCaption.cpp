@@ -3,7 +3,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "render/TextRenderer.h"
 

@@ -3,7 +3,9 @@
 
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/SFadeCanvas.h"
+#include "game/frontend/DebugPanels.h"
+#include "game/shared/AdvertOffers.h"
+#include "game/shared/SFadeCanvas.h"
 #include "game/player/STapEffectEmitter.h"
 
 namespace rw {
@@ -14,6 +16,9 @@ SceneObject& SceneEssentials::Create(World& world) {
   controller.AddComponent<SUniqueGameController>();
   STapEffectEmitter::Create(world);
   SFadeCanvas::Create(world);
+  // The advert service with its panel, and the developer panels: both survive scene loads.
+  AdvertOffers::Service();
+  DebugPanels::Ensure(world);
   return controller;
 }
 

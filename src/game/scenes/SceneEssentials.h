@@ -1,5 +1,6 @@
-// What every scene that can open the game carries: the game controller object, the touch effect and
-// the fade canvas. Copies that arrive with a later scene remove themselves.
+// What every scene that can open the game carries: the game controller object, the touch effect,
+// the fade canvas, the advert panel and the developer panels. Copies that arrive with a later scene
+// remove themselves.
 #pragma once
 
 namespace rw {

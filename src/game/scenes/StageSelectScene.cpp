@@ -6,16 +6,16 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 #include "game/frontend/OneWorldSelectUI.h"
 #include "game/frontend/StageButtonUI.h"
 #include "game/frontend/StageSelect.h"
 #include "game/frontend/WorldSelectListUI.h"
-#include "game/level/LuckyAdsUI.h"
-#include "game/level/NoticeMessageUI.h"
-#include "game/level/PlayerContinueNumUI.h"
+#include "game/shared/LuckyAdsUI.h"
+#include "game/shared/NoticeMessageUI.h"
+#include "game/shared/PlayerContinueNumUI.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiFactory.h"
@@ -102,7 +102,7 @@ void StageSelectScene::Build(World& world) {
   UiScrollList& list = UiFactory::ScrollList(canvas, "WorldList", UiRect::Anchor::Stretch, {0, -90}, {0, -760});
   list.contentHeight = kRowHeight * WorldSelectListUI::kWorldNums + 40;
   auto& worlds = list.Object().AddComponent<WorldSelectListUI>();
-  worlds._rowParent = &list.content->Object();
+  worlds.rowParent = &list.content->Object();
   worlds._oneWorldSelectUIPrefab = &MakeRow;
 
   UiButton& back = FrontendKit::BigButton(canvas, "BackButton", "", FrontendKit::kBackColor, UiRect::Anchor::BottomLeft,

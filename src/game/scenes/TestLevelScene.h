@@ -4,17 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/controller/GameTables.h"
-
 namespace rw {
 
 class World;
 
 class TestLevelScene {
  public:
-  // The mode of the current and the next run (stage select and the top menu set it).
-  inline static GameTables::Mode s_mode = GameTables::Mode::Normal;
-  static bool IsChallenge() { return s_mode == GameTables::Mode::Challenge; }
   static void Build(World& world);
   // The play field's state for a headless probe (nothing outside the play scene).
   static void FillProbe(nlohmann::ordered_json& probe);

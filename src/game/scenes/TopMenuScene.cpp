@@ -4,17 +4,17 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 #include "game/frontend/LanguageSetting.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 #include "game/frontend/NameInputUI.h"
 #include "game/frontend/OptionUI.h"
 #include "game/frontend/TopMenu.h"
 #include "game/frontend/TopMenuButtonGroupUI.h"
 #include "game/frontend/TopMenuButtonUI.h"
-#include "game/level/NoticeMessageUI.h"
+#include "game/shared/NoticeMessageUI.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiCanvasGroup.h"
@@ -75,7 +75,7 @@ void TopMenuScene::Build(World& world) {
   // Overlays above the menu; the message box last so it covers the dialogs that use it.
   SceneObject& overlays = FrontendKit::Canvas(world, "TopMenuOverlays", 1).Object();
   OptionUI& option = OptionUI::Create(overlays, &topMenu);
-  option.Object().GetComponent<LanguageSetting>()->_labelRoots.push_back(&canvas);
+  option.Object().GetComponent<LanguageSetting>()->labelRoots.push_back(&canvas);
   NameInputUI::Create(overlays);
   NoticeMessageUI::Create(overlays);
 }

@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/scenes/TestLevelScene.h"
+#include "game/controller/SceneHandoff.h"
 #include "game/scoring/ChallengeScoreUI.h"
 #include "game/scoring/ComboCntrUI.h"
 #include "game/scoring/ScoreCircleGaugeUI.h"
@@ -33,7 +33,7 @@ void ShowObject(Component* c, bool show) {
 }
 }  // namespace
 
-bool ScoreManager::IsChallenge() const { return TestLevelScene::IsChallenge(); }
+bool ScoreManager::IsChallenge() const { return SceneHandoff::IsChallenge(); }
 
 void ScoreManager::Init() {
   _game = SUniqueGameController::Instance();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/FloatMath.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"

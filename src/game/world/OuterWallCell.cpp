@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "audio/CuePlayer.h"
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
-#include "game/player/PathPlayer.h"
+#include "game/world/IWallRunner.h"
 #include "game/world/Bomb.h"
 #include "render/SpriteRenderer.h"
 
@@ -31,11 +31,11 @@ void OuterWallCell::OnCreate() {
 }
 
 void OuterWallCell::Init() {
-  _player = TagLookup::FindWithTag<PathPlayer>("Player");
+  _player = TagLookup::FindWithTag<IWallRunner>("Player");
   if (_explosionSprite) _explosionSprite->SetActive(false);
   if (_bomb) _bomb->GetTransform().SetRotationZ(_defaultDecayRot.z);
   if (_spriteRenderer) _spriteRenderer->color = _normalColor;
-  _updateFliped.Init(_decaySprite, _player ? &_player->GetTransform() : nullptr);
+  _updateFliped.Init(_decaySprite, _player ? &_player->RunnerTransform() : nullptr);
   _cuePlayer = _player ? &_player->GetCuePlayer() : nullptr;
   if (_bomb) {
     _bomb->SetCuePlayer(_cuePlayer);
@@ -92,7 +92,7 @@ void OuterWallCell::DecayStage(State next, float startRate, float endRate, Color
   const bool passed = UpdateColor(_decayingTimer, color, _decayingTimer, startRate, endRate, from, to);
   if (_spriteRenderer) _spriteRenderer->color = color;
   if (passed) {
-    if (next == State::Decaying_Danger && _cuePlayer) _cuePlayer->Play(CueSheet_0::SE_ALART);
+    if (CuePlayer* cue = GetCuePlayer(); next == State::Decaying_Danger && cue) cue->Play(CueSheet_0::SE_ALART);
     _state = next;
   }
   UpdateScaleAnimation(Time::deltaTime, _addScaleSpeed);

@@ -5,13 +5,13 @@
 #include "engine/Component.h"
 #include "engine/Vector.h"
 #include "game/world/IFlushWaterTarget.h"
+#include "game/world/IWallRunner.h"
 #include "game/world/UpdateFliped.h"
 
 namespace rw {
 
 class Bomb;
 class CuePlayer;
-class PathPlayer;
 class SpriteRenderer;
 
 class OuterWallCell : public Component, public IFlushWaterTarget {
@@ -48,12 +48,13 @@ class OuterWallCell : public Component, public IFlushWaterTarget {
 
   State GetState() const { return _state; }
   float DecayingTimer() const { return _decayingTimer; }
-  CuePlayer* GetCuePlayer() const { return _cuePlayer; }
+  // The runner's cue player while the runner is there.
+  CuePlayer* GetCuePlayer() const { return _player ? _cuePlayer : nullptr; }
   Bomb* GetBomb() const { return _bomb; }
   SceneObject* ExplosionSprite() const { return _explosionSprite; }
   SceneObject* DecaySprite() const { return _decaySprite; }
   // Without a player (tests) the cell keeps its own frame time.
-  void SetPlayer(PathPlayer* player) { _player = player; }
+  void SetPlayer(IWallRunner* player) { _player = player; }
 
  protected:
   void OnCreate() override;
@@ -67,7 +68,7 @@ class OuterWallCell : public Component, public IFlushWaterTarget {
   float _timeToMaxDecay = 0;
   float _decayingTimer = 0;
   State _state = State::Normal;
-  PathPlayer* _player = nullptr;
+  WallRunnerRef _player;
   CuePlayer* _cuePlayer = nullptr;
   bool _isGameOver = false;
   UpdateFliped _updateFliped;

@@ -2,7 +2,7 @@
 #include "game/world/PlayFieldArt.h"
 
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 
 namespace rw {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Vector.h"
 
 namespace rw {
@@ -30,7 +31,7 @@ class SpriteAnimationEffect : public Component {
   Sequence DelayedStart(float delay);
   SpriteFrameAnimator* _animator = nullptr;
   SpriteRenderer* _renderer = nullptr;
-  SceneObject* _owner = nullptr;
+  Handle<SceneObject> _owner;  // may be gone by the time the animation ends
   SequenceId _pendingStart = 0;
   Vec3 _defaultLocalScale{1, 1, 1};
   bool _isFirstInit = true;

@@ -1,10 +1,10 @@
 // Scene changes through the shared fade.
-#include "game/frontend/SceneFlow.h"
+#include "game/shared/SceneFlow.h"
 
 #include "engine/Handle.h"
 #include "engine/World.h"
-#include "game/frontend/FadeImage.h"
-#include "game/frontend/SFadeCanvas.h"
+#include "game/shared/FadeImage.h"
+#include "game/shared/SFadeCanvas.h"
 
 namespace rw {
 

@@ -1,5 +1,5 @@
 // The animated white-out of the play screen.
-#include "game/frontend/FaderUI.h"
+#include "game/shared/FaderUI.h"
 
 #include "engine/SceneObject.h"
 #include "ui/UiAnimator.h"

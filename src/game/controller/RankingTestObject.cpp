@@ -1,5 +1,5 @@
 // Date texts, their parts and the ranking periods.
-#include "game/ranking/RankingTestObject.h"
+#include "game/controller/RankingTestObject.h"
 
 #include <array>
 #include <cstdio>

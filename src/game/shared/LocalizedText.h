@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 

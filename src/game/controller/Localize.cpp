@@ -1,5 +1,5 @@
 // The localized text lookup.
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 
 namespace rw {
 

@@ -1,13 +1,13 @@
 // The continue counter.
-#include "game/level/PlayerContinueNumUI.h"
+#include "game/shared/PlayerContinueNumUI.h"
 
 #include <string>
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 #include "ui/TextPop.h"
 #include "ui/UiFactory.h"
 #include "ui/UiImage.h"

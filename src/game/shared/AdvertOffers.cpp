@@ -1,5 +1,5 @@
 // Advert offers, rewards and chances.
-#include "game/level/AdvertOffers.h"
+#include "game/shared/AdvertOffers.h"
 
 #include <chrono>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "game/GameSetup.h"
+#include "game/controller/LaunchSettings.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/AdvertHousePanel.h"
+#include "game/shared/AdvertHousePanel.h"
 
 namespace rw {
 
@@ -20,7 +20,7 @@ AdvertService& AdvertOffers::Service() {
   AdvertService& service = AdvertService::Instance();
   AdvertHouseService& house = AdvertHouseService::Shared();
   if (&service == &house) {
-    if (!house.IsConfigured()) house.Configure(GameSetup::SaveFolder(), GameSetup::Settings().headless);
+    if (!house.IsConfigured()) house.Configure(LaunchSettings::SaveFolder(), LaunchSettings::Get().headless);
     if (World* world = World::CurrentOrNull()) AdvertHousePanel::Ensure(*world);
   }
   if (!service.IsInitialized() && service.IsSupported()) service.Initialize(house.Settings().gameId);
@@ -61,7 +61,7 @@ void AdvertOffers::Play(std::string_view placement, CuePlayer* music, std::funct
 }
 
 void AdvertOffers::ReseedWithCurrentMillisecond() {
-  if (GameSetup::Settings().headless) return;
+  if (LaunchSettings::Get().headless) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   Random::Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
 }

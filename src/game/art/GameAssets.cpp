@@ -1,5 +1,5 @@
 // Building the atlas from the art catalog.
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 
 #include <memory>
 
@@ -35,6 +35,7 @@ bool GameAssets::Load(float pixelScale) {
 }
 
 bool GameAssets::IsLoaded() { return s_assets != nullptr; }
+void GameAssets::Unload() { s_assets.reset(); }
 float GameAssets::PixelScale() { return s_assets ? s_assets->pixelScale : 1.f; }
 const TextureAtlas& GameAssets::Atlas() { return s_assets->atlas; }
 Font& GameAssets::MainFont() { return s_assets->font; }

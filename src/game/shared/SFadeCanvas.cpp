@@ -1,7 +1,7 @@
 // The holder of the shared fade image.
-#include "game/frontend/SFadeCanvas.h"
+#include "game/shared/SFadeCanvas.h"
 
-#include "game/frontend/FadeImage.h"
+#include "game/shared/FadeImage.h"
 
 namespace rw {
 

@@ -1,5 +1,5 @@
 // The message box: three layouts under one dimmed backdrop, each a rounded card that pops in.
-#include "game/level/NoticeMessageUI.h"
+#include "game/shared/NoticeMessageUI.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
-#include "game/frontend/FrontendKit.h"
-#include "game/frontend/Localize.h"
+#include "game/shared/FrontendKit.h"
+#include "game/controller/Localize.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"

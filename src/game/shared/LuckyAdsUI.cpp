@@ -1,18 +1,18 @@
 // The rewarded-video offer panel.
-#include "game/level/LuckyAdsUI.h"
+#include "game/shared/LuckyAdsUI.h"
 
-#include "audio/CueSheet_0.h"
+#include "game/controller/CueSheet_0.h"
 #include "backend/AdvertService.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/FrontendKit.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/FrontendKit.h"
+#include "game/controller/Localize.h"
+#include "game/shared/LocalizedText.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 #include "ui/UiFactory.h"
@@ -73,7 +73,7 @@ LuckyAdsUI& LuckyAdsUI::Create(SceneObject& parent, Vec2 position) {
   auto& ui = root.AddComponent<LuckyAdsUI>();
   ui._adsMsg = &message;
   ui._button = &watch;
-  ui._closeButton = &close;
+  ui.closeButton = &close;
   ui._bgImage = &glow;
   ui._bgDstColor = Palette::Tint(Palette::kUiAccent, 0.2f);
   return ui;
@@ -85,8 +85,8 @@ void LuckyAdsUI::OnCreate() {
   Hide();
   if (_button) _button->onClick.AddListener([this] { OnClick(); });
   // Declining the offer: the card goes, nothing is granted.
-  if (_closeButton)
-    _closeButton->onClick.AddListener([this] {
+  if (closeButton)
+    closeButton->onClick.AddListener([this] {
       _cueSource.Play(CueSheet_0::SE_UI_PUSH);
       Hide();
     });

@@ -11,6 +11,8 @@ class GameAssets {
   // Draws every sprite into the atlas and loads the font; false (with an error line) on failure.
   static bool Load(float pixelScale);
   static bool IsLoaded();
+  // Frees the atlas and font while their GL context is still current (before it closes).
+  static void Unload();
   // Raster pixels per design pixel the atlas and text were made for.
   static float PixelScale();
   static const TextureAtlas& Atlas();

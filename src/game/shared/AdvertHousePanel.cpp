@@ -1,5 +1,5 @@
 // Building and animating the house advert panel.
-#include "game/frontend/AdvertHousePanel.h"
+#include "game/shared/AdvertHousePanel.h"
 
 #include <cmath>
 
@@ -8,10 +8,10 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/ArtCatalog.h"
 #include "game/art/Palette.h"
-#include "game/frontend/Localize.h"
+#include "game/controller/Localize.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiCanvasGroup.h"

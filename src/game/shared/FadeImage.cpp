@@ -1,5 +1,5 @@
 // The screen fade.
-#include "game/frontend/FadeImage.h"
+#include "game/shared/FadeImage.h"
 
 #include <cairo.h>
 

@@ -1,5 +1,5 @@
 // Filling the text elements.
-#include "game/frontend/LocalizedText.h"
+#include "game/shared/LocalizedText.h"
 
 #include "engine/SceneObject.h"
 #include "render/TextRenderer.h"

@@ -1,5 +1,5 @@
 // The front end's shared look.
-#include "game/frontend/FrontendKit.h"
+#include "game/shared/FrontendKit.h"
 
 #include <cmath>
 
@@ -7,11 +7,11 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/GameAssets.h"
+#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
-#include "game/frontend/Localize.h"
-#include "game/frontend/LocalizedText.h"
+#include "game/controller/Localize.h"
+#include "game/shared/LocalizedText.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiCanvasGroup.h"

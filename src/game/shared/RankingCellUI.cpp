@@ -1,5 +1,5 @@
 // One row of the ranking board.
-#include "game/frontend/RankingCellUI.h"
+#include "game/shared/RankingCellUI.h"
 
 #include <cmath>
 

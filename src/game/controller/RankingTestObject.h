@@ -1,6 +1,7 @@
 // The ranking record and the date texts that travel with it: "yy/MM/dd ddd" and its two short
 // forms, the parts cut out of them, and the six ranking periods on calendar dates (weeks run Sunday
-// to Saturday). Plain standard C++ with no game dependency, so the ranking server can share it.
+// to Saturday). Plain standard C++ with no game dependency. The ranking server has its own date
+// code (server/src/ServerDate, the server's day in "yy/MM/dd ddd"): the two must agree on that form.
 #pragma once
 
 #include <chrono>
