@@ -3,9 +3,11 @@
 // top menu; a registered player starting a challenge (log-in, then the play scene) and switching
 // the ranking tabs; every top-menu, options and stage-select button tapped by its shown label, in
 // English and then in Japanese.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ constexpr float kTabX[] = {0.18f, 0.39f, 0.61f, 0.82f};  // month, week, today, 
 constexpr float kTabY = 0.256f;
 constexpr float kLeaveY = 0.932f;
 
-std::string Script(const std::vector<Tap>& taps, const std::vector<int>& probes) {
+std::string Script(const std::vector<Tap>& taps, const std::vector<int>& probes = {}) {
   std::string s;
   for (const Tap& t : taps)
     for (const char* phase : {"began", "ended"})
@@ -100,6 +102,56 @@ TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
   const auto probes = r.Of("probe");
   ASSERT_EQ(probes.size(), 1u);
   EXPECT_EQ(probes[0]["mode"], "challenge");  // the mode the top menu set is the one the level plays
+}
+
+// Share of the screenshot's pixels that have the colour rgb (0xRRGGBB).
+double ShareOfColour(const std::string& png, uint32_t rgb) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return -1;
+  }
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+  long same = 0, all = 0;
+  for (int y = 0; y < height; y += 4)
+    for (int x = 0; x < width; x += 4, ++all)
+      same += (*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xffffffu) == rgb;
+  cairo_surface_destroy(image);
+  return all ? static_cast<double>(same) / static_cast<double>(all) : -1;
+}
+
+// A challenge's start may show an advert while the screen is covered for the log-in (this seed
+// draws one): the advert is seen over the cover and can be closed, and more taps on the start
+// button meanwhile change nothing; then play starts once.
+TEST(FrontendFlowTest, AnAdvertAtAChallengeStartShowsOverTheCoverAndMoreStartTapsDoNothing) {
+  const std::string dir = TempDir("frontend-start-advert");
+  SaveRegisteredPlayer(dir);
+  const float start = kMenuButtonY[0];
+  std::string script = Script({kTitle, {170, 0.5f, kMenuButtonY[1]}, {230, 0.5f, start}, {240, 0.5f, start},
+                               {300, 0.5f, start}, {420, 0.5f, start}});
+  constexpr int kAdvertShown = 400, kClose = 460, kFrames = 700;
+  script += "[[probe]]\nframe = " + std::to_string(kAdvertShown) + "\n";
+  script += "[[tap]]\nframe = " + std::to_string(kClose) + "\ntarget = \"HouseAdvertClose\"\n";
+  const std::string png = dir + "/advert.png";
+  const RunResult r = RunGame({"--headless", "--seed", "4", "--frames", std::to_string(kFrames), "--events", "--save-dir",
+                               dir, "--script", WriteFile(dir, "start.toml", script), "--screenshot",
+                               std::to_string(kAdvertShown) + "=" + png});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 1u);
+  EXPECT_EQ(probes[0]["scene"], "TopMenu");
+  ASSERT_EQ(probes[0].value("advert", ""), "video") << "the seed no longer draws the start advert";
+  // What the player sees: the advert, not the cover's colour.
+  EXPECT_LT(ShareOfColour(png, 0x1d2a3a), 0.05);
+  EXPECT_GE(ShareOfColour(png, 0x1d2a3a), 0.0);
+  EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Title02", "TopMenu", "TestLevel"}));
+  int presses = 0;
+  for (const auto& c : r.Of("cue")) presses += c["frame"] >= 230 && c["name"] == "se_UI_Push";
+  EXPECT_EQ(presses, 1) << "one start, one press sound";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FrontendFlowTest, RankingTabsSwitchListsAndLeavingOpensTheChallengeLayout) {
