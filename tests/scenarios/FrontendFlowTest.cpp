@@ -3,7 +3,6 @@
 // top menu; a registered player starting a challenge (log-in, then the play scene) and switching
 // the ranking tabs; every top-menu, options and stage-select button tapped by its shown label, in
 // English and then in Japanese.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,21 +105,12 @@ TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
 
 // Share of the screenshot's pixels that have the colour rgb (0xRRGGBB).
 double ShareOfColour(const std::string& png, uint32_t rgb) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return -1;
-  }
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
   long same = 0, all = 0;
-  for (int y = 0; y < height; y += 4)
-    for (int x = 0; x < width; x += 4, ++all)
-      same += (*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xffffffu) == rgb;
-  cairo_surface_destroy(image);
-  return all ? static_cast<double>(same) / static_cast<double>(all) : -1;
+  const bool read = VisitPixels(png, 4, [&](int r, int g, int b) {
+    same += static_cast<uint32_t>(r << 16 | g << 8 | b) == rgb;
+    ++all;
+  });
+  return read && all ? static_cast<double>(same) / static_cast<double>(all) : -1;
 }
 
 // A challenge's start may show an advert while the screen is covered for the log-in (this seed
