@@ -61,6 +61,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-deps.sh --web installs it; or set CHROMIUM)');
 }
 
+// Under the browser's own rules, as on a phone: audio starts only inside a user activation.
 export async function launchBrowser(extraArgs = []) {
   const profile = tempDir('profile');
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
