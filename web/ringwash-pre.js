@@ -94,6 +94,19 @@
     });
   }
 
+  // Browsers start audio suspended and resume it only inside a user activation: a touchend, not
+  // the touchstart emscripten listens to (once). Every gesture retries until the sound runs, and
+  // again after the phone interrupted it (a call, another app's audio).
+  if (typeof document !== 'undefined') {
+    var resumeAudio = function () {
+      var context = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (context && context.state !== 'running' && context.state !== 'closed') context.resume().catch(function () {});
+    };
+    ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+      document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+    });
+  }
+
   // The phone's keyboard: a hidden input, focused while a game text field is, whose text and IME
   // composition go to the game as SDL's text events (pieces of at most 31 UTF-8 bytes).
   var encoder = typeof TextEncoder !== 'undefined' ? new TextEncoder() : null;

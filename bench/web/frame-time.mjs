@@ -8,7 +8,8 @@ import { launchBrowser, openGame, phone, startServer, waitFor } from '../../test
 
 const seconds = Number(process.argv[2] || 20);
 const server = await startServer();
-const browser = await launchBrowser();
+// Sound on as after a player's first touch: its mixing shares the main thread with the frames.
+const browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
 try {
   const context = await browser.createBrowserContext();
   // Every animation-frame callback is timed; the first one after main() is the first frame.

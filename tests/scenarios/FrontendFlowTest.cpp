@@ -31,7 +31,7 @@ constexpr float kTabX[] = {0.18f, 0.39f, 0.61f, 0.82f};  // month, week, today, 
 constexpr float kTabY = 0.256f;
 constexpr float kLeaveY = 0.932f;
 
-std::string Script(const std::vector<Tap>& taps, const std::vector<int>& probes) {
+std::string Script(const std::vector<Tap>& taps, const std::vector<int>& probes = {}) {
   std::string s;
   for (const Tap& t : taps)
     for (const char* phase : {"began", "ended"})
@@ -101,6 +101,47 @@ TEST(FrontendFlowTest, RegisteredPlayerStartsAChallengeAfterTheLogIn) {
   const auto probes = r.Of("probe");
   ASSERT_EQ(probes.size(), 1u);
   EXPECT_EQ(probes[0]["mode"], "challenge");  // the mode the top menu set is the one the level plays
+}
+
+// Share of the screenshot's pixels that have the colour rgb (0xRRGGBB).
+double ShareOfColour(const std::string& png, uint32_t rgb) {
+  long same = 0, all = 0;
+  const bool read = VisitPixels(png, 4, [&](int r, int g, int b) {
+    same += static_cast<uint32_t>(r << 16 | g << 8 | b) == rgb;
+    ++all;
+  });
+  return read && all ? static_cast<double>(same) / static_cast<double>(all) : -1;
+}
+
+// A challenge's start may show an advert while the screen is covered for the log-in (this seed
+// draws one): the advert is seen over the cover and can be closed, and more taps on the start
+// button meanwhile change nothing; then play starts once.
+TEST(FrontendFlowTest, AnAdvertAtAChallengeStartShowsOverTheCoverAndMoreStartTapsDoNothing) {
+  const std::string dir = TempDir("frontend-start-advert");
+  SaveRegisteredPlayer(dir);
+  const float start = kMenuButtonY[0];
+  std::string script = Script({kTitle, {170, 0.5f, kMenuButtonY[1]}, {230, 0.5f, start}, {240, 0.5f, start},
+                               {300, 0.5f, start}, {420, 0.5f, start}});
+  constexpr int kAdvertShown = 400, kClose = 460, kFrames = 700;
+  script += "[[probe]]\nframe = " + std::to_string(kAdvertShown) + "\n";
+  script += "[[tap]]\nframe = " + std::to_string(kClose) + "\ntarget = \"HouseAdvertClose\"\n";
+  const std::string png = dir + "/advert.png";
+  const RunResult r = RunGame({"--headless", "--seed", "4", "--frames", std::to_string(kFrames), "--events", "--save-dir",
+                               dir, "--script", WriteFile(dir, "start.toml", script), "--screenshot",
+                               std::to_string(kAdvertShown) + "=" + png});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 1u);
+  EXPECT_EQ(probes[0]["scene"], "TopMenu");
+  ASSERT_EQ(probes[0].value("advert", ""), "video") << "the seed no longer draws the start advert";
+  // What the player sees: the advert, not the cover's colour.
+  EXPECT_LT(ShareOfColour(png, 0x1d2a3a), 0.05);
+  EXPECT_GE(ShareOfColour(png, 0x1d2a3a), 0.0);
+  EXPECT_EQ(Scenes(r), (std::vector<std::string>{"Title02", "TopMenu", "TestLevel"}));
+  int presses = 0;
+  for (const auto& c : r.Of("cue")) presses += c["frame"] >= 230 && c["name"] == "se_UI_Push";
+  EXPECT_EQ(presses, 1) << "one start, one press sound";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FrontendFlowTest, RankingTabsSwitchListsAndLeavingOpensTheChallengeLayout) {

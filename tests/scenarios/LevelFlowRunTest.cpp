@@ -3,7 +3,6 @@
 // over, past the score notices, and retried.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 
 #include <map>
 #include <string>
@@ -91,23 +90,13 @@ TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNext
 
 // Mean grey level (0..255) of a screenshot, sampled on a coarse grid; -1 when it cannot be read.
 double MeanGrey(const std::string& png) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return -1;
-  }
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
   double sum = 0;
   int n = 0;
-  for (int y = 0; y < cairo_image_surface_get_height(image); y += 16)
-    for (int x = 0; x < cairo_image_surface_get_width(image); x += 16, ++n) {
-      const unsigned char* px = data + y * stride + x * 4;
-      sum += (px[0] + px[1] + px[2]) / 3.0;
-    }
-  cairo_surface_destroy(image);
-  return n ? sum / n : -1;
+  const bool read = VisitPixels(png, 16, [&](int r, int g, int b) {
+    sum += (r + g + b) / 3.0;
+    ++n;
+  });
+  return read && n ? sum / n : -1;
 }
 
 TEST(LevelFlowRunTest, WallDeathBannerShowsOverTheFieldOnceTheWhiteOutLifts) {

@@ -1,6 +1,7 @@
 // Process plumbing for scenario tests.
 #include "ScenarioRunner.h"
 
+#include <cairo.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -73,6 +74,23 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& video
 
 std::string TempDir(const std::string& tag) {
   return TempDirCleaner::s_folders.emplace_back(std::make_unique<TempFolder>(tag))->Path().string();
+}
+
+bool VisitPixels(const std::string& png, int step, const std::function<void(int r, int g, int b)>& visit) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  const bool read = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+  if (read) {
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < cairo_image_surface_get_height(image); y += step)
+      for (int x = 0; x < cairo_image_surface_get_width(image); x += step) {
+        const unsigned char* px = data + y * stride + x * 4;  // B, G, R, A in memory
+        visit(px[2], px[1], px[0]);
+      }
+  }
+  cairo_surface_destroy(image);
+  return read;
 }
 
 std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {

@@ -4,50 +4,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  findControl, openGame, probe, screenshot, setPageHidden, sharedServerAndBrowser, tapControl, tapUntil, touchAt, waitFor,
-  waitForScene,
+  chooseEnglish, evaluateQuietly, findControl, openGame, playUntil, probe, screenshot, setPageHidden, sharedServerAndBrowser,
+  shuttleUntil, tapControl, tapUntil, touchAt, waitFor, waitForScene,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
-
-// Title, English, its confirmation.
-async function chooseEnglish(page) {
-  await waitForScene(page, 'Title02', 30000);
-  await new Promise((r) => setTimeout(r, 1500));  // the fade uncovers the title
-  await touchAt(page, 0.5, 0.5);  // the title opens the language panel
-  await tapUntil(page, 'EnglishButton', 'English', (p) => p.language === 1);
-  await tapUntil(page, 'DecisionButton', 'the top menu', (p) => p.scene === 'TopMenu', { waitMs: 5000 });
-  await new Promise((r) => setTimeout(r, 1500));
-}
-
-// Polls the run until done(probe), turning tutorial pages and photographing the first busy moment.
-async function playUntil(page, done, timeoutMs, shotName) {
-  const end = Date.now() + timeoutMs;
-  let shot = false;
-  while (Date.now() < end) {
-    const p = await probe(page);
-    if (p && done(p)) return p;
-    if (p?.tutorialPage) await tapControl(page, 'TutorialNext').catch(() => {});
-    if (!shot && p?.started && p.score > 0) {
-      await screenshot(page, shotName);
-      shot = true;
-    }
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  throw new Error(`the run did not get there; last ${JSON.stringify(await probe(page))}`);
-}
-
-// Short touches on either half by turns: the cleaner shuttles on one stretch while a far cell dies.
-async function shuttleUntil(page, done, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (let side = 0; Date.now() < end; side ^= 1) {
-    const p = await probe(page);
-    if (p && done(p)) return p;
-    await touchAt(page, side ? 0.75 : 0.25, 0.5, 60);
-    await new Promise((r) => setTimeout(r, 150));
-  }
-  throw new Error('the run did not end');
-}
 
 test('stage 1-1 from the title is played by touches to its clear, and a reload keeps the progress', async () => {
   const context = await shared.browser.createBrowserContext();
@@ -111,14 +72,15 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   })();
   assert.ok(field, 'the name dialog shows its field');
   await new Promise((r) => setTimeout(r, 1000));  // the dialog has come in
-  const focusedInTouch = await page.evaluate(([fx, fy]) => {
-    const c = Module.canvas;
-    const r = c.getBoundingClientRect();
-    const touch = new Touch({ identifier: 77, target: c, clientX: r.left + fx * r.width, clientY: r.top + fy * r.height });
-    c.dispatchEvent(new TouchEvent('touchend', { changedTouches: [touch], bubbles: true, cancelable: true }));
-    return document.activeElement?.id;
-  }, field);
-  assert.equal(focusedInTouch, 'ringwash-keyboard');
+  // What has the focus while the finger's touchend is dispatched (this listener bubbles, after
+  // the page's capturing one): the input already, not only from the game's next frame.
+  await evaluateQuietly(page, () => {
+    window.focusInTouchEnd = [];
+    document.addEventListener('touchend', () => window.focusInTouchEnd.push(document.activeElement?.id || ''));
+  });
+  await touchAt(page, field[0], field[1]);
+  const focusedInTouch = await evaluateQuietly(page, () => window.focusInTouchEnd);
+  assert.deepEqual(focusedInTouch, ['ringwash-keyboard']);
   // The field, once the dialog has come in, focuses the hidden input: the phone's keyboard opens.
   let focused = false;
   for (let i = 0; i < 5 && !focused; ++i) {
@@ -138,9 +100,10 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77' && !!p.notice, 20000);
   assert.equal(registered.notice, "You're registered!\nGood luck on the ranking!");
   await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
-  // Start: log-in, then the play scene. Tapped again only when a long wait shows the tap was
-  // not taken: a second start during the log-in leaves the menu stuck (to be fixed in the menu).
-  await tapUntil(page, 'TopMenuButton0', 'the play scene', (p) => p.scene === 'TestLevel', { waitMs: 15000 });
+  // Start: the log-in, at times an advert (closed as a player would), then the play scene.
+  const started = await tapUntil(page, 'TopMenuButton0', 'the play scene or an advert',
+    (p) => p.scene === 'TestLevel' || !!p.advert, { waitMs: 10000 });
+  if (started.advert) await tapUntil(page, 'HouseAdvertClose', 'the play scene', (p) => p.scene === 'TestLevel');
   // Left alone the runner catches something; then the shuttling lets a far cell die.
   await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
   const over = await shuttleUntil(page, (p) => p.rankingShown === true, 180000);
@@ -150,6 +113,18 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   assert.ok(board.rankingRows[0].score > 0);
   await new Promise((r) => setTimeout(r, 800));
   await screenshot(page, 'challenge_board');
+  // On to the ranking scene from the challenge menu; its tabs and period switch the lists.
+  const kShow = 3, kWeekly = 1, kPrevWeekly = 4;
+  await tapUntil(page, 'RankingNext', 'the continue offer', (p) => p.continueShown === true);
+  await tapUntil(page, 'GiveUp', 'the challenge menu', (p) => p.scene === 'TopMenu' && p.topMenuLayout === 1, { waitMs: 8000 });
+  await tapUntil(page, 'TopMenuButton1', 'the ranking scene', (p) => p.scene === 'RankingScene' && p.rankingState === kShow,
+    { waitMs: 8000 });
+  await tapUntil(page, 'TabWeekly', 'the weekly list', (p) => p.ranking === kWeekly && p.rankingState === kShow);
+  assert.equal((await probe(page)).rankingRows[0]?.name, 'ミカ77');
+  await tapUntil(page, 'ChangeDurationButton', 'last week', (p) => p.ranking === kPrevWeekly && p.rankingState === kShow);
+  await tapUntil(page, 'TabWeekly', 'this week again', (p) => p.ranking === kWeekly && p.rankingState === kShow);
+  await new Promise((r) => setTimeout(r, 800));
+  await screenshot(page, 'ranking');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -61,11 +61,12 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-deps.sh --web installs it; or set CHROMIUM)');
 }
 
-export async function launchBrowser() {
+// Under the browser's own rules, as on a phone: audio starts only inside a user activation.
+export async function launchBrowser(extraArgs = []) {
   const profile = tempDir('profile');
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-gl=angle', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+    '--enable-unsafe-swiftshader', ...extraArgs];
   // Chromium's sandbox cannot start as root; users' runs keep it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
@@ -94,8 +95,19 @@ export async function openGame(context, baseUrl, { args = [], files = {}, viewpo
   return page;
 }
 
+// Runs fn(...args) in the page the way the game's own code runs: puppeteer's evaluate counts as a
+// user gesture, which would let audio start (and more) without any touch a player made.
+export async function evaluateQuietly(page, fn, ...args) {
+  page.quietSession ??= page.createCDPSession();
+  const { result, exceptionDetails } = await (await page.quietSession).send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, returnByValue: true, awaitPromise: true, userGesture: false,
+  });
+  if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+  return result.value;
+}
+
 export async function probe(page) {
-  return page.evaluate(() => {
+  return evaluateQuietly(page, () => {
     if (!window.Module || !Module.calledRun) return null;
     return JSON.parse(Module.ccall('rw_web_probe', 'string', [], []));
   });
@@ -114,10 +126,18 @@ export async function waitFor(page, what, test, timeoutMs = 60000) {
 
 export const waitForScene = (page, name, timeoutMs) => waitFor(page, `scene ${name}`, (p) => p.scene === name, timeoutMs);
 
+// The page point (CSS pixels) at (fx, fy) of the canvas's size.
+export async function canvasPoint(page, fx, fy) {
+  const [left, top, width, height] = await evaluateQuietly(page, () => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  return [left + fx * width, top + fy * height];
+}
+
 // A finger on the canvas at (fx, fy) of its size, held long enough to be seen by several frames.
 export async function touchAt(page, fx, fy, holdMs = 120) {
-  const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-  const x = box[0] + fx * box[2], y = box[1] + fy * box[3];
+  const [x, y] = await canvasPoint(page, fx, fy);
   await page.touchscreen.touchStart(x, y);
   await new Promise((r) => setTimeout(r, holdMs));
   await page.touchscreen.touchEnd();
@@ -125,7 +145,7 @@ export async function touchAt(page, fx, fy, holdMs = 120) {
 
 // Where the control with that name or label is, as fractions of the canvas; null when not shown.
 export async function findControl(page, label) {
-  return page.evaluate((l) => {
+  return evaluateQuietly(page, (l) => {
     const c = Module.canvas;
     const at = Module.ccall('rw_web_tap_target', 'string', ['string', 'number'], [l, c.height]);
     if (!at) return null;
@@ -152,6 +172,24 @@ export async function screenshot(page, name) {
   await page.screenshot({ path: path.join(dir, `web_${name}.png`) });
 }
 
+// Polls the run until done(probe), turning tutorial pages and photographing the first busy moment
+// (as web_<shotName>.png, when named).
+export async function playUntil(page, done, timeoutMs, shotName) {
+  const end = Date.now() + timeoutMs;
+  let shot = false;
+  while (Date.now() < end) {
+    const p = await probe(page);
+    if (p && done(p)) return p;
+    if (p?.tutorialPage) await tapControl(page, 'TutorialNext').catch(() => {});
+    if (shotName && !shot && p?.started && p.score > 0) {
+      await screenshot(page, shotName);
+      shot = true;
+    }
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  throw new Error(`the run did not get there; last ${JSON.stringify(await probe(page))}`);
+}
+
 // Taps a control again until done(probe) holds: a tap that lands while the screen is still
 // animating (a notice closing, a menu sliding in) is rightly ignored by the game.
 export async function tapUntil(page, label, what, done, { attempts = 5, waitMs = 3000 } = {}) {
@@ -165,6 +203,28 @@ export async function tapUntil(page, label, what, done, { attempts = 5, waitMs =
     }
   }
   throw new Error(`tapping ${label} never led to ${what}; last probe ${JSON.stringify(await probe(page))}`);
+}
+
+// Title, English, its confirmation.
+export async function chooseEnglish(page) {
+  await waitForScene(page, 'Title02', 30000);
+  await new Promise((r) => setTimeout(r, 1500));  // the fade uncovers the title
+  await touchAt(page, 0.5, 0.5);  // the title opens the language panel
+  await tapUntil(page, 'EnglishButton', 'English', (p) => p.language === 1);
+  await tapUntil(page, 'DecisionButton', 'the top menu', (p) => p.scene === 'TopMenu', { waitMs: 5000 });
+  await new Promise((r) => setTimeout(r, 1500));
+}
+
+// Short touches on either half by turns: the cleaner shuttles on one stretch while a far cell dies.
+export async function shuttleUntil(page, done, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (let side = 0; Date.now() < end; side ^= 1) {
+    const p = await probe(page);
+    if (p && done(p)) return p;
+    await touchAt(page, side ? 0.75 : 0.25, 0.5, 60);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  throw new Error('the run did not end');
 }
 
 // One server and one browser for a test file, started before its first test and stopped after

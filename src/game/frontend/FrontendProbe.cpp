@@ -1,6 +1,7 @@
 // The front end's probe fields; absent when their screen is not loaded.
 #include "game/frontend/FrontendProbe.h"
 
+#include "backend/AdvertHouseService.h"
 #include "engine/World.h"
 #include "game/frontend/OptionUI.h"
 #include "game/shared/RankingGroupUI.h"
@@ -12,6 +13,8 @@ namespace rw {
 void FrontendProbe::Fill(nlohmann::ordered_json& probe) {
   World* world = World::CurrentOrNull();
   if (!world) return;
+  if (const AdvertHouseService& adverts = AdvertHouseService::Shared(); adverts.IsPlaying())
+    probe["advert"] = adverts.PlayingPlacement();
   if (const auto* group = world->FindObjectOfType<TopMenuButtonGroupUI>())
     probe["topMenuLayout"] = static_cast<int>(group->GetLayout());
   if (const auto* option = world->FindObjectOfType<OptionUI>(); option && option->IsShown())

@@ -12,6 +12,8 @@
 #include "game/art/ArtCatalog.h"
 #include "game/art/Palette.h"
 #include "game/controller/Localize.h"
+#include "game/shared/FadeImage.h"
+#include "game/shared/SFadeCanvas.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiCanvasGroup.h"
@@ -33,6 +35,12 @@ const AtlasRegion* Art(const char* name, int frame = 0) {
 constexpr const char* kVirusArt[] = {"RedVirus_Move", "YellowVirus_Move", "BlueVirus_Move"};
 constexpr Vec2 kVirusHome[] = {{-260, 110}, {260, 150}, {40, -170}};
 
+// An advert is seen over everything, as a platform's video player would be: the screen fade too
+// (a challenge's start shows one while the screen is covered for the log-in).
+void HoldOffFade(bool heldOff) {
+  if (FadeImage* fade = SFadeCanvas::FindFadeImage()) fade->SetHeldOff(heldOff);
+}
+
 }  // namespace
 
 AdvertHousePanel& AdvertHousePanel::Ensure(World& world) {
@@ -49,6 +57,7 @@ void AdvertHousePanel::OnCreate() {
 
 void AdvertHousePanel::OnDestroy() {
   if (s_live == this) s_live = nullptr;
+  if (_shown) HoldOffFade(false);
 }
 
 void AdvertHousePanel::Build() {
@@ -115,6 +124,7 @@ void AdvertHousePanel::OnUpdate() {
   service.Step(Time::unscaledDeltaTime);
   const bool playing = service.IsPlaying();
   if (playing && !_shown) OnShowStarted();
+  if (playing != _shown) HoldOffFade(playing);
   _shown = playing;
   _group->SetVisible(playing, playing, playing);
   if (!playing) return;

@@ -105,7 +105,7 @@ bool FadeImage::EnsurePass() {
 }
 
 void FadeImage::RenderImage(Renderer& /*renderer*/, const RenderTarget* /*picture*/) {
-  if (!_imageEnabled || !IsActiveAndEnabled() || !EnsurePass()) return;
+  if (!_imageEnabled || _heldOff || !IsActiveAndEnabled() || !EnsurePass()) return;
   const Texture* mask = _material.maskTex;
   if (!mask) {
     if (!_builtInMask.Id()) {

@@ -43,6 +43,8 @@ class FadeImage : public Component, public ScreenEffect {
   Sequence PlayFade(float duration, float org, float dst, bool isScaledTime, std::function<void()> onCompleted);
 
   bool IsImageEnabled() const { return _imageEnabled; }
+  // Held off, the fade draws nothing whatever its coverage, which it keeps (an advert is shown).
+  void SetHeldOff(bool heldOff) { _heldOff = heldOff; }
   const Material& GetMaterial() const { return _material; }
 
   // The built-in wipe: soap bubbles swelling in a diagonal sweep; one coverage byte per pixel, rows top
@@ -63,6 +65,7 @@ class FadeImage : public Component, public ScreenEffect {
 
   Material _material;
   bool _imageEnabled = false;
+  bool _heldOff = false;
   std::unique_ptr<FullscreenPass> _pass;
   bool _passFailed = false;
   Texture _builtInMask;
