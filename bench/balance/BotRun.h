@@ -1,0 +1,29 @@
+// One bot's run of one stage or of challenge mode: the real play scene stepped frame by frame in
+// this process, the bot's finger fed in as touches, until the clear, the first death or a cap.
+#pragma once
+
+#include <string>
+
+namespace rw::balance {
+
+struct RunSpec {
+  std::string bot;
+  int stage = 0;  // stage index 0..26, or -1 for challenge mode
+  unsigned seed = 1;
+  float maxSeconds = 600;      // of play
+  std::string screenshot;      // PNG of the frame at screenshotSeconds (needs a GL context)
+  float screenshotSeconds = -1;  // < 0: the frame the stage clear starts
+};
+
+struct RunResult {
+  bool cleared = false;
+  bool died = false;
+  float seconds = 0;  // of play, from the start captions' end
+  int score = 0;
+  int cycle = 0;      // challenge cycle reached
+};
+
+// False when the game could not start (the reason is on stderr).
+bool RunOne(const RunSpec& spec, RunResult& result);
+
+}  // namespace rw::balance
