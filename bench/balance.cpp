@@ -29,9 +29,11 @@ constexpr int kMaxJobs = 6;
 
 const char* kUsage =
     "usage: bench_balance [--bots a,b] [--stages FIRST-LAST] [--no-stages] [--no-challenge]\n"
-    "                     [--seeds N] [-j N] [--max-seconds S]\n"
+    "                     [--seeds N] [-j N] [--max-seconds S] [--raw]\n"
     "       bench_balance --job BOT STAGE SEED [--max-seconds S] [--screenshot PNG [--at SECONDS]]\n"
-    "  STAGE -1 is challenge mode; --at defaults to the stage clear moment\n";
+    "                     [--script-out TOML]\n"
+    "  STAGE -1 is challenge mode; --at defaults to the stage clear moment; --raw prints one line\n"
+    "  per run (bot stage seed cleared died seconds score cycle) instead of the tables\n";
 
 struct Job {
   RunSpec spec;
@@ -160,18 +162,25 @@ void PrintStages(const std::vector<Job>& jobs, const std::vector<std::string>& b
 }
 
 void PrintChallenge(const std::vector<Job>& jobs, const std::vector<std::string>& bots) {
-  std::printf("| bot | runs | survival s | cycle | score |\n|---|---|---|---|---|\n");
+  std::printf("| bot | runs | survival s | cycle | score | deaths in cycle 0, 1, 2, ... |\n|---|---|---|---|---|---|\n");
   for (const std::string& b : bots) {
     std::vector<float> seconds, cycles, scores;
+    std::vector<int> deaths;  // per cycle
     for (const Job& j : jobs)
       if (j.ok && j.spec.stage < 0 && j.spec.bot == b) {
         seconds.push_back(j.result.seconds);
         cycles.push_back(static_cast<float>(j.result.cycle));
         scores.push_back(static_cast<float>(j.result.score));
+        if (j.result.died) {
+          deaths.resize(std::max(deaths.size(), static_cast<size_t>(j.result.cycle) + 1));
+          ++deaths[static_cast<size_t>(j.result.cycle)];
+        }
       }
     if (seconds.empty()) continue;
-    std::printf("| %s | %zu | %s | %s | %s |\n", b.c_str(), seconds.size(), Spread(seconds, "%.0f").c_str(),
-                Spread(cycles, "%.0f").c_str(), Spread(scores, "%.0f").c_str());
+    std::string perCycle;
+    for (size_t c = 0; c < deaths.size(); ++c) perCycle += (c ? " " : "") + std::to_string(deaths[c]);
+    std::printf("| %s | %zu | %s | %s | %s | %s |\n", b.c_str(), seconds.size(), Spread(seconds, "%.0f").c_str(),
+                Spread(cycles, "%.0f").c_str(), Spread(scores, "%.0f").c_str(), perCycle.c_str());
   }
 }
 
@@ -185,6 +194,7 @@ int RunJob(int argc, char** argv) {
     if (opt == "--max-seconds") spec.maxSeconds = std::strtof(argv[i + 1], nullptr);
     else if (opt == "--screenshot") spec.screenshot = argv[i + 1];
     else if (opt == "--at") spec.screenshotSeconds = std::strtof(argv[i + 1], nullptr);
+    else if (opt == "--script-out") spec.scriptOut = argv[i + 1];
     else {
       std::fputs(kUsage, stderr);
       return 2;
@@ -213,7 +223,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> bots = rw::balance::BotNames();
   int first = 0, last = rw::GameTables::kStageNums - 1, seeds = 3, parallel = kMaxJobs;
-  bool stages = true, challenge = true;
+  bool stages = true, challenge = true, raw = false;
   float maxSeconds = 600;
   for (int i = 1; i < argc; ++i) {
     const std::string opt = argv[i];
@@ -223,6 +233,7 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%d-%d", &first, &last) == 1) last = first;
     } else if (opt == "--no-stages") stages = false;
     else if (opt == "--no-challenge") challenge = false;
+    else if (opt == "--raw") raw = true;
     else if (opt == "--seeds" && hasValue) seeds = std::atoi(argv[++i]);
     else if (opt == "-j" && hasValue) parallel = std::clamp(std::atoi(argv[++i]), 1, kMaxJobs);
     else if (opt == "--max-seconds" && hasValue) maxSeconds = std::strtof(argv[++i], nullptr);
@@ -245,9 +256,17 @@ int main(int argc, char** argv) {
   std::vector<Job> jobs;
   for (const std::string& b : bots)
     for (int seed = 1; seed <= std::max(seeds, 1); ++seed) {
-      if (challenge) jobs.push_back({{b, -1, static_cast<unsigned>(seed), maxSeconds, {}, -1}, {}, false});
+      const auto job = [&](int stage) {
+        Job j;
+        j.spec.bot = b;
+        j.spec.stage = stage;
+        j.spec.seed = static_cast<unsigned>(seed);
+        j.spec.maxSeconds = maxSeconds;
+        return j;
+      };
+      if (challenge) jobs.push_back(job(-1));
       if (stages)
-        for (int s = first; s <= last; ++s) jobs.push_back({{b, s, static_cast<unsigned>(seed), maxSeconds, {}, -1}, {}, false});
+        for (int s = first; s <= last; ++s) jobs.push_back(job(s));
     }
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -257,6 +276,14 @@ int main(int argc, char** argv) {
   }
   self[n] = 0;
   RunAll(self, jobs, parallel);
+  if (raw) {
+    // One line per run, for scripts: bot stage seed cleared died seconds score cycle.
+    for (const Job& j : jobs)
+      if (j.ok)
+        std::printf("%s %d %u %d %d %.2f %d %d\n", j.spec.bot.c_str(), j.spec.stage, j.spec.seed, j.result.cleared ? 1 : 0,
+                    j.result.died ? 1 : 0, j.result.seconds, j.result.score, j.result.cycle);
+    return 0;
+  }
   if (stages) {
     std::printf("Stages: clears out of runs, and clear time in seconds of play (median (min-max)).\n\n");
     PrintStages(jobs, bots);

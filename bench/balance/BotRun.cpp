@@ -2,7 +2,9 @@
 // looks at the field and moves its finger, and the frame is stepped in the headless runner's order.
 #include "BotRun.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unordered_map>
 
 #include "PlayBots.h"
@@ -134,27 +136,37 @@ class Field {
   std::unordered_map<const OuterWallCell*, float> _cellArcs;
 };
 
-// Feeds the bot's finger to the input as touches; a move to the other side lifts first.
+// Feeds the bot's finger to the input as touches (one finger, as a script's touches are); a move
+// to the other side lifts first. Each touch is also written down as a script line.
 class FingerFeed {
  public:
   void Feed(Input& input, Finger want) {
     input.BeginFrame();
     if (_down && (!want.down || want.x != _x)) {
-      input.OnFingerUp(_id, _x * kWidth, kFingerY);
+      input.OnFingerUp(0, _x * kWidth, kFingerY);
+      Note("ended");
       _down = false;
     } else if (!_down && want.down) {
-      ++_id;
       _x = want.x;
-      input.OnFingerDown(_id, _x * kWidth, kFingerY);
+      input.OnFingerDown(0, _x * kWidth, kFingerY);
+      Note("began");
       _down = true;
     }
     input.EndFrame();
   }
+  const std::string& Script() const { return _script; }
 
  private:
+  void Note(const char* phase) {
+    // The headless runner feeds a script's touches in the frame after the one counted now.
+    char line[160];
+    std::snprintf(line, sizeof line, "[[touch]]\nframe = %ld\nphase = \"%s\"\nx = %.2f\ny = %.2f\n", Time::frameCount + 1,
+                  phase, _x, kFingerY / kHeight);
+    _script += line;
+  }
   bool _down = false;
   float _x = 0.5f;
-  std::int64_t _id = 0;
+  std::string _script;
 };
 
 // An offscreen GL context for the one photographed frame.
@@ -257,6 +269,16 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
         if (endFrame >= 0 && Time::frameCount >= endFrame + 90) {
           if (!camera.Shoot(spec.screenshot)) ok = false;
           break;
+        }
+      }
+      if (!spec.scriptOut.empty()) {
+        std::ofstream out(spec.scriptOut);
+        out << "# " << spec.bot << " bot, " << (spec.stage < 0 ? std::string("challenge") : "stage " + std::to_string(spec.stage))
+            << ", seed " << spec.seed << "\n"
+            << finger.Script();
+        if (!out) {
+          Log::Error("Cannot write " + spec.scriptOut);
+          ok = false;
         }
       }
       result.seconds = static_cast<float>(playFrames) / 60;

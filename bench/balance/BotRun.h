@@ -13,6 +13,9 @@ struct RunSpec {
   float maxSeconds = 600;      // of play
   std::string screenshot;      // PNG of the frame at screenshotSeconds (needs a GL context)
   float screenshotSeconds = -1;  // < 0: the frame the stage clear starts
+  // The bot's touches as a headless script (docs/headless.md): `ringwash --headless --scene
+  // TestLevel` with the same mode, stage and seed replays the same run.
+  std::string scriptOut;
 };
 
 struct RunResult {

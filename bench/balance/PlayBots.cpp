@@ -85,6 +85,15 @@ class IdleBot : public Bot {
   Finger Decide(const View&, const RingPath&) override { return {}; }
 };
 
+// Holds a finger down on the forward side for ever: a dash that never ends.
+class HolderBot : public Bot {
+ public:
+  Finger Decide(const View& view, const RingPath&) override {
+    if (view.infected) return {};  // lifted, so that the dash can start again afterwards
+    return {true, kRight};
+  }
+};
+
 // Taps the other side every two seconds.
 class ReverserBot : public Bot {
  public:
@@ -163,8 +172,11 @@ class PlayerBot : public Bot {
   static constexpr float kHorizon = 3.f;
   static constexpr float kStep = 1.f / 30;
   static constexpr float kHoldSeconds = 0.32f;
-  // Half the arc over which the cleaner touches a cell; a cell is cleaned when a touch begins.
-  static constexpr float kCellReach = 0.6f;
+  // Half the arc over which the cleaner (radius 0.72) touches a cell (a unit box 1.05 beyond the
+  // path); a cell is cleaned when a touch begins.
+  static constexpr float kCellReach = 0.95f;
+  // An infection slows the runner for seconds and takes its controls: nearly as bad as a lost cell.
+  static constexpr float kBulletCost = 12.f;
 
   // Run one way, dashing or not, and maybe turn back after a while (and run plainly from then).
   struct Plan {
@@ -183,17 +195,17 @@ class PlayerBot : public Bot {
     return _finger;
   }
 
-  // Arc after t seconds of a plan (a dash starts a hold's threshold late).
+  // Arc after t seconds of a plan: a dash starts a hold's threshold after each press.
   static float ArcAt(float t, const Plan& p, const View& v) {
-    const bool dashingNow = v.dashing && p.reverse == v.reverse;
-    const auto covered = [&](float s) {
+    const auto covered = [&](float s, bool dashingAlready) {
       if (!p.dash) return v.runSpeed * s;
-      const float wait = dashingNow ? 0 : kHoldSeconds;
+      const float wait = dashingAlready ? 0 : kHoldSeconds;
       return s <= wait ? v.runSpeed * s : v.runSpeed * wait + v.dashSpeed * (s - wait);
     };
     const float sign = p.reverse ? -1.f : 1.f;
-    if (p.turnAt < 0 || t <= p.turnAt) return v.playerArc + sign * covered(t);
-    return v.playerArc + sign * covered(p.turnAt) - sign * v.runSpeed * (t - p.turnAt);
+    const bool dashingNow = v.dashing && p.reverse == v.reverse;
+    if (p.turnAt < 0 || t <= p.turnAt) return v.playerArc + sign * covered(t, dashingNow);
+    return v.playerArc + sign * covered(p.turnAt, dashingNow) - sign * covered(t - p.turnAt, false);
   }
 
   static bool OnEntryPaths(const Seen& s) {
@@ -250,7 +262,7 @@ class PlayerBot : public Bot {
       for (size_t i = 0; i * kStep <= 1.5f; ++i) {
         const float t = static_cast<float>(i) * kStep;
         if (Norm(b.position + b.velocity * t - ring.PointAt(arcs[i])) < 0.55f) {
-          value -= 6 - t * 2;
+          value -= kBulletCost - t * 4;
           break;
         }
       }
@@ -259,7 +271,7 @@ class PlayerBot : public Bot {
   }
 
   void Choose(const View& v, const RingPath& ring) {
-    static constexpr float kTurns[] = {-1, 0.3f, 0.6f, 1.0f, 1.5f};
+    static constexpr float kTurns[] = {-1, 0.3f, 0.6f, 1.0f, 1.5f, 2.0f};
     float best = -std::numeric_limits<float>::max();
     Plan chosen = _plan;
     for (int reverse = 0; reverse < 2; ++reverse)
@@ -271,6 +283,8 @@ class PlayerBot : public Bot {
           if (plan.reverse == _plan.reverse) value += 0.6f;
           if (plan.dash == _plan.dash) value += 0.3f;
           if (turn < 0) value += 0.1f;
+          // Running fast meets more of what is coming.
+          if (plan.dash) value += 0.4f;
           if (value > best) {
             best = value;
             chosen = plan;
@@ -290,12 +304,13 @@ class PlayerBot : public Bot {
 }  // namespace
 
 const std::vector<std::string>& BotNames() {
-  static const std::vector<std::string> names{"idle", "reverser", "random", "player"};
+  static const std::vector<std::string> names{"idle", "holder", "reverser", "random", "player"};
   return names;
 }
 
 std::unique_ptr<Bot> MakeBot(const std::string& name, unsigned seed) {
   if (name == "idle") return std::make_unique<IdleBot>();
+  if (name == "holder") return std::make_unique<HolderBot>();
   if (name == "reverser") return std::make_unique<ReverserBot>(seed);
   if (name == "random") return std::make_unique<RandomBot>(seed);
   if (name == "player") return std::make_unique<PlayerBot>(seed);

@@ -1,5 +1,6 @@
 // The balancing bots: what a player sees of the play field each frame, and four ways to play it
-// (never touch, reverse on a beat, tap at random, and a player that reads the field).
+// (never touch, hold a dash for ever, reverse on a beat, tap at random, and a player that reads
+// the field).
 #pragma once
 
 #include <memory>
@@ -70,7 +71,7 @@ class Bot {
   virtual Finger Decide(const View& view, const RingPath& ring) = 0;
 };
 
-// "idle", "reverser", "random" or "player"; null for another name.
+// "idle", "holder", "reverser", "random" or "player"; null for another name.
 std::unique_ptr<Bot> MakeBot(const std::string& name, unsigned seed);
 const std::vector<std::string>& BotNames();
 
