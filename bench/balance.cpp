@@ -32,8 +32,9 @@ const char* kUsage =
     "                     [--seeds N] [-j N] [--max-seconds S] [--raw]\n"
     "       bench_balance --job BOT STAGE SEED [--max-seconds S] [--screenshot PNG [--at SECONDS]]\n"
     "                     [--script-out TOML]\n"
-    "  STAGE -1 is challenge mode; --at defaults to the stage clear moment; --raw prints one line\n"
-    "  per run (bot stage seed cleared died seconds score cycle) instead of the tables\n";
+    "  STAGE -1 is challenge mode; a negative --at is seconds after the stage clear starts\n"
+    "  (default -7, the banner up); --raw prints one line per run (bot stage seed cleared died seconds score\n"
+    "  cycle) instead of the tables\n";
 
 struct Job {
   RunSpec spec;

@@ -169,7 +169,7 @@ class FingerFeed {
   std::string _script;
 };
 
-// An offscreen GL context for the one photographed frame.
+// An offscreen GL context: the art is drawn into it, and a photographed frame.
 class Camera {
  public:
   bool Open() {
@@ -217,9 +217,11 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
   GameSetup::Configure(settings);
   if (!GameSetup::LoadTables()) return false;
   GameSetup::RegisterScenes();
+  // The game as the headless runner plays it: with its art drawn (some of play, such as when
+  // animations end, follows the drawn clips), so a GL context is needed, offscreen will do.
   Camera camera;
-  if (!spec.screenshot.empty() && !camera.Open()) {
-    Log::Error("No GL context for the screenshot");
+  if (!camera.Open()) {
+    Log::Error("No GL context (set SDL_VIDEODRIVER=offscreen without a display)");
     return false;
   }
 
@@ -265,8 +267,8 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
           endFrame = Time::frameCount;
           if (spec.screenshot.empty() || shotFrame >= 0) break;
         }
-        // The clear moment: the banner is up a second and a half after the clear starts.
-        if (endFrame >= 0 && Time::frameCount >= endFrame + 90) {
+        // The clear moment, a while after the clear starts (its banner comes in).
+        if (endFrame >= 0 && Time::frameCount >= endFrame + static_cast<long>(-spec.screenshotSeconds * 60)) {
           if (!camera.Shoot(spec.screenshot)) ok = false;
           break;
         }

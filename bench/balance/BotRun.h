@@ -12,7 +12,7 @@ struct RunSpec {
   unsigned seed = 1;
   float maxSeconds = 600;      // of play
   std::string screenshot;      // PNG of the frame at screenshotSeconds (needs a GL context)
-  float screenshotSeconds = -1;  // < 0: the frame the stage clear starts
+  float screenshotSeconds = -7;  // < 0: that many seconds after the stage clear starts (its banner is up)
   // The bot's touches as a headless script (docs/headless.md): `ringwash --headless --scene
   // TestLevel` with the same mode, stage and seed replays the same run.
   std::string scriptOut;
