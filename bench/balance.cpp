@@ -23,7 +23,7 @@
 namespace {
 
 using rw::balance::RunResult;
-using rw::balance::RunSpec;
+using rw::balance::RunSetup;
 
 constexpr int kMaxJobs = 6;
 
@@ -37,7 +37,7 @@ const char* kUsage =
     "  cycle) instead of the tables\n";
 
 struct Job {
-  RunSpec spec;
+  RunSetup setup;
   RunResult result;
   bool ok = false;
 };
@@ -68,9 +68,9 @@ pid_t Spawn(const std::string& self, const Job& job, int& readFd) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    const std::string stage = std::to_string(job.spec.stage), seed = std::to_string(job.spec.seed);
-    const std::string cap = std::to_string(job.spec.maxSeconds);
-    execl(self.c_str(), self.c_str(), "--job", job.spec.bot.c_str(), stage.c_str(), seed.c_str(), "--max-seconds",
+    const std::string stage = std::to_string(job.setup.stage), seed = std::to_string(job.setup.seed);
+    const std::string cap = std::to_string(job.setup.maxSeconds);
+    execl(self.c_str(), self.c_str(), "--job", job.setup.bot.c_str(), stage.c_str(), seed.c_str(), "--max-seconds",
           cap.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -105,7 +105,7 @@ void RunAll(const std::string& self, std::vector<Job>& jobs, int parallel) {
     job.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos &&
              ParseResult(out.substr(at), job.result);
     if (!job.ok)
-      std::fprintf(stderr, "run failed: %s stage %d seed %u\n", job.spec.bot.c_str(), job.spec.stage, job.spec.seed);
+      std::fprintf(stderr, "run failed: %s stage %d seed %u\n", job.setup.bot.c_str(), job.setup.stage, job.setup.seed);
     running.erase(it);
   };
   while (next < jobs.size() || !running.empty()) {
@@ -144,7 +144,7 @@ void PrintStages(const std::vector<Job>& jobs, const std::vector<std::string>& b
   std::printf("\n");
   std::map<int, std::map<std::string, std::vector<const Job*>>> byStage;
   for (const Job& j : jobs)
-    if (j.ok && j.spec.stage >= 0) byStage[j.spec.stage][j.spec.bot].push_back(&j);
+    if (j.ok && j.setup.stage >= 0) byStage[j.setup.stage][j.setup.bot].push_back(&j);
   for (const auto& [stage, perBot] : byStage) {
     std::printf("| %s |", StageName(stage).c_str());
     for (const std::string& b : bots) {
@@ -168,7 +168,7 @@ void PrintChallenge(const std::vector<Job>& jobs, const std::vector<std::string>
     std::vector<float> seconds, cycles, scores;
     std::vector<int> deaths;  // per cycle
     for (const Job& j : jobs)
-      if (j.ok && j.spec.stage < 0 && j.spec.bot == b) {
+      if (j.ok && j.setup.stage < 0 && j.setup.bot == b) {
         seconds.push_back(j.result.seconds);
         cycles.push_back(static_cast<float>(j.result.cycle));
         scores.push_back(static_cast<float>(j.result.score));
@@ -186,27 +186,27 @@ void PrintChallenge(const std::vector<Job>& jobs, const std::vector<std::string>
 }
 
 int RunJob(int argc, char** argv) {
-  RunSpec spec;
-  spec.bot = argv[2];
-  spec.stage = std::atoi(argv[3]);
-  spec.seed = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
+  RunSetup setup;
+  setup.bot = argv[2];
+  setup.stage = std::atoi(argv[3]);
+  setup.seed = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
   for (int i = 5; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
-    if (opt == "--max-seconds") spec.maxSeconds = std::strtof(argv[i + 1], nullptr);
-    else if (opt == "--screenshot") spec.screenshot = argv[i + 1];
-    else if (opt == "--at") spec.screenshotSeconds = std::strtof(argv[i + 1], nullptr);
-    else if (opt == "--script-out") spec.scriptOut = argv[i + 1];
+    if (opt == "--max-seconds") setup.maxSeconds = std::strtof(argv[i + 1], nullptr);
+    else if (opt == "--screenshot") setup.screenshot = argv[i + 1];
+    else if (opt == "--at") setup.screenshotSeconds = std::strtof(argv[i + 1], nullptr);
+    else if (opt == "--script-out") setup.scriptOut = argv[i + 1];
     else {
       std::fputs(kUsage, stderr);
       return 2;
     }
   }
-  if (spec.stage < -1 || spec.stage >= rw::GameTables::kStageNums) {
-    std::fprintf(stderr, "bench_balance: stage %d is not -1..%d\n", spec.stage, rw::GameTables::kStageNums - 1);
+  if (setup.stage < -1 || setup.stage >= rw::GameTables::kStageNums) {
+    std::fprintf(stderr, "bench_balance: stage %d is not -1..%d\n", setup.stage, rw::GameTables::kStageNums - 1);
     return 2;
   }
   RunResult r;
-  if (!rw::balance::RunOne(spec, r)) return 1;
+  if (!rw::balance::RunOne(setup, r)) return 1;
   std::printf("RESULT %d %d %.2f %d %d\n", r.cleared ? 1 : 0, r.died ? 1 : 0, r.seconds, r.score, r.cycle);
   return 0;
 }
@@ -259,10 +259,10 @@ int main(int argc, char** argv) {
     for (int seed = 1; seed <= std::max(seeds, 1); ++seed) {
       const auto job = [&](int stage) {
         Job j;
-        j.spec.bot = b;
-        j.spec.stage = stage;
-        j.spec.seed = static_cast<unsigned>(seed);
-        j.spec.maxSeconds = maxSeconds;
+        j.setup.bot = b;
+        j.setup.stage = stage;
+        j.setup.seed = static_cast<unsigned>(seed);
+        j.setup.maxSeconds = maxSeconds;
         return j;
       };
       if (challenge) jobs.push_back(job(-1));
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     // One line per run, for scripts: bot stage seed cleared died seconds score cycle.
     for (const Job& j : jobs)
       if (j.ok)
-        std::printf("%s %d %u %d %d %.2f %d %d\n", j.spec.bot.c_str(), j.spec.stage, j.spec.seed, j.result.cleared ? 1 : 0,
+        std::printf("%s %d %u %d %d %.2f %d %d\n", j.setup.bot.c_str(), j.setup.stage, j.setup.seed, j.result.cleared ? 1 : 0,
                     j.result.died ? 1 : 0, j.result.seconds, j.result.score, j.result.cycle);
     return 0;
   }

@@ -200,10 +200,10 @@ class Camera {
 
 }  // namespace
 
-bool RunOne(const RunSpec& spec, RunResult& result) {
-  std::unique_ptr<Bot> bot = MakeBot(spec.bot, spec.seed);
+bool RunOne(const RunSetup& setup, RunResult& result) {
+  std::unique_ptr<Bot> bot = MakeBot(setup.bot, setup.seed);
   if (!bot) {
-    Log::Error("Unknown bot: " + spec.bot);
+    Log::Error("Unknown bot: " + setup.bot);
     return false;
   }
   const auto saveDir = std::filesystem::temp_directory_path() /
@@ -212,8 +212,8 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
   GameSettings settings;
   settings.saveDir = saveDir.string();
   settings.headless = true;
-  settings.mode = spec.stage < 0 ? "challenge" : "stage";
-  settings.stage = std::max(spec.stage, 0);
+  settings.mode = setup.stage < 0 ? "challenge" : "stage";
+  settings.stage = std::max(setup.stage, 0);
   GameSetup::Configure(settings);
   if (!GameSetup::LoadTables()) return false;
   GameSetup::RegisterScenes();
@@ -226,7 +226,7 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
   }
 
   Time::Reset();
-  Random::Seed(spec.seed);
+  Random::Seed(setup.seed);
   UiCanvas::SetScreenSize(kWidth, kHeight);
   bool ok = true;
   {
@@ -243,8 +243,8 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
       FingerFeed finger;
       View view;
       long playFrames = 0, endFrame = -1;
-      const long maxFrames = static_cast<long>(spec.maxSeconds * 60);
-      const long shotFrame = spec.screenshotSeconds >= 0 ? static_cast<long>(spec.screenshotSeconds * 60) : -1;
+      const long maxFrames = static_cast<long>(setup.maxSeconds * 60);
+      const long shotFrame = setup.screenshotSeconds >= 0 ? static_cast<long>(setup.screenshotSeconds * 60) : -1;
       while (playFrames < maxFrames) {
         if (!level->HasStarted()) {
           // The tutorial pages' button, pressed as soon as a page shows.
@@ -259,27 +259,27 @@ bool RunOne(const RunSpec& spec, RunResult& result) {
           finger.Feed(world.GetInput(), {});
         }
         world.Step();
-        if (shotFrame >= 0 && playFrames == shotFrame && endFrame < 0 && !camera.Shoot(spec.screenshot)) ok = false;
+        if (shotFrame >= 0 && playFrames == shotFrame && endFrame < 0 && !camera.Shoot(setup.screenshot)) ok = false;
         const bool over = level->HasGameOverStarted() || player->IsDead();
         if (endFrame < 0 && (over || level->HasGameClearStarted())) {
           result.cleared = level->HasGameClearStarted();
           result.died = over;
           endFrame = Time::frameCount;
-          if (spec.screenshot.empty() || shotFrame >= 0) break;
+          if (setup.screenshot.empty() || shotFrame >= 0) break;
         }
         // The clear moment, a while after the clear starts (its banner comes in).
-        if (endFrame >= 0 && Time::frameCount >= endFrame + static_cast<long>(-spec.screenshotSeconds * 60)) {
-          if (!camera.Shoot(spec.screenshot)) ok = false;
+        if (endFrame >= 0 && Time::frameCount >= endFrame + static_cast<long>(-setup.screenshotSeconds * 60)) {
+          if (!camera.Shoot(setup.screenshot)) ok = false;
           break;
         }
       }
-      if (!spec.scriptOut.empty()) {
-        std::ofstream out(spec.scriptOut);
-        out << "# " << spec.bot << " bot, " << (spec.stage < 0 ? std::string("challenge") : "stage " + std::to_string(spec.stage))
-            << ", seed " << spec.seed << "\n"
+      if (!setup.scriptOut.empty()) {
+        std::ofstream out(setup.scriptOut);
+        out << "# " << setup.bot << " bot, " << (setup.stage < 0 ? std::string("challenge") : "stage " + std::to_string(setup.stage))
+            << ", seed " << setup.seed << "\n"
             << finger.Script();
         if (!out) {
-          Log::Error("Cannot write " + spec.scriptOut);
+          Log::Error("Cannot write " + setup.scriptOut);
           ok = false;
         }
       }

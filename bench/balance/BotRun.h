@@ -6,7 +6,7 @@
 
 namespace rw::balance {
 
-struct RunSpec {
+struct RunSetup {
   std::string bot;
   int stage = 0;  // stage index 0..26, or -1 for challenge mode
   unsigned seed = 1;
@@ -27,6 +27,6 @@ struct RunResult {
 };
 
 // False when the game could not start (the reason is on stderr).
-bool RunOne(const RunSpec& spec, RunResult& result);
+bool RunOne(const RunSetup& setup, RunResult& result);
 
 }  // namespace rw::balance
