@@ -156,15 +156,15 @@ TEST(LevelFlowRunTest, WallDeathBannerShowsOverTheFieldOnceTheWhiteOutLifts) {
 TEST(LevelFlowRunTest, ChallengeToGameOverThenRetryReloadsTheChallenge) {
   const std::string dir = TempDir("level-flow-challenge");
   // A finger held on the right half from the start dashes the runner, scoring, until a bullet's
-  // infection lets the ring die (about frame 6100 on this seed). The score cannot be sent without
+  // infection lets the ring die (about frame 6515 on this seed). The score cannot be sent without
   // a session: after the network error, to the reconnect question No, then Yes to giving up; then
   // the continue screen's button. The fresh challenge, untouched, is followed for a few seconds.
-  constexpr int kFrames = 7900;
+  constexpr int kFrames = 8300;
   std::string s = "[[touch]]\nframe = 400\nphase = \"began\"\nx = 0.75\ny = 0.45\n";
-  s += "[[touch]]\nframe = 6200\nphase = \"ended\"\nx = 0.75\ny = 0.45\n";
-  s += Tap(6650, "NoButton") + Tap(6700, "YesButton");
-  for (int f = 6900; f < 7200; f += 60) s += Tap(f, "Continue");
-  s += Probes(5800, kFrames, 50);
+  s += "[[touch]]\nframe = 6650\nphase = \"ended\"\nx = 0.75\ny = 0.45\n";
+  s += Tap(7090, "NoButton") + Tap(7140, "YesButton");
+  for (int f = 7340; f < 7640; f += 60) s += Tap(f, "Continue");
+  s += Probes(6200, kFrames, 50);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "5", "--frames",
                                std::to_string(kFrames), "--events", "--save-dir", dir, "--script",
                                WriteFile(dir, "run.toml", s)});
