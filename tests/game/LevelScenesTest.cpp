@@ -3,12 +3,14 @@
 // seconds and then returns to the title. The controller keeps its own tuning across play-scene
 // loads, and an open developer panel keeps the screen's taps to itself.
 #include "PlayFieldTestWorld.h"
+#include "engine/SceneData.h"
 #include "game/GameSetup.h"
 #include "game/effects/TaggedTextAnimator.h"
 #include "game/controller/Localize.h"
 #include "game/frontend/DebugPanels.h"
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
+#include "platform/DataRoot.h"
 #include "render/TextRenderer.h"
 
 namespace rw {
@@ -82,10 +84,16 @@ TEST_F(LevelScenesTest, PlaySceneLoadsKeepTheControllersTuningFromItsFirstFrame)
   SUniqueGameController* game = Game();
   ASSERT_NE(game, nullptr);
   // The scene data's values, before any play.
-  EXPECT_FLOAT_EQ(game->_playerParam._newLoopSpeed, 0.16f);
-  EXPECT_FLOAT_EQ(game->_playerParam._loopSpeed, 0.16f) << "the tuning panel's speed";
-  EXPECT_FLOAT_EQ(game->_playerParam._staminaMax, 3);
-  EXPECT_FLOAT_EQ(game->_enemyParam._decayTime, 8);
+  SceneData data(DataRoot::Data() / "scenes" / "TestLevel.toml");
+  for (auto [key, value] : {std::pair{"_newLoopSpeed", game->_playerParam._newLoopSpeed},
+                            std::pair{"_loopSpeed", game->_playerParam._loopSpeed},
+                            std::pair{"_staminaMax", game->_playerParam._staminaMax},
+                            std::pair{"_decayTime", game->_enemyParam._decayTime}}) {
+    float expected = -1;
+    data.Read("controller", key, expected);
+    EXPECT_GT(expected, 0) << key;
+    EXPECT_FLOAT_EQ(value, expected) << key;
+  }
   EXPECT_GT(game->_enemyParam._pathSpeed, 0);
   // What the tuning panel writes lasts through the play scene's loads.
   game->_playerParam._staminaMax = 7;

@@ -52,8 +52,11 @@ TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNext
   // Title, English, confirm, the stage mode button, the mode notice's OK, then world 1.
   std::string s = Touch(20, 0.5f, 0.5f) + Touch(40, 0.5f, 0.588f) + Touch(60, 0.5f, 0.729f) +
                   Touch(220, 0.5f, 0.49f) + Touch(420, 0.5f, 0.573f) + Tap(470, "WorldButton");
-  // The tutorial's button, as soon as and as long as it is there; the runner then plays on its own.
+  // The tutorial's button, as soon as and as long as it is there; then a finger held on the right
+  // half dashes the runner round the ring (the first stage has no bullets to stop it) to the clear.
   for (int f = 600; f < 1400; f += 25) s += Tap(f, "TutorialNext");
+  s += "[[touch]]\nframe = 1500\nphase = \"began\"\nx = 0.75\ny = 0.45\n";
+  s += "[[touch]]\nframe = 12000\nphase = \"ended\"\nx = 0.75\ny = 0.45\n";
   s += Probes(600, 1400, 5) + Probes(1400, 14000, 100);
   const RunResult r = RunGame({"--headless", "--frames", "14000", "--events", "--save-dir", dir, "--script",
                                WriteFile(dir, "run.toml", s)});
@@ -68,6 +71,7 @@ TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNext
   // In the first stage: the three tutorial pages in turn, then the captions, then play.
   std::vector<std::string> pages;
   int lastScore = 0;
+  float clearScore = 1;
   bool stageTwoSeen = false;
   for (const auto& p : r.Of("probe")) {
     if (p["scene"] != "TestLevel") continue;
@@ -79,9 +83,10 @@ TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNext
     const std::string page = p.value("tutorialPage", "");
     if (pages.empty() || pages.back() != page) pages.push_back(page);
     lastScore = p.value("score", lastScore);
+    clearScore = p.value("clearScore", clearScore);
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"TutorialFirst00", "TutorialFirst01", "TutorialFirst02", ""}));
-  EXPECT_GE(lastScore, 1500) << "the first stage's clear score";
+  EXPECT_GE(lastScore, clearScore) << "the first stage's clear score";
   EXPECT_TRUE(stageTwoSeen) << "the next level loads stage 1-2";
   EXPECT_EQ(CountCues(r, "se_Ready"), 1);
   EXPECT_EQ(CountCues(r, "se_Start"), 1);
@@ -105,12 +110,12 @@ TEST(LevelFlowRunTest, WallDeathBannerShowsOverTheFieldOnceTheWhiteOutLifts) {
   // on the spot until a struck cell dies; nothing touches the screen after that, so the storm, its
   // white-out and the banner all run their full length before the continue screen.
   std::string s = Tap(100, "TutorialNext");
-  for (int f = 240; f < 1250; f += 24) s += Touch(f, 0.25f, 0.6f) + Touch(f + 12, 0.75f, 0.6f);
-  s += Probes(1250, 1900, 5);
+  for (int f = 240; f < 1000; f += 24) s += Touch(f, 0.25f, 0.6f) + Touch(f + 12, 0.75f, 0.6f);
+  s += Probes(1000, 1600, 5);
   std::vector<std::string> args{"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "3", "--frames",
-                                "1900", "--events", "--save-dir", dir};
+                                "1600", "--events", "--save-dir", dir};
   std::map<int, std::string> shots;
-  for (int f = 1400; f < 1900; f += 10) {
+  for (int f = 1050; f < 1600; f += 10) {
     shots[f] = dir + "/f" + std::to_string(f) + ".png";
     args.insert(args.end(), {"--screenshot", std::to_string(f) + "=" + shots[f]});
   }
@@ -139,15 +144,16 @@ TEST(LevelFlowRunTest, WallDeathBannerShowsOverTheFieldOnceTheWhiteOutLifts) {
 
 TEST(LevelFlowRunTest, ChallengeToGameOverThenRetryReloadsTheChallenge) {
   const std::string dir = TempDir("level-flow-challenge");
-  // The score cannot be sent without a session: to the reconnect question No, then Yes to giving up
-  // (pairs 30 frames apart, in case the question comes later). Then the continue screen's button.
-  // Left alone, the ring dies some 19000 to 25000 frames in (when depends on the whole course of
-  // play), so the answers are offered over a long stretch; a fresh challenge outlives the rest.
-  constexpr int kAnswersFrom = 19000, kAnswersTo = 34000, kFrames = 36000;
-  std::string s;
-  for (int f = kAnswersFrom; f < kAnswersTo; f += 200) s += Tap(f, "NoButton") + Tap(f + 30, "YesButton");
-  for (int f = kAnswersFrom; f < kAnswersTo; f += 20) s += Tap(f + 10, "Continue");
-  s += Probes(18000, kFrames, 50);
+  // A finger held on the right half from the start dashes the runner, scoring, until a bullet's
+  // infection lets the ring die (about frame 6515 on this seed). The score cannot be sent without
+  // a session: after the network error, to the reconnect question No, then Yes to giving up; then
+  // the continue screen's button. The fresh challenge, untouched, is followed for a few seconds.
+  constexpr int kFrames = 8300;
+  std::string s = "[[touch]]\nframe = 400\nphase = \"began\"\nx = 0.75\ny = 0.45\n";
+  s += "[[touch]]\nframe = 6650\nphase = \"ended\"\nx = 0.75\ny = 0.45\n";
+  s += Tap(7090, "NoButton") + Tap(7140, "YesButton");
+  for (int f = 7340; f < 7640; f += 60) s += Tap(f, "Continue");
+  s += Probes(6200, kFrames, 50);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "5", "--frames",
                                std::to_string(kFrames), "--events", "--save-dir", dir, "--script",
                                WriteFile(dir, "run.toml", s)});

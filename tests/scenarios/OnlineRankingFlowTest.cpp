@@ -26,6 +26,12 @@ class FlowScript {
                "\"\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\n";
     return *this;
   }
+  FlowScript& Hold(int from, int to, float x, float y) {
+    for (const auto& [frame, phase] : {std::pair{from, "began"}, std::pair{to, "ended"}})
+      _text += "[[touch]]\nframe = " + std::to_string(frame) + "\nphase = \"" + phase + "\"\nx = " + std::to_string(x) +
+               "\ny = " + std::to_string(y) + "\n";
+    return *this;
+  }
   FlowScript& Tap(int frame, const std::string& target) {
     _text += "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
     return *this;
@@ -46,10 +52,10 @@ class FlowScript {
 
 // Probe frames, each just after the step it checks.
 constexpr int kRegisteredProbe = 360;
-constexpr int kRankInProbe = 2100;
-constexpr int kBoardProbe = 2220;
-constexpr int kRankingSceneProbe = 2560;
-constexpr int kFrames = 2570;
+constexpr int kRankInProbe = 2126;
+constexpr int kBoardProbe = 2246;
+constexpr int kRankingSceneProbe = 2586;
+constexpr int kFrames = 2596;
 
 std::string FirstChallengeScript() {
   FlowScript s;
@@ -59,12 +65,14 @@ std::string FirstChallengeScript() {
   s.Tap(340, "NameField").Type(345, kName).Tap(350, "RegisterButton");
   s.Probe(kRegisteredProbe).Tap(380, "OK");
   s.Tap(460, "TopMenuButton0");  // start: log-in, then the play scene
-  // Reversing back and forth keeps the cleaner on one stretch of the ring: it catches a little
-  // there while a far cell decays and dies; the touches also answer the game-over wait.
-  for (int frame = 840, side = 0; frame < 2100; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
+  // A finger held on the right half dashes the runner round the ring, catching a little; then
+  // reversing back and forth keeps the cleaner on one stretch while a far cell decays and dies
+  // (frame 1862); the touches also answer the game-over wait.
+  s.Hold(840, 1560, 0.75f, 0.5f);
+  for (int frame = 1650, side = 1; frame < 2100; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
   s.Probe(kRankInProbe).Probe(kBoardProbe);
-  s.Tap(2230, "RankingNext").Tap(2250, "GiveUp");
-  s.Tap(2400, "TopMenuButton1");  // the challenge layout's ranking button
+  s.Tap(2256, "RankingNext").Tap(2276, "GiveUp");
+  s.Tap(2426, "TopMenuButton1");  // the challenge layout's ranking button
   s.Probe(kRankingSceneProbe);
   return s.Text();
 }

@@ -1,4 +1,4 @@
-// Direct play of the play scene, headless: a stage run that the cleaner keeps alive while it loops
+// Direct play of the play scene, headless: a stage run that a held dash keeps alive while it loops
 // catches, cleans and flushes; then back-and-forth reversing lets a far cell die, which ends the
 // run in the game-over sequence. The same seed and script replay the same events.
 #include <gtest/gtest.h>
@@ -15,8 +15,14 @@ namespace {
 constexpr int kStart = 81;
 const char* kTutorialTaps = "[[tap]]\nframe = 70\ntarget = \"TutorialNext\"\n[[tap]]\nframe = 80\ntarget = \"TutorialNext\"\n";
 
-std::string BackAndForth(int from, int to, int every) {
+// A finger held on the right half from the start of play until `holdTo` (frames of play) dashes
+// the runner round the ring; short touches on either half by turns from `from` keep it on the spot.
+std::string BackAndForth(int from, int to, int every, int holdTo = 0) {
   std::string s = kTutorialTaps;
+  if (holdTo > 0) {
+    s += "[[touch]]\nframe = " + std::to_string(kStart + 20) + "\nphase = \"began\"\nx = 0.75\ny = 0.5\n";
+    s += "[[touch]]\nframe = " + std::to_string(kStart + holdTo) + "\nphase = \"ended\"\nx = 0.75\ny = 0.5\n";
+  }
   from += kStart;
   to += kStart;
   for (int f = from, side = 0; f < to; f += every, side ^= 1) {
@@ -35,7 +41,7 @@ int Count(const RunResult& r, const std::string& type, const std::string& key, c
 
 TEST(PlayFieldRunTest, StageRunCatchesCleansFlushesAndEndsOnADeadCell) {
   const std::string dir = TempDir("playfield");
-  const std::string script = WriteFile(dir, "run.toml", BackAndForth(4800, 7000, 45));
+  const std::string script = WriteFile(dir, "run.toml", BackAndForth(4800, 7000, 45, 4700));
   const std::vector<std::string> args = {"--headless", "--scene",  "TestLevel", "--mode", "stage",    "--stage", "1",
                                          "--seed",     "3",        "--frames",  std::to_string(6600 + kStart),   "--events", "--script", script,
                                          "--save-dir", dir};

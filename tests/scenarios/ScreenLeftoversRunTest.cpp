@@ -61,15 +61,18 @@ int SceneFrame(const RunResult& r, const std::string& name, int after = 0) {
 
 TEST(ScreenLeftoversRunTest, WallRingShowsInPlayOnlyNotOnTheScreenBeforeTheNextStage) {
   const TempFolder dir("leftovers-ring");
-  // Stage 2 - 1 left to the cleaner after its tutorial page: cleared, then "NextLevel", then 2 - 2.
-  const std::string script = Tap(100, "TutorialNext") + Dumps(8000, 8700, 20);
-  const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "3", "--seed", "7",
-                               "--frames", "8700", "--events", "--save-dir", dir.Path().string(), "--script",
+  // Stage 1 - 1 after its tutorial pages, a finger held on the right half dashing the runner round
+  // the ring (the first stage has no bullets to stop it): cleared, then "NextLevel", then 1 - 2.
+  std::string script;
+  for (int f = 60; f < 900; f += 25) script += Tap(f, "TutorialNext");
+  script += "[[touch]]\nframe = 1000\nphase = \"began\"\nx = 0.75\ny = 0.45\n" + Dumps(6000, 7400, 20);
+  const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "0", "--seed", "7",
+                               "--frames", "7400", "--events", "--save-dir", dir.Path().string(), "--script",
                                dir.Write("run.toml", script).string()});
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
   const int nextLevel = SceneFrame(r, "NextLevel");
   const int secondStage = SceneFrame(r, "TestLevel", nextLevel);
-  ASSERT_GT(nextLevel, 8000) << "the stage was cleared in the dumped stretch";
+  ASSERT_GT(nextLevel, 6000) << "the stage was cleared in the dumped stretch";
   ASSERT_GT(secondStage, nextLevel);
   int inPlay = 0, between = 0;
   for (const auto& [frame, paths] : ActivePaths(r)) {
@@ -90,8 +93,8 @@ TEST(ScreenLeftoversRunTest, ContinueCardAloneShowsTheContinuesAfterAReward) {
   const TempFolder dir("leftovers-reward");
   // Stage 1 - 3 dithered to a wall death; on the continue screen the offer's video is watched
   // (headless adverts finish), which grants continues.
-  std::string script = Dither(200, 1460);
-  for (int f = 1500; f < 1700; f += 20) script += Tap(f, "LuckyAdsWatch");
+  std::string script = Dither(200, 1100);
+  for (int f = 1400; f < 1900; f += 20) script += Tap(f, "LuckyAdsWatch");
   script += "[[probe]]\nframe = 2300\n" + Dumps(2300, 2300, 1);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "2", "--seed", "7",
                                "--frames", "2301", "--events", "--save-dir", dir.Path().string(), "--script",

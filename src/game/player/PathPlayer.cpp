@@ -175,6 +175,8 @@ void PathPlayer::SpeedUp() {
 void PathPlayer::SpeedDown() {
   GetWorld().Tweens().SetDuration(_tween, 1.f / _loopSpeed);
   _isSpeedUp = false;
+  // A dash ended (finger up, or an infection's end) stays ended: a loop restart must not re-arm it.
+  _isNeedToSpeedUp = false;
   if (_spriteAnimator) _spriteAnimator->speed = 1;
 }
 

@@ -128,6 +128,9 @@ const Keys<FlushWater> kWaterKeys{{"_fromScale", &FlushWater::_fromScale}, {"_to
 const Keys<GameCamera> kCameraKeys{{"_shakeSpeed", &GameCamera::_shakeSpeed}, {"_shakeStrength", &GameCamera::_shakeStrength},
                                    {"_shakeTRandomStrength", &GameCamera::_shakeTRandomStrength},
                                    {"_shakeDuration", &GameCamera::_shakeDuration}, {"_timeToReduceShaking", &GameCamera::_timeToReduceShaking}};
+const Keys<ScoreCircleGaugeUI> kCircleGaugeKeys{{"_gaugeSpeedBase", &ScoreCircleGaugeUI::_gaugeSpeedBase}};
+const Keys<ChallengeScoreUI> kChallengeScoreKeys{{"_gaugeSpeedBase", &ChallengeScoreUI::_gaugeSpeedBase},
+                                                 {"_maxSpeed", &ChallengeScoreUI::_maxSpeed}};
 const Keys<StageBG> kBackgroundKeys{{"_scaleSpeed", &StageBG::_scaleSpeed}, {"_scaleFactor", &StageBG::_scaleFactor}};
 const Keys<ContinueUI> kContinueKeys{{"_motionPosDiff", &ContinueUI::_motionPosDiff}, {"_motionSpeed", &ContinueUI::_motionSpeed},
                                      {"_adsProbabiliry", &ContinueUI::_adsProbabiliry},
@@ -427,7 +430,7 @@ SceneObject& GameUI(World& w, const char* name, Vec3 at) {
   return o;
 }
 
-void MakeHud(World& w) {
+void MakeHud(World& w, SceneData& s) {
   // Stamina gauge under the ring.
   SceneObject& stamina = GameUI(w, "StaminaGauge", {0, -8.3f, 0});
   AddPlaySprite(w, "Back", &stamina.GetTransform(), "Gauge_StaminaBack", {3.0f, 0.32f}, Palette::kGaugeBack, kHud, 0);
@@ -472,6 +475,7 @@ void MakeHud(World& w) {
   percentPop._text = &percent;
   gauge._percentText = &percent;
   gauge._textAnimator = &percentPop;
+  ReadKeys(s, "score_gauge", gauge, kCircleGaugeKeys);
 
   SceneObject& bar = GameUI(w, "ScoreGauge", {-1.0f, 6.75f, 0});
   AddPlaySprite(w, "Back", &bar.GetTransform(), "Gauge_BarBack", {4.8f, 0.4f}, Palette::kGaugeBack, kHud, 0);
@@ -487,6 +491,7 @@ void MakeHud(World& w) {
   auto& challengeUI = challenge.AddComponent<ChallengeScoreUI>();
   challengeUI._scoreText = &scoreText;
   challengeUI._blinkSpeed = 0.3f;
+  ReadKeys(s, "challenge_score", challengeUI, kChallengeScoreKeys);
 
   // Score labels.
   SceneObject& labels = GameUI(w, "ScoreGetUIParent", {});
@@ -603,7 +608,7 @@ void TestLevelScene::Build(World& world) {
   placer._prefab = [shared](World& w, Transform* parent) -> OuterWallCell& { return MakeWallCell(w, parent, *shared); };
 
   MakePlayer(world, s, d);
-  MakeHud(world);
+  MakeHud(world, s);
 
   SceneObject& factoryObject = world.CreateObject("EnemyFactory");
   auto& factory = factoryObject.AddComponent<PathEnemyFactory>();
@@ -650,6 +655,9 @@ void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
   probe["mode"] = SceneHandoff::IsChallenge() ? "challenge" : "stage";
   probe["score"] = level->Score().Score();
   probe["combo"] = level->Score().Combo();
+  probe["clearScore"] = level->Score().ClearScore();
+  if (const auto* shown = world.FindObjectOfType<ChallengeScoreUI>()) probe["shownScore"] = static_cast<int>(shown->ShownScore());
+  if (const auto* gauge = world.FindObjectOfType<ScoreCircleGaugeUI>()) probe["gaugeScore"] = gauge->ShownScore();
   probe["_hasGameOverStarted"] = level->HasGameOverStarted();
   probe["_hasGameClearStarted"] = level->HasGameClearStarted();
   probe["started"] = level->HasStarted();
@@ -674,6 +682,7 @@ void TestLevelScene::FillProbe(nlohmann::ordered_json& probe) {
     probe["isSpeedUp"] = player->IsSpeedUp();
     probe["isReverse"] = player->IsReverse();
     probe["isDead"] = player->IsDead();
+    probe["loopFraction"] = player->LoopFraction();
   }
   if (const PathEnemyFactory* factory = world.FindObjectOfType<PathEnemyFactory>()) {
     using Enemy = SUniqueGameController::Enemy;

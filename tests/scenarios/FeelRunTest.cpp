@@ -1,0 +1,188 @@
+// How play feels, through the real binary: the challenge score shown keeps up with the real one
+// and ends on it, a stage clears as soon as its clear score is reached, a dash never outlives the
+// finger across an infection, and the background visibly breathes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScenarioRunner.h"
+
+namespace rw::test {
+namespace {
+
+std::string Probes(int from, int to, int step) {
+  std::string s;
+  for (int f = from; f < to; f += step) s += "[[probe]]\nframe = " + std::to_string(f) + "\n";
+  return s;
+}
+
+std::string Touch(int frame, const char* phase, float x) {
+  return "[[touch]]\nframe = " + std::to_string(frame) + "\nphase = \"" + phase + "\"\nx = " + std::to_string(x) +
+         "\ny = 0.45\n";
+}
+
+// Probes of the play field once play has started.
+std::vector<nlohmann::json> PlayProbes(const RunResult& r) {
+  std::vector<nlohmann::json> out;
+  for (const auto& p : r.Of("probe"))
+    if (p.value("scene", "") == "TestLevel" && p.value("started", false)) out.push_back(p);
+  return out;
+}
+
+// The first 130 s of the balance player bot's challenge on seed 5 (bench_balance --job player -1 5
+// --script-out): touch-began frame, frames held, side. Its catches come fast enough, late on, to
+// outrun a display that climbs a few points per frame.
+struct Press {
+  int began, held;
+  char side;
+};
+constexpr char R = 'R', L = 'L';
+constexpr Press kPlayerPresses[] = {
+    {244, 456, R}, {701, 619, L}, {1321, 79, R}, {1401, 19, L}, {1421, 91, R}, {1513, 31, L}, {1545, 1211, R},
+    {2760, 192, R}, {2953, 43, L}, {2997, 311, R}, {3309, 179, L}, {3489, 67, R}, {3557, 7, L}, {3565, 55, R},
+    {3621, 11, L}, {3633, 59, R}, {3693, 195, L}, {3889, 211, R}, {4101, 11, L}, {4113, 19, R}, {4133, 207, L},
+    {4341, 3, R}, {4345, 91, L}, {4437, 55, R}, {4493, 87, L}, {4581, 223, R}, {4805, 43, L}, {4849, 75, R},
+    {4925, 23, L}, {4949, 191, R}, {5141, 55, L}, {5197, 39, R}, {5237, 3, L}, {5241, 3, R}, {5248, 1, L},
+    {5252, 36, L}, {5289, 87, R}, {5380, 4, R}, {5388, 36, R}, {5425, 43, L}, {5469, 11, R}, {5492, 60, L},
+    {5553, 147, R}, {5701, 1, L}, {5704, 32, R}, {5740, 96, R}, {5837, 19, L}, {5857, 3, R}, {5861, 3, L},
+    {5865, 55, R}, {5921, 175, L}, {6097, 15, R}, {6113, 3, L}, {6117, 15, R}, {6133, 27, L}, {6161, 35, R},
+    {6197, 167, L}, {6368, 88, L}, {6457, 23, R}, {6481, 59, L}, {6541, 251, R}, {6793, 7, L}, {6801, 3, R},
+    {6805, 43, L}, {6868, 4, L}, {6873, 19, R}, {6893, 195, L}, {7089, 11, R}, {7101, 3, L}, {7105, 15, R},
+    {7121, 139, L}, {7261, 23, R}, {7285, 23, L}, {7309, 1, R}, {7316, 4, L}, {7321, 1, R}, {7328, 16, R},
+    {7345, 291, L}, {7637, 19, R}, {7657, 19, L}, {7677, 123, R}};
+
+TEST(FeelRunTest, ChallengeScoreShownReachesEachGainWithinASecondAndEndsOnTheScore) {
+  const std::string dir = TempDir("feel-challenge-score");
+  // The player's presses, then no finger: the runner soon loses a cell, and the run is followed
+  // until well after its game over (the end waits on the ranking, offline).
+  std::string s;
+  for (const Press& p : kPlayerPresses) {
+    const float x = p.side == R ? 0.75f : 0.25f;
+    s += Touch(p.began, "began", x) + Touch(p.began + p.held, "ended", x);
+  }
+  const int frames = 11000;
+  const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "5", "--frames",
+                               std::to_string(frames), "--events", "--save-dir", dir, "--server", "http://127.0.0.1:9",
+                               "--script", WriteFile(dir, "run.toml", s + Probes(1, frames, 6))});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  const auto probes = PlayProbes(r);
+  ASSERT_GT(probes.size(), 100u);
+  int gains = 0;
+  for (size_t i = 0; i + 10 < probes.size(); ++i) {
+    // Ten probes (60 frames) after any moment the number shows at least the score of that moment.
+    const int real = probes[i]["score"], later = probes[i + 10]["shownScore"];
+    ASSERT_GE(later, real) << "frame " << probes[i]["frame"] << ": shown " << later << " a second after a score of " << real;
+    gains += i > 0 && real > probes[i - 1]["score"].get<int>();
+  }
+  EXPECT_GT(gains, 40) << "the run scored often enough to tell";
+  const auto& last = probes.back();
+  EXPECT_TRUE(last["_hasGameOverStarted"].get<bool>()) << "the run ended";
+  EXPECT_EQ(last["shownScore"], last["score"]) << "the shown score ends exactly on the real one";
+}
+
+TEST(FeelRunTest, StageClearFollowsTheClearScoreWithinASecond) {
+  const std::string dir = TempDir("feel-stage-clear");
+  // Stage 1 - 1 (three tutorial pages, no bullets), played to its clear by a finger held down.
+  std::string s = Touch(500, "began", 0.75f);
+  for (int f = 70; f < 200; f += 10) s += "[[tap]]\nframe = " + std::to_string(f) + "\ntarget = \"TutorialNext\"\n";
+  const int frames = 13000;
+  s += Probes(200, frames, 3);
+  const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "0", "--frames",
+                               std::to_string(frames), "--events", "--save-dir", dir, "--script", WriteFile(dir, "run.toml", s)});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  int reached = -1, cleared = -1;
+  for (const auto& p : PlayProbes(r)) {
+    if (reached < 0 && p["score"].get<int>() >= p["clearScore"].get<float>()) reached = p["frame"];
+    if (cleared < 0 && p["_hasGameClearStarted"].get<bool>()) cleared = p["frame"];
+  }
+  ASSERT_GE(reached, 0) << "the clear score was reached";
+  ASSERT_GE(cleared, 0) << "the stage was cleared";
+  EXPECT_LE(cleared - reached, 60) << "frames from the clear score to the clear";
+}
+
+// The runner's state per probe: frame, infected, dashing, loop fraction.
+struct Step {
+  int frame;
+  bool infected, dashing;
+  float loop;
+};
+std::vector<Step> Steps(const RunResult& r) {
+  std::vector<Step> out;
+  for (const auto& p : PlayProbes(r))
+    out.push_back({p["frame"], p["state"].get<int>() == 3, p["isSpeedUp"].get<bool>(), p["loopFraction"].get<float>()});
+  return out;
+}
+
+TEST(FeelRunTest, ADashHeldIntoAnInfectionDoesNotComeBackWithoutTheFinger) {
+  const std::string dir = TempDir("feel-dash-infection");
+  // A finger held on the forward side dashes from the start; yellow viruses' bullets infect it.
+  const int frames = 4200, press = 400;
+  const std::string probes = Probes(press, frames, 1);
+  const std::vector<std::string> args{"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "9",
+                                      "--frames", std::to_string(frames), "--events", "--save-dir", dir};
+  auto withScript = [&](const std::string& name, const std::string& script) {
+    std::vector<std::string> a = args;
+    a.push_back("--script");
+    a.push_back(WriteFile(dir, name, script));
+    return a;
+  };
+  const RunResult held = RunGame(withScript("held.toml", Touch(press, "began", 0.75f) + probes));
+  ASSERT_EQ(held.exitCode, 0) << held.stdoutText.substr(0, 2000);
+  // An infection during which the loop restarts (the fraction wraps) while the dash was on.
+  const std::vector<Step> steps = Steps(held);
+  int infectedAt = -1;
+  for (size_t i = 1; i < steps.size() && infectedAt < 0; ++i) {
+    if (!steps[i].infected || steps[i - 1].infected || !steps[i - 1].dashing) continue;
+    for (size_t j = i + 1; j < steps.size() && steps[j].infected; ++j)
+      if (steps[j].loop < steps[j - 1].loop) infectedAt = steps[i].frame;
+  }
+  ASSERT_GE(infectedAt, 0) << "the held dash met an infection across a loop restart";
+
+  // The same run, but the finger lifts during that infection: once it is over, no dash.
+  const RunResult lifted =
+      RunGame(withScript("lifted.toml", Touch(press, "began", 0.75f) + Touch(infectedAt + 10, "ended", 0.75f) + probes));
+  ASSERT_EQ(lifted.exitCode, 0) << lifted.stdoutText.substr(0, 2000);
+  bool sawInfection = false;
+  int dashedAt = -1;
+  for (const Step& s : Steps(lifted)) {
+    if (s.frame < infectedAt) continue;
+    sawInfection = sawInfection || s.infected;
+    if (sawInfection && !s.infected && s.dashing && dashedAt < 0) dashedAt = s.frame;
+  }
+  EXPECT_TRUE(sawInfection);
+  EXPECT_EQ(dashedAt, -1) << "a dash with no finger down after the infection";
+}
+
+float HexFloat(const std::string& hex) {
+  const uint32_t bits = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+TEST(FeelRunTest, TheBackgroundVisiblyBreathes) {
+  const std::string dir = TempDir("feel-background");
+  // Six seconds of play, past one whole breath, the background's scale every ten frames.
+  const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "1", "--frames",
+                               "700", "--events", "--save-dir", dir, "--script",
+                               WriteFile(dir, "run.toml", "[[transforms]]\nframe = 300\nuntil = 660\nevery = 10\n")});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  float lo = 1e9f, hi = 0;
+  for (const auto& t : r.Of("transforms"))
+    for (const auto& o : t["objects"])
+      if (o["path"] == "StageBackground") {
+        const float x = HexFloat(o["s"][0]);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  ASSERT_GT(lo, 0) << "the background was seen";
+  EXPECT_GE(hi / lo, 1.12f) << "it swells by at least an eighth";
+  EXPECT_LE(hi / lo, 1.3f) << "but not so much that it pulls the eye from play";
+}
+
+}  // namespace
+}  // namespace rw::test
