@@ -14,7 +14,7 @@ class PlaySceneReloadTest : public PlayFieldTest {
  protected:
   int LiveEnemies(const PathEnemyFactory& factory) {
     return static_cast<int>(std::count_if(factory.AllEnemies().begin(), factory.AllEnemies().end(),
-                                          [](IPathEnemy* e) { return e->GameObject().ActiveSelf(); }));
+                                          [](IPathEnemy* e) { return e->SceneObject().ActiveSelf(); }));
   }
   bool AnyWallStruck() {
     const auto& walls = Walls()->AllWalls();

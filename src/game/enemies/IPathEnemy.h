@@ -31,7 +31,7 @@ class IPathEnemy {
   virtual float Score() const = 0;
   virtual void OnFinishEnterPath() = 0;
   virtual Enemy EnemyType() const = 0;
-  virtual SceneObject& GameObject() const = 0;
+  virtual rw::SceneObject& SceneObject() const = 0;
   Transform& Placement() const;
 
   Vec3 LaunchVelocity() const { return _launchVelocity; }

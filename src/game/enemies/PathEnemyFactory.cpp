@@ -62,7 +62,7 @@ void PathEnemyFactory::Init(Color stageColor) {
         if (!_prefabs[kind]) continue;
         IPathEnemy& enemy = _prefabs[kind](GetWorld(), &GetTransform());
         enemy.Init(*this, stageColor);
-        enemy.GameObject().SetActive(false);
+        enemy.SceneObject().SetActive(false);
         _allEnemies.push_back(&enemy);
         _reservedEnemies[kind].push_back(&enemy);
         (enemy.EnemyType() == Enemy::Yellow ? _toUpdateEveryFrame : _toUpdateOnlyActive).push_back(&enemy);
@@ -130,8 +130,8 @@ IPathEnemy* PathEnemyFactory::GetEnemy(Enemy type) {
   const auto kind = static_cast<size_t>(type);
   if (kind >= _reservedEnemies.size()) return nullptr;
   for (IPathEnemy* e : _reservedEnemies[kind])
-    if (!e->GameObject().ActiveSelf()) {
-      e->GameObject().SetActive(true);
+    if (!e->SceneObject().ActiveSelf()) {
+      e->SceneObject().SetActive(true);
       return e;
     }
   return nullptr;
@@ -202,7 +202,7 @@ void PathEnemyFactory::Step() {
       break;
   }
   for (IPathEnemy* e : _toUpdateOnlyActive)
-    if (e->GameObject().ActiveSelf()) e->UpdateManually();
+    if (e->SceneObject().ActiveSelf()) e->UpdateManually();
   for (IPathEnemy* e : _toUpdateEveryFrame) e->UpdateManually();
 }
 
@@ -262,7 +262,7 @@ int PathEnemyFactory::ActiveCount(Enemy type) const {
   const auto kind = static_cast<size_t>(type);
   if (kind >= _reservedEnemies.size()) return 0;
   int n = 0;
-  for (const IPathEnemy* e : _reservedEnemies[kind]) n += e->GameObject().ActiveSelf();
+  for (const IPathEnemy* e : _reservedEnemies[kind]) n += e->SceneObject().ActiveSelf();
   return n;
 }
 

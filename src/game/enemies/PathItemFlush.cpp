@@ -89,7 +89,7 @@ void PathItemFlush::OnHitFlushWater() {
   if (_enterTween && tweens.IsRunning(_enterTween)) tweens.Cancel(_enterTween);
 }
 
-void PathItemFlush::OnContactBegin(SceneObject& other) {
+void PathItemFlush::OnContactBegin(rw::SceneObject& other) {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   if (game && game->_isFlushing) return;
   if (other.Layer() == "Cleaner") {

@@ -30,14 +30,14 @@ class PathItemFlush : public Component, public IPathEnemy, public IFlushWaterTar
   float Score() const override { return 0; }
   void OnFinishEnterPath() override {}
   Enemy EnemyType() const override { return Enemy::Item_Flush; }
-  SceneObject& GameObject() const override { return Object(); }
+  rw::SceneObject& SceneObject() const override { return Object(); }
   void Die() override;
   void OnHitFlushWater() override;
   Transform& FlushPlacement() override { return GetTransform(); }
   State GetState() const { return _state; }
 
  protected:
-  void OnContactBegin(SceneObject& other) override;
+  void OnContactBegin(rw::SceneObject& other) override;
 
  private:
   void Drift();

@@ -22,7 +22,7 @@
 
 namespace rw {
 
-Transform& IPathEnemy::Placement() const { return GameObject().GetTransform(); }
+Transform& IPathEnemy::Placement() const { return SceneObject().GetTransform(); }
 
 void PathVirus::Init(PathEnemyFactory& factory, Color stageColor) {
   if (!_hasFirstInited) {
@@ -159,7 +159,7 @@ void PathVirus::OnHitWall(OuterWallCell& cell) {
   _isHittedWithWall = true;
 }
 
-void PathVirus::OnContactBegin(SceneObject& other) {
+void PathVirus::OnContactBegin(rw::SceneObject& other) {
   const SUniqueGameController* game = SUniqueGameController::Instance();
   if (game && game->_isFlushing) return;
   if (other.Layer() == "Cleaner") {

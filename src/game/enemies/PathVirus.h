@@ -40,7 +40,7 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
   void Init(PathEnemyFactory& factory, Color stageColor) override;
   void Reflesh() override;
   void OnFinishEnterPath() override { _state = State::OnBranchPath; }
-  SceneObject& GameObject() const override { return Object(); }
+  rw::SceneObject& SceneObject() const override { return Object(); }
   Transform& FlushPlacement() override;
   void Die() override;
   // Stops the launch and the factory's path tween.
@@ -55,7 +55,7 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
   void Swim(Vec3 velocity, int voiceCue);
 
  protected:
-  void OnContactBegin(SceneObject& other) override;
+  void OnContactBegin(rw::SceneObject& other) override;
   // A wall cell was met (not while flushing): a swimming virus starts its decay, once per launch,
   // and ends at its next update.
   virtual void OnHitWall(OuterWallCell& cell);
