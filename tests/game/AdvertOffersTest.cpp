@@ -277,7 +277,7 @@ TEST_F(AdvertOffersTest, OfferPanelRewardsOnlyAVideoWatchedToTheEndAndStaysUpFor
   EXPECT_EQ(adverts.shown, (std::vector<std::string>(3, "rewardedVideo")));
 
   panel->Show(LuckyAdsUI::Msg::GetRetryNums);
-  panel->_closeButton->Press();
+  panel->closeButton->Press();
   EXPECT_FALSE(panel->IsShown()) << "declined";
   EXPECT_EQ(rewards, 1);
 }

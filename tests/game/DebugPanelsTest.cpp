@@ -71,7 +71,7 @@ TEST_F(DebugPanelsTest, OptionsOpenWithTheControllersValuesAndWriteEachChange) {
   for (auto [value, written] : {std::pair{1.9f, 1}, std::pair{0.2f, 0}, std::pair{25.99f, 25}}) {
     ui->_startStageIdx->SetValue(value);
     EXPECT_EQ(game->_startStageIdx, written) << value;
-    EXPECT_EQ(ui->_startStageIdxValue->Text(), std::to_string(written));
+    EXPECT_EQ(ui->startStageIdxValue->Text(), std::to_string(written));
   }
 }
 

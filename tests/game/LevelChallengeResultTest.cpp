@@ -59,8 +59,8 @@ TEST_F(LevelChallengeResultTest, GameOverFilesSendsOnceAnnouncesAndShowsTheBoard
     SCOPED_TRACE("score " + std::to_string(c.score));
     Load("challenge");
     Quiet();
-    ChallengeResult* result = Level()->_challengeResult;
-    result->_client = &client;
+    ChallengeResult* result = Level()->challengeResult;
+    result->client = &client;
     if (Game()->UserName() == SaveData::kDefaultUserName) {
       RankingAccount account(client, Game()->Save().Store(), "RingwashPass");
       NameRegistration registration(account, Game()->Save());

@@ -40,7 +40,7 @@ TEST_F(LevelScenesTest, NextLevelCaptionsTheStageAndLoadsThePlaySceneAfterItsWai
   const auto* scene = world.FindObjectOfType<NextLevelScene>();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->m_NextLevelText->Text(), "STAGE 2 - 2");
-  EXPECT_EQ(scene->_continueNumText->Text(), "x 3");
+  EXPECT_EQ(scene->continueNumText->Text(), "x 3");
   const int waitFrames = static_cast<int>(scene->_normalWaitTime * 60);
   const int frames = FramesUntilScene("TestLevel", 400);
   EXPECT_GE(frames, waitFrames - 2);
@@ -49,7 +49,7 @@ TEST_F(LevelScenesTest, NextLevelCaptionsTheStageAndLoadsThePlaySceneAfterItsWai
 
 TEST_F(LevelScenesTest, EndingMessageArrivesOnePhraseAtATime) {
   LoadScene("Ending");
-  const TaggedTextAnimator& message = *world.FindObjectOfType<EndingScene>()->_message;
+  const TaggedTextAnimator& message = *world.FindObjectOfType<EndingScene>()->message;
   const std::string& thanks = Localize::GetText("Ending_Thanks");
   ASSERT_EQ(std::count(thanks.begin(), thanks.end(), '\n'), 2) << "three phrases, one a line";
   EXPECT_EQ(message.text, thanks) << "the markup is gone, the lines kept";

@@ -197,7 +197,7 @@ TEST_F(LevelTest, ContinueSpendsOneInStageModeAndNothingInChallengeMode) {
     Game()->_currentContinue = c.continues;
     if (std::string(c.mode) == "challenge") {
       // The challenge result has its own tests; here the continue screen follows straight on.
-      Level()->_challengeResult = nullptr;
+      Level()->challengeResult = nullptr;
     }
     Player()->_onDead();
     ASSERT_GT(FramesUntil([&] { return ContinueShown(); }, 200), 0);

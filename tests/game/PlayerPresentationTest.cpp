@@ -31,7 +31,7 @@ TEST_F(PlayFieldTest, CameraShakesOncePerFlushStartThenRestsAtItsStart) {
   world.FindObjectOfType<FlushWater>()->Object().SetActive(false);
   GameCamera* camera = world.FindObjectOfType<GameCamera>();
   Camera2D view;
-  camera->_camera = &view;
+  camera->camera = &view;
   Game()->_isFlushing = true;
   Frame();
   EXPECT_TRUE(camera->IsShaking());
@@ -54,7 +54,7 @@ TEST_F(PlayFieldTest, WithScreenShakeOffTheCameraStaysPutThroughAFlush) {
   GameCamera* camera = world.FindObjectOfType<GameCamera>();
   ASSERT_FALSE(camera->ShakeEnabled());
   Camera2D view;
-  camera->_camera = &view;
+  camera->camera = &view;
   Game()->_isFlushing = true;
   for (int i = 0; i < 30; ++i) {
     Frame();

@@ -68,8 +68,8 @@ TEST_F(RankingSceneTest, RowsShowPlacesBlanksAndThePlayersOwnRecords) {
   EXPECT_EQ(board.Cell(0).BackgroundColor(), board.Cell(0)._yourScoreColor);
   EXPECT_EQ(Text(board.Cell(0)._date), "DATE\n26/12/23");
   EXPECT_FALSE(board.Cell(10).Object().ActiveSelf());
-  EXPECT_EQ(board._tabImages[3]->color, board._tabSelectColor);
-  EXPECT_EQ(board._tabImages[0]->color, board._tabDeselectColor);
+  EXPECT_EQ(board.tabImages[3]->color, board._tabSelectColor);
+  EXPECT_EQ(board.tabImages[0]->color, board._tabDeselectColor);
   EXPECT_FALSE(board._changeDurationButton->Object().ActiveSelf());  // no period for the own list
 }
 
@@ -105,9 +105,9 @@ TEST_F(RankingSceneTest, LongNamesShrinkToTheirColumnAndTheNewScoreIsScrolledInt
     EXPECT_LE(text->PreferredSize().x, text->GetRect()->sizeDelta.x + 0.5f) << text->Text();
   }
   EXPECT_LT(board.Cell(0)._name->size, board.Cell(1)._name->size);
-  const Rect view = board._list->Object().GetComponent<UiRect>()->CanvasRect();
+  const Rect view = board.list->Object().GetComponent<UiRect>()->CanvasRect();
   const Rect row = board.Cell(30).Object().GetComponent<UiRect>()->CanvasRect();
-  EXPECT_GT(board._list->ScrollPosition(), 0);
+  EXPECT_GT(board.list->ScrollPosition(), 0);
   EXPECT_GE(row.y, view.y);
   EXPECT_LE(row.Top(), view.Top());
 }

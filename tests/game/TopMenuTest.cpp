@@ -98,12 +98,12 @@ TEST_F(TopMenuTest, OptionsOpenWithTheSavedSettingsAndBackSavesThem) {
   EXPECT_EQ(menu._title->Text(), Localize::GetText("Option"));
   EXPECT_FLOAT_EQ(option._seVolumeSlider->Value(), 0.25f);
   EXPECT_FLOAT_EQ(option._bgmVolumeSlider->Value(), 0.75f);
-  EXPECT_TRUE(option._leftHandedToggle->IsOn());
-  EXPECT_TRUE(option._screenShakeToggle->IsOn());
+  EXPECT_TRUE(option.leftHandedToggle->IsOn());
+  EXPECT_TRUE(option.screenShakeToggle->IsOn());
   option._seVolumeSlider->SetValue(0.5f);
   option._bgmVolumeSlider->SetValue(0);
-  option._leftHandedToggle->SetIsOn(false);
-  option._screenShakeToggle->SetIsOn(false);
+  option.leftHandedToggle->SetIsOn(false);
+  option.screenShakeToggle->SetIsOn(false);
   EXPECT_TRUE(controller->Save().LeftHanded()) << "switches are kept when the panel is left";
   EXPECT_FLOAT_EQ(controller->_currentSaveData->_seVolume, 0.5f);
   EXPECT_FLOAT_EQ(controller->_currentSaveData->_bgmVolume, 0.f);

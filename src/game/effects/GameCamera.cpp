@@ -14,7 +14,7 @@ namespace rw {
 
 void GameCamera::Apply(Vec2 offset) {
   _offset = offset;
-  (_camera ? *_camera : MainCamera::Get()).SetShakeOffset(offset);
+  (camera ? *camera : MainCamera::Get()).SetShakeOffset(offset);
 }
 
 void GameCamera::OnStart() {

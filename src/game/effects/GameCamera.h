@@ -17,7 +17,7 @@ class GameCamera : public Component {
   float _shakeDuration = 1;
   float _timeToReduceShaking = 0.8f;
   // The camera the offset goes to (the main camera when not set).
-  Camera2D* _camera = nullptr;
+  Camera2D* camera = nullptr;
 
   bool IsShaking() const { return _isShakingCamera; }
   // Read from the play options when play starts; off, the camera stays put.

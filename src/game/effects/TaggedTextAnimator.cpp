@@ -136,8 +136,8 @@ bool TaggedTextAnimator::Play() {
     text += cleaned;
     const std::u32string chars = Decode(cleaned);
     info._richTextTags = RichTextTags(chars);
-    info._textLength = int(chars.size());
-    info._characterNums = info._textLength;
+    info.textLength = int(chars.size());
+    info._characterNums = info.textLength;
     for (const DivInfo::Tag& tag : info._richTextTags) info._characterNums -= tag.End - tag.Begin + 1;
     _divInfos.push_back(std::move(info));
     if (mark == std::string::npos) break;
@@ -262,7 +262,7 @@ void TaggedTextAnimator::ModifyCharacters(std::span<CharQuad> quads) {
   size_t div = 0;
   int position = 0, number = 0;
   for (CharQuad& quad : quads) {
-    while (div < _divInfos.size() && position >= _divInfos[div]._textLength) {
+    while (div < _divInfos.size() && position >= _divInfos[div].textLength) {
       ++div;
       position = number = 0;
     }

@@ -34,7 +34,7 @@ class TaggedTextAnimator : public Component, public TA2Animation::Misc {
     TimeMode _timeMode = TimeMode::Time;
     std::vector<Tag> _richTextTags;
     std::vector<std::string> _externalCommand;
-    int _textLength = 0;  // characters of the cleaned text, tags included
+    int textLength = 0;  // characters of the cleaned text, tags included
   };
 
   // One character as its drawer makes it: corners top-left, top-right, bottom-right, bottom-left.

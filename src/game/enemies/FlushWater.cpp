@@ -33,7 +33,7 @@ void FlushWater::OnCreate() {
   _defaultPos = GetTransform().LocalPosition();
   _defaultScale = GetTransform().LocalScale();
   SetAlpha(0);  // no water until a flush
-  if (_frontShape) _frontShape->SetEnabled(false);
+  if (frontShape) frontShape->SetEnabled(false);
 }
 
 void FlushWater::SetAlpha(float a) {
@@ -48,7 +48,7 @@ void FlushWater::OnUpdate() {
     _timer = 0;
     if (_watereRenderer) _watereRenderer->color = _defaultColor;
     if (_splashRenderer) _splashRenderer->color = _defaultColor;
-    if (_frontShape) _frontShape->SetEnabled(true);
+    if (frontShape) frontShape->SetEnabled(true);
     _state = State::Flow;
     return;
   }
@@ -88,7 +88,7 @@ void FlushWater::OnUpdate() {
       const Vec3 fs = _splashSprite->LocalScale();
       _splashSprite->SetLocalScale({_defaultScale.x != 0 ? 1 / _defaultScale.x : 1, fs.y, fs.z});
     }
-    if (_frontShape) _frontShape->SetEnabled(false);
+    if (frontShape) frontShape->SetEnabled(false);
     _state = State::Wait;
   }
 }

@@ -23,7 +23,7 @@ class FlushWater : public Component {
   Transform* _splashSprite = nullptr;
   // The front's shape: it meets things only while the water flows (at rest it lies off the field,
   // where flung decay marks can still fly).
-  Component* _frontShape = nullptr;
+  Component* frontShape = nullptr;
   Curve _scaleCurve{{0, 0}, {1, 1}};
   float _fromScale = 1;
   float _toScale = 5;
@@ -56,11 +56,11 @@ class FlushWater : public Component {
 // Hands the front's contacts to the water.
 class FlushWaterFront : public Component {
  public:
-  FlushWater* _water = nullptr;
+  FlushWater* water = nullptr;
 
  protected:
   void OnContactBegin(SceneObject& other) override {
-    if (_water) _water->OnWaterContact(other);
+    if (water) water->OnWaterContact(other);
   }
 };
 

@@ -86,7 +86,7 @@ void PathEnemyBlue::OnHitWall(OuterWallCell& cell) {
   if (_wallImpactEffect) _wallImpactEffect->GetTransform().SetPosition(wallPos);
   _state = State::ToWall;
   GetTransform().SetRotationZ(0);
-  CrossFade(_waitClip);
+  CrossFade(waitClip);
   if (_cueSource) _cueSource->Play(CueSheet_0::SE_ENEMYVOICE04);
   _toWall.Start(*this, wallPos, _toWallTime, [this] {
     if (_state != State::ToWall) return;

@@ -59,8 +59,8 @@ void PathEnemyFactory::Init(Color stageColor) {
     _allEnemies.reserve(static_cast<size_t>(kKinds * _reservedEnemyNums));
     for (int kind = 0; kind < kKinds; ++kind) {
       for (int i = 0; i < _reservedEnemyNums; ++i) {
-        if (!_prefabs[kind]) continue;
-        IPathEnemy& enemy = _prefabs[kind](GetWorld(), &GetTransform());
+        if (!prefabs[kind]) continue;
+        IPathEnemy& enemy = prefabs[kind](GetWorld(), &GetTransform());
         enemy.Init(*this, stageColor);
         enemy.SceneObject().SetActive(false);
         _allEnemies.push_back(&enemy);

@@ -28,7 +28,7 @@ class PathEnemyFactory : public SceneSingleton<PathEnemyFactory> {
   int _reservedEnemyNums = 30;
   int _speedUpEnemyCntr = 0;
   bool _notPlay = false;
-  std::array<Template, kKinds> _prefabs;  // red, yellow, blue, flush item
+  std::array<Template, kKinds> prefabs;  // red, yellow, blue, flush item
   ScenePath _enterPath, _leftPath, _rightPath;
   float _quickPathSpeedRate = 1.8f;
   float _quickWaitTimeToCreate = 0.7f;

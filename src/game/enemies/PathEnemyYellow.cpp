@@ -74,7 +74,7 @@ void PathEnemyYellow::Launch() {
   _hasDecayed = false;
   PlayPuff();
   const Vec3 d = _launchVelocity;
-  CrossFade(_moveClip);
+  CrossFade(moveClip);
   GetTransform().SetRotationZ(FloatMath::Atan2(d.y, d.x) * kRad2Deg - 90);
   _swimVelocity = d;
   std::array<PathEnemyBullet*, kReserveBulletNums> picked{};

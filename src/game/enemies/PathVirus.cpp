@@ -121,12 +121,12 @@ void PathVirus::PlayPuff() {
 }
 
 void PathVirus::CrossFade(const char* clip) {
-  if (_spriteAnimator) _spriteAnimator->Play(clip, clip == _moveClip ? 0.12f : 0.2f, true);
+  if (_spriteAnimator) _spriteAnimator->Play(clip, clip == moveClip ? 0.12f : 0.2f, true);
 }
 
 void PathVirus::Swim(Vec3 velocity, int voiceCue) {
   PlayPuff();
-  CrossFade(_moveClip);
+  CrossFade(moveClip);
   GetTransform().SetRotationZ(FloatMath::Atan2(velocity.y, velocity.x) * kRad2Deg - 90);
   if (_cueSource) _cueSource->Play(voiceCue);
   _swimVelocity = velocity;
@@ -135,7 +135,7 @@ void PathVirus::Swim(Vec3 velocity, int voiceCue) {
 void PathVirus::Absorb() {
   GetTransform().SetLocalScale(_defaultScale);
   _state = State::IsAbsorbed;
-  CrossFade(_waitClip);
+  CrossFade(waitClip);
   if (_cueSource) {
     _cueSource->Play(CueSheet_0::SE_CLEAN);
     _cueSource->Play(CueSheet_0::SE_ENEMYDEATH);

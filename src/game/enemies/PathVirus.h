@@ -30,8 +30,8 @@ class PathVirus : public Component, public IPathEnemy, public IFlushWaterTarget 
   EffectTemplate _startParticlePrefab;
   SplashTemplate _walllImpactSplachPrefab;
   SpriteFrameAnimator* _spriteAnimator = nullptr;
-  const char* _moveClip = "RedVirus_Move";
-  const char* _waitClip = "RedVirus_Wait";
+  const char* moveClip = "RedVirus_Move";
+  const char* waitClip = "RedVirus_Wait";
   float _rotSpeedBase = 1;
   float _scaleSpeedBase = 1;
   float _scaleMagnitude = 0.1f;

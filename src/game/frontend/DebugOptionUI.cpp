@@ -36,7 +36,7 @@ void DebugOptionUI::OnChangeStartStageIdx() {
 }
 
 void DebugOptionUI::ShowStartStageIdx(int value) {
-  if (_startStageIdxValue) _startStageIdxValue->SetText(std::to_string(value));
+  if (startStageIdxValue) startStageIdxValue->SetText(std::to_string(value));
 }
 
 }  // namespace rw

@@ -16,7 +16,7 @@ class DebugOptionUI : public Component {
   UiToggle* _isPlayerInvinsible = nullptr;
   UiToggle* _isAllStageOpen = nullptr;
   UiSlider* _startStageIdx = nullptr;
-  UiText* _startStageIdxValue = nullptr;  // optional: shows the offset written
+  UiText* startStageIdxValue = nullptr;  // optional: shows the offset written
 
   void OnToggleIsPlayerInvinsible();
   void OnToggleIsAllStageOpen();

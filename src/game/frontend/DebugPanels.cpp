@@ -142,7 +142,7 @@ void DebugPanels::BuildOptions() {
   ui._isPlayerInvinsible = &Row{page, 0}.Toggle("DebugPlayerInvincible", "_isPlayerInvinsible");
   ui._isAllStageOpen = &Row{page, 1}.Toggle("DebugAllStageOpen", "_isAllStageOpen");
   ui._startStageIdx = &Row{page, 2}.Slider("DebugStartStageIdx", "_startStageIdx", _ranges.startStageIdx);
-  ui._startStageIdxValue = &Row{page, 2}.Value("_startStageIdxValue");
+  ui.startStageIdxValue = &Row{page, 2}.Value("_startStageIdxValue");
   ui._isPlayerInvinsible->onValueChanged.AddListener([&ui](bool) { ui.OnToggleIsPlayerInvinsible(); });
   ui._isAllStageOpen->onValueChanged.AddListener([&ui](bool) { ui.OnToggleIsAllStageOpen(); });
   ui._startStageIdx->onValueChanged.AddListener([&ui](float) { ui.OnChangeStartStageIdx(); });

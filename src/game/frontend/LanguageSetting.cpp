@@ -28,7 +28,7 @@ void LanguageSetting::OnPressLanguageButton(Localize::Language language) {
   }
   if (_topMenu) _topMenu->RenewalTitletext("Option");
   std::vector<LocalizedText*> labels;
-  for (SceneObject* root : _labelRoots)
+  for (SceneObject* root : labelRoots)
     if (root) root->GetComponentsInChildren<LocalizedText>(labels, true);
   for (LocalizedText* label : labels) label->Renewal();
 }

@@ -21,7 +21,7 @@ class LanguageSetting : public Component {
 
   // Scene data: the top menu, and the trees whose labels are re-read.
   TopMenu* _topMenu = nullptr;
-  std::vector<SceneObject*> _labelRoots;
+  std::vector<SceneObject*> labelRoots;
 
  private:
   CuePlayer _cueSource;

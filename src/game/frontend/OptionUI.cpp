@@ -88,13 +88,13 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
   option._bgmVolumeSlider = &SliderRow(c, "BGMSlider", "BGMVolume", -180);
   option._seVolumeSlider->onValueChanged.AddListener([&option](float v) { option.OnChangeSEVolume(v); });
   option._bgmVolumeSlider->onValueChanged.AddListener([&option](float v) { option.OnChangeBGMVoluime(v); });
-  option._leftHandedToggle = &ToggleRow(c, "LeftHandedToggle", "LeftHanded", -320);
-  option._screenShakeToggle = &ToggleRow(c, "ScreenShakeToggle", "ScreenShake", -460);
+  option.leftHandedToggle = &ToggleRow(c, "LeftHandedToggle", "LeftHanded", -320);
+  option.screenShakeToggle = &ToggleRow(c, "ScreenShakeToggle", "ScreenShake", -460);
 
   RowLabel(c, "Language", -600);
   auto& language = root.AddComponent<LanguageSetting>();
   language._topMenu = topMenu;
-  language._labelRoots.push_back(&canvas);
+  language.labelRoots.push_back(&canvas);
   UiButton& ja = KeyedButton(c, "JapaneseButton", "LanguageJapanese", FrontendKit::kButtonColors[1],
                              UiRect::Anchor::Top, {-200, -750}, {370, 150});
   UiButton& en = KeyedButton(c, "EnglishButton", "LanguageEnglish", FrontendKit::kButtonColors[0], UiRect::Anchor::Top,
@@ -118,10 +118,10 @@ OptionUI& OptionUI::Create(SceneObject& canvas, TopMenu* topMenu) {
                                   {0, 0}, {0, 0});
   dim.GetRect()->fillScreen = true;
   UiImage& sheet = UiFactory::Panel(page, "Sheet", Palette::kWhite, UiRect::Anchor::Center, {0, 0}, {940, 1220});
-  option._creditText = &UiFactory::Text(sheet.Object(), "Text", "", 48, Palette::kInk, UiRect::Anchor::Top, {0, -70},
+  option.creditText = &UiFactory::Text(sheet.Object(), "Text", "", 48, Palette::kInk, UiRect::Anchor::Top, {0, -70},
                                         {840, 860});
-  option._creditText->vAlign = Font::VAlign::Top;
-  option._creditText->raycastTarget = false;
+  option.creditText->vAlign = Font::VAlign::Top;
+  option.creditText->raycastTarget = false;
   option._closeCredit = &KeyedButton(sheet.Object(), "CloseCreditButton", "Close", FrontendKit::kBackColor,
                                      UiRect::Anchor::Bottom, {0, 70}, {520, 160});
   return option;
@@ -141,8 +141,8 @@ void OptionUI::Show() {
   if (SUniqueGameController* controller = SUniqueGameController::Instance()) {
     if (_seVolumeSlider) _seVolumeSlider->SetValueWithoutNotify(controller->_currentSaveData->_seVolume);
     if (_bgmVolumeSlider) _bgmVolumeSlider->SetValueWithoutNotify(controller->_currentSaveData->_bgmVolume);
-    if (_leftHandedToggle) _leftHandedToggle->SetIsOnWithoutNotify(controller->Save().LeftHanded());
-    if (_screenShakeToggle) _screenShakeToggle->SetIsOnWithoutNotify(controller->Save().ScreenShake());
+    if (leftHandedToggle) leftHandedToggle->SetIsOnWithoutNotify(controller->Save().LeftHanded());
+    if (screenShakeToggle) screenShakeToggle->SetIsOnWithoutNotify(controller->Save().ScreenShake());
   }
   if (_japaneseButton && _englishButton) FrontendKit::ShowChosenLanguage(*_japaneseButton, *_englishButton);
 }
@@ -157,8 +157,8 @@ void OptionUI::Hide() {
 void OptionUI::SavePlayOptions() {
   SUniqueGameController* controller = SUniqueGameController::Instance();
   if (!controller) return;
-  if (_leftHandedToggle) controller->Save().SetLeftHanded(_leftHandedToggle->IsOn());
-  if (_screenShakeToggle) controller->Save().SetScreenShake(_screenShakeToggle->IsOn());
+  if (leftHandedToggle) controller->Save().SetLeftHanded(leftHandedToggle->IsOn());
+  if (screenShakeToggle) controller->Save().SetScreenShake(screenShakeToggle->IsOn());
 }
 
 bool OptionUI::IsShown() const { return _group && _group->alpha > 0; }
@@ -200,7 +200,7 @@ void OptionUI::OnClickDeleteSaveData() {
 
 void OptionUI::OnClickCredit() {
   _cueSource.Play(kSE_UI_PUSH);
-  if (_creditText) _creditText->SetText(CreditsText());
+  if (creditText) creditText->SetText(CreditsText());
   if (_creditGroup) _creditGroup->SetVisible(true, true, true);
   if (!_closeCredit) return;
   _closeCredit->onClick.RemoveAllListeners();

@@ -49,11 +49,11 @@ class OptionUI : public Component {
   UiButton* _deleteSaveDataButton = nullptr;
   UiSlider* _seVolumeSlider = nullptr;
   UiSlider* _bgmVolumeSlider = nullptr;
-  UiToggle* _leftHandedToggle = nullptr;   // written to the store when the panel is left
-  UiToggle* _screenShakeToggle = nullptr;
+  UiToggle* leftHandedToggle = nullptr;   // written to the store when the panel is left
+  UiToggle* screenShakeToggle = nullptr;
   UiButton* _closeCredit = nullptr;
   UiCanvasGroup* _creditGroup = nullptr;
-  UiText* _creditText = nullptr;  // filled in the saved language when the page opens
+  UiText* creditText = nullptr;  // filled in the saved language when the page opens
 
  protected:
   void OnCreate() override;

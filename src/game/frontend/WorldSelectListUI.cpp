@@ -9,7 +9,7 @@ namespace rw {
 
 void WorldSelectListUI::OnCreate() {
   for (int w = 0; w < kWorldNums && _oneWorldSelectUIPrefab; ++w) {
-    _oneWorldSelectUIs[w] = &_oneWorldSelectUIPrefab(_rowParent ? *_rowParent : Object(), w);
+    _oneWorldSelectUIs[w] = &_oneWorldSelectUIPrefab(rowParent ? *rowParent : Object(), w);
     _oneWorldSelectUIs[w]->Object().SetActive(false);
   }
 }

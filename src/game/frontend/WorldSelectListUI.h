@@ -20,7 +20,7 @@ class WorldSelectListUI : public Component {
 
   // Scene data: makes one row under the parent.
   std::function<OneWorldSelectUI&(SceneObject& parent, int world)> _oneWorldSelectUIPrefab;
-  SceneObject* _rowParent = nullptr;
+  SceneObject* rowParent = nullptr;
 
  protected:
   void OnCreate() override;

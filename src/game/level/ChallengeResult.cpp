@@ -118,9 +118,9 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
                                                       MakeRecord(_userName, finalScore, LocalDateText())))
     game->SaveCurrentData();
   if (game) game->PlayBGMIfNotPlay("msc_Ranking");
-  if (!_client) _client = &OnlineService::Instance().Client();
+  if (!client) client = &OnlineService::Instance().Client();
   if (!_serverData) {
-    _serverData = std::make_unique<ServerData>(*_client);
+    _serverData = std::make_unique<ServerData>(*client);
     if (_rankingGroupUI) _rankingGroupUI->SetupAsSelfServerAccess(_serverData.get());
   }
   co_await LogInIfNeeded();
@@ -163,15 +163,15 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
 // logs in here so that the score can be sent.
 Sequence ChallengeResult::LogInIfNeeded() {
   SUniqueGameController* game = SUniqueGameController::Instance();
-  if (!game || _client->CurrentUser() || _userName == SaveData::kDefaultUserName) co_return;
-  RankingAccount account(*_client, game->Save().Store(), OnlineService::Instance().Settings().registerPass);
+  if (!game || client->CurrentUser() || _userName == SaveData::kDefaultUserName) co_return;
+  RankingAccount account(*client, game->Save().Store(), OnlineService::Instance().Settings().registerPass);
   ChallengeLogin login(account);
   co_await login.Run(_userName);
 }
 
 Sequence ChallengeResult::NetWorkError() {
   ShowNotice(Localize::GetText("Text_NetWorkError"), 0);
-  co_await WaitRealSeconds{_noticeSeconds};
+  co_await WaitRealSeconds{noticeSeconds};
   bool answered = false;
   bool yes = false;
   ShowNotice(Localize::GetText("Text_ReconnectServer"), 2);
@@ -190,7 +190,7 @@ Sequence ChallengeResult::NetWorkError() {
   _noticeMessageUI->_onNoButton = nullptr;
   if (yes) {
     ShowNotice(Localize::GetText("Text_CancelRegister"), 0);
-    co_await WaitRealSeconds{_noticeSeconds};
+    co_await WaitRealSeconds{noticeSeconds};
     HideNotice();
     _state = State::Finished;
   } else {
@@ -201,7 +201,7 @@ Sequence ChallengeResult::NetWorkError() {
 }
 
 Sequence ChallengeResult::ShowResult(const rw::ChallengeScoreProcess::Ranks* ranks, int finalScore) {
-  co_await WaitRealSeconds{_noticeSeconds};
+  co_await WaitRealSeconds{noticeSeconds};
   HideNotice();
   ShowBoard(ranks, finalScore);
   _pressedNextButtonOnRanking = false;

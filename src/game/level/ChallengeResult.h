@@ -27,9 +27,9 @@ class ChallengeResult : public Component {
   using State = rw::ChallengeScoreProcess::ChallengeScoreProcessState;
 
   // Scene data.
-  float _noticeSeconds = 3;
+  float noticeSeconds = 3;
   // The ranking client; null uses the game's online service.
-  ParseClient* _client = nullptr;
+  ParseClient* client = nullptr;
 
   // The board with its title bar and Next button under a UI canvas, hidden; the notice box is
   // the level's.

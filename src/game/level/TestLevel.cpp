@@ -122,7 +122,7 @@ void TestLevel::SetUp() {
       if (_bgImage) _bgImage->color = BackgroundColor(row->BGType);
     }
     if (_stageText) _stageText->SetText("STAGE " + SUniqueGameController::ToStageNumStr(game->_playStageIdx));
-    if (_tutorial) tutorialShowing = _tutorial->ShowFirstPage(game->_playStageIdx);
+    if (tutorial) tutorialShowing = tutorial->ShowFirstPage(game->_playStageIdx);
     ShowContinueCounter(true, game->_currentContinue);
   }
 
@@ -149,7 +149,7 @@ void TestLevel::SetUp() {
     walls->Init();
     _otherBombs.reserve(walls->AllWalls().size());
   }
-  if (_challengeResult) _challengeResult->HideBoard();
+  if (challengeResult) challengeResult->HideBoard();
 
   Bomb::ResetSpriteOrder();
   _scoreManager.Init();
@@ -184,7 +184,7 @@ void TestLevel::SetUp() {
 
 void TestLevel::OnFinishTutorial() {
   _cueSource.Play(CueSheet_0::SE_UI_PUSH);
-  if (_tutorial && _tutorial->Advance()) return;
+  if (tutorial && tutorial->Advance()) return;
   GameStart();
 }
 
@@ -394,7 +394,7 @@ Sequence TestLevel::GameOverInputWait() {
   if (_hasInputWaitStarted) co_return;
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
-  if (SceneHandoff::IsChallenge() && _challengeResult) co_await _challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
+  if (SceneHandoff::IsChallenge() && challengeResult) co_await challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
   GameClock::SetScale(1);
   GameClock::SetFixedStep(_reservedFixedDeltaTime);
   if (_continueUI) _continueUI->Show(s_mode, true);

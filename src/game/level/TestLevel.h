@@ -60,8 +60,8 @@ class TestLevel : public Component {
   UiText* _stageText = nullptr;
   ReadyAndStartUI* _readyAndStartUI = nullptr;
   PlayerContinueNumUI* _playerContinueNumUI = nullptr;
-  TutorialPages* _tutorial = nullptr;
-  ChallengeResult* _challengeResult = nullptr;
+  TutorialPages* tutorial = nullptr;
+  ChallengeResult* challengeResult = nullptr;
   EffectTemplate _explosion3Prefab;
   int _explosion3Nums = 20;
 

@@ -7,7 +7,7 @@
 namespace rw {
 
 void PlayerSprite::OnAnimFootStep() {
-  if (_cuePlayer) _cuePlayer->Play(CueSheet_0::SE_FOOTSTEP);
+  if (cuePlayer) cuePlayer->Play(CueSheet_0::SE_FOOTSTEP);
 }
 
 void PlayerSprite::OnAnimFrame(int frame, bool running) {

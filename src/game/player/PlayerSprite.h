@@ -11,7 +11,7 @@ class PlayerSprite : public Component {
  public:
   // The run clip's frames on which a foot touches down.
   static constexpr int kFootstepFrames[] = {1, 3};
-  CuePlayer* _cuePlayer = nullptr;
+  CuePlayer* cuePlayer = nullptr;
 
   void OnAnimFootStep();
   // The animator's frame event: footsteps on the run clip only.

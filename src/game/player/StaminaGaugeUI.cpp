@@ -10,16 +10,16 @@ namespace rw {
 
 void StaminaGaugeUI::SetValue(float value) {
   _value = std::clamp(value, 0.f, 1.f);
-  if (_fill) {
-    Vec3 s = _fill->GetTransform().LocalScale();
-    _fill->GetTransform().SetLocalScale({_value, s.y, s.z});
+  if (fill) {
+    Vec3 s = fill->GetTransform().LocalScale();
+    fill->GetTransform().SetLocalScale({_value, s.y, s.z});
   }
 }
 
-Color StaminaGaugeUI::FillColor() const { return _fill ? _fill->color : Color{}; }
+Color StaminaGaugeUI::FillColor() const { return fill ? fill->color : Color{}; }
 
 void StaminaGaugeUI::SetFillColor(Color color) {
-  if (_fill) _fill->color = color;
+  if (fill) fill->color = color;
 }
 
 }  // namespace rw

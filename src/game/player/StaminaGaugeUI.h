@@ -10,8 +10,8 @@ class SpriteRenderer;
 
 class StaminaGaugeUI : public Component {
  public:
-  SpriteRenderer* _fill = nullptr;
-  float _fullWidth = 3;
+  SpriteRenderer* fill = nullptr;
+  float fullWidth = 3;
 
   void SetValue(float value);
   float Value() const { return _value; }

@@ -69,23 +69,23 @@ void EndingScene::Build(World& world) {
   auto& drawer = message.AddComponent<TaggedTextRenderer>();
   if (GameAssets::IsLoaded()) drawer.font = &GameAssets::MainFont();
   drawer.style = SceneCaption::Style(0.72f, Palette::kInk);
-  scene._message = &animator;
+  scene.message = &animator;
 
   Font::Style hint = SceneCaption::Style(0.5f, Palette::kInkSoft);
   hint.outlineWidth = 0;
-  scene._tapHint = &SceneCaption::Create(world, "TapHint", {0, -7.6f, 0}, hint);
+  scene.tapHint = &SceneCaption::Create(world, "TapHint", {0, -7.6f, 0}, hint);
 }
 
 void EndingScene::OnCreate() {
   // Each character plays its kind's wait clip (objects are named after it).
   for (SpriteFrameAnimator* animator : _animators) animator->Play(animator->Object().Name(), 0.2f, true);
-  if (_message) {
-    _message->text = PhraseMarkup(Localize::GetText("Ending_Thanks"));
-    _message->Play();
+  if (message) {
+    message->text = PhraseMarkup(Localize::GetText("Ending_Thanks"));
+    message->Play();
   }
-  if (_tapHint) {
-    _tapHint->SetText(Localize::GetText("Ending_TapToTitle"));
-    _tapHint->Object().SetActive(false);
+  if (tapHint) {
+    tapHint->SetText(Localize::GetText("Ending_TapToTitle"));
+    tapHint->Object().SetActive(false);
   }
   SceneFlow::FadeIn();
 }
@@ -96,11 +96,11 @@ void EndingScene::OnStart() {
 }
 
 bool EndingScene::ReadyToLeave() {
-  if (_tapHint) {
+  if (tapHint) {
     // The hint breathes once it is true.
-    _tapHint->Object().SetActive(true);
+    tapHint->Object().SetActive(true);
     const float pulse = 0.5f + 0.5f * FloatMath::Sin((Elapsed() - _maxWaitTimeToTitle) * 4.f - 1.57f);
-    _tapHint->style.color.a = 0.45f + 0.55f * pulse;
+    tapHint->style.color.a = 0.45f + 0.55f * pulse;
   }
   const Input& input = GetWorld().GetInput();
   return input.GetMouseButtonDown(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == Input::Phase::Began);

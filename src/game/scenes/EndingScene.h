@@ -20,8 +20,8 @@ class EndingScene : public TimedScene {
   // Scene data.
   float _maxWaitTimeToTitle = 8;
   std::vector<SpriteFrameAnimator*> _animators;
-  TaggedTextAnimator* _message = nullptr;
-  TextRenderer* _tapHint = nullptr;
+  TaggedTextAnimator* message = nullptr;
+  TextRenderer* tapHint = nullptr;
 
   static void Build(World& world);
   // One division per line of the message, each sliding in after a short pause.

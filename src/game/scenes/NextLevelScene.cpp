@@ -35,11 +35,11 @@ void NextLevelScene::Build(World& world) {
   logo.SetText("CHECK POINT");
   auto& scene = world.CreateObject("NextLevelScene").AddComponent<NextLevelScene>();
   scene.m_NextLevelText = &SceneCaption::Create(world, "NextLevelText", {0, 2.0f, 0}, SceneCaption::Style(1.2f, Palette::kInk));
-  scene._continueNumText =
+  scene.continueNumText =
       &SceneCaption::Create(world, "ContinueNum", {0.9f, -0.9f, 0}, SceneCaption::Style(0.9f, Palette::kUiAccent));
   Font::Style note = SceneCaption::Style(0.45f, Palette::kInkSoft);
   note.outlineWidth = 0;
-  scene._continueLabel = &SceneCaption::Create(world, "ContinueLabel", {0, -2.4f, 0}, note);
+  scene.continueLabel = &SceneCaption::Create(world, "ContinueLabel", {0, -2.4f, 0}, note);
   scene._normalPlayerSprite = &player.Object();
   scene._checkPointPlayerSprite = &checkPoint.Object();
   scene._checkPointLogo = &logo.Object();
@@ -49,11 +49,11 @@ void NextLevelScene::OnCreate() {
   SUniqueGameController* game = SUniqueGameController::Instance();
   const int stage = game ? game->_playStageIdx : 0;
   if (m_NextLevelText) m_NextLevelText->SetText("STAGE " + SUniqueGameController::ToStageNumStr(stage));
-  if (_continueLabel) _continueLabel->SetText(Localize::GetText("ContinueNums"));
+  if (continueLabel) continueLabel->SetText(Localize::GetText("ContinueNums"));
   if (_normalPlayerSprite) _normalPlayerSprite->SetActive(true);
   if (_checkPointPlayerSprite) _checkPointPlayerSprite->SetActive(false);
   if (_checkPointLogo) _checkPointLogo->SetActive(false);
-  if (_continueNumText) _continueNumText->SetText("x " + std::to_string(game ? game->_currentContinue : 0));
+  if (continueNumText) continueNumText->SetText("x " + std::to_string(game ? game->_currentContinue : 0));
   if (FadeImage* fade = SFadeCanvas::FindFadeImage()) fade->SetRange(0);
 }
 

@@ -13,8 +13,8 @@ class NextLevelScene : public TimedScene {
  public:
   // Scene data.
   TextRenderer* m_NextLevelText = nullptr;
-  TextRenderer* _continueNumText = nullptr;
-  TextRenderer* _continueLabel = nullptr;
+  TextRenderer* continueNumText = nullptr;
+  TextRenderer* continueLabel = nullptr;
   SceneObject* _normalPlayerSprite = nullptr;
   SceneObject* _checkPointPlayerSprite = nullptr;
   SceneObject* _checkPointLogo = nullptr;

@@ -102,7 +102,7 @@ void StageSelectScene::Build(World& world) {
   UiScrollList& list = UiFactory::ScrollList(canvas, "WorldList", UiRect::Anchor::Stretch, {0, -90}, {0, -760});
   list.contentHeight = kRowHeight * WorldSelectListUI::kWorldNums + 40;
   auto& worlds = list.Object().AddComponent<WorldSelectListUI>();
-  worlds._rowParent = &list.content->Object();
+  worlds.rowParent = &list.content->Object();
   worlds._oneWorldSelectUIPrefab = &MakeRow;
 
   UiButton& back = FrontendKit::BigButton(canvas, "BackButton", "", FrontendKit::kBackColor, UiRect::Anchor::BottomLeft,

@@ -335,8 +335,8 @@ T& MakeVirus(World& w, Transform* parent, const char* name, const char* move, co
   anim.renderer = &r;
   T& v = o.AddComponent<T>();
   v._spriteAnimator = &anim;
-  v._moveClip = move;
-  v._waitClip = wait;
+  v.moveClip = move;
+  v.waitClip = wait;
   v._startParticlePrefab = [](World& world, Transform* p) -> SpriteAnimationEffect& {
     return Effect(world, p, "Virus_Puff", 0.06f, {0.9f, 0.9f}, Palette::Alpha(Palette::kWhite, 0.6f), kActors, 8);
   };
@@ -385,7 +385,7 @@ PathPlayer& MakePlayer(World& w, SceneData& s, const LevelData& d) {
   p._playerSpriteRenderer = &body;
   p._spriteAnimator = &Animate(body);
   auto& steps = body.Object().AddComponent<PlayerSprite>();
-  steps._cuePlayer = &p.GetCuePlayer();
+  steps.cuePlayer = &p.GetCuePlayer();
   p._spriteAnimator->onFrame = [&steps, anim = p._spriteAnimator](int frame) {
     steps.OnAnimFrame(frame, anim->Clip() == "Player_Move");
   };
@@ -449,7 +449,7 @@ void MakeHud(World& w) {
                                 kHud, 1, {-1.45f, 0, 0});
   if (!PlayFieldArt::Find("Gauge_StaminaFill")) fill.GetTransform().SetLocalPosition({0, 0, 0});
   AddPlaySprite(w, "Icon", &stamina.GetTransform(), "Gauge_StaminaIcon", {0.5f, 0.5f}, Palette::kStamina, kHud, 2, {-1.85f, 0, 0});
-  stamina.AddComponent<StaminaGaugeUI>()._fill = &fill;
+  stamina.AddComponent<StaminaGaugeUI>().fill = &fill;
 
   // Combo counter, left of the top.
   SceneObject& combo = GameUI(w, "ComboCounter", {-3.4f, 7.9f, 0});
@@ -460,7 +460,7 @@ void MakeHud(World& w) {
   auto& comboUI = combo.AddComponent<ComboCntrUI>();
   comboUI._text = &comboText;
   comboUI._textAnimator = &comboPop;
-  comboUI._badge = &badge;
+  comboUI.badge = &badge;
 
   // Stage: circular gauge with its percentage, and the bar gauge.
   SceneObject& circle = GameUI(w, "ScoreCircleGauge", {3.6f, 7.9f, 0});
@@ -473,11 +473,11 @@ void MakeHud(World& w) {
       SpriteRenderer& bead = AddPlaySprite(w, "Bead", &circle.GetTransform(), "SoftCircle", {0.16f, 0.16f}, Palette::kGaugeBack,
                                     kHud, static_cast<int16_t>(ring), {1.0f * FloatMath::Cos(a), 1.0f * FloatMath::Sin(a), 0});
       bead.size = {0.3f, 0.3f};
-      (ring == 0 ? gauge._dstBeads : gauge._currentBeads).push_back(&bead);
+      (ring == 0 ? gauge.dstBeads : gauge.currentBeads).push_back(&bead);
       if (ring == 1) bead.color = Palette::kGaugeFill;
     }
-  gauge._dstColor = Palette::Tint(Palette::kGaugeFill, 0.6f);
-  gauge._emptyColor = {0, 0, 0, 0};  // the drawn ring shows through
+  gauge.dstColor = Palette::Tint(Palette::kGaugeFill, 0.6f);
+  gauge.emptyColor = {0, 0, 0, 0};  // the drawn ring shows through
   gauge._blinkColor = Palette::kGaugeBlink;
   gauge._blinkSpeed = 6;
   TextRenderer& percent = Text(w, "Percent", &circle.GetTransform(), {}, 0.38f, Palette::Shade(Palette::kGaugeFill, 0.2f),
@@ -492,7 +492,7 @@ void MakeHud(World& w) {
   SpriteRenderer& barFill = AddPlaySprite(w, "Fill", &bar.GetTransform(), "Gauge_BarFill", {4.6f, 0.26f}, Palette::kGaugeFill, kHud, 1,
                                    {-2.4f, 0, 0});
   if (!PlayFieldArt::Find("Gauge_BarFill")) barFill.GetTransform().SetLocalPosition({});
-  bar.AddComponent<ScoreGaugeUI>()._fill = &barFill;
+  bar.AddComponent<ScoreGaugeUI>().fill = &barFill;
 
   // Challenge: the running score.
   SceneObject& challenge = GameUI(w, "ChallengeScore", {0.9f, 7.9f, 0});
@@ -532,8 +532,8 @@ FlushWater& MakeWater(World& w, SceneData& s, const LevelData& d) {
   water._watereRenderer = &body;
   water._splashRenderer = &splash;
   water._splashSprite = &splash.GetTransform();
-  water._frontShape = &front;
-  splash.Object().AddComponent<FlushWaterFront>()._water = &water;
+  water.frontShape = &front;
+  splash.Object().AddComponent<FlushWaterFront>().water = &water;
   return water;
 }
 
@@ -563,10 +563,10 @@ TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer&
   level._stageText = &stage;
   level._playerContinueNumUI = &continues;
   level._readyAndStartUI = &readyAndStart;
-  level._tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
+  level.tutorial = &TutorialPages::Create(ui, [&level] { level.OnFinishTutorial(); });
   ReadKeys(s, "continue", ContinueUI::Create(ui), kContinueKeys);
   NoticeMessageUI& notice = NoticeMessageUI::Create(ui);
-  level._challengeResult = &ChallengeResult::Create(ui, notice);
+  level.challengeResult = &ChallengeResult::Create(ui, notice);
   level._explosion3Prefab = [](World& world, Transform* parent) -> SpriteAnimationEffect& {
     SpriteAnimationEffect& e = Effect(world, parent, "Explosion", 0.06f, {1.6f, 1.6f}, Palette::kFire, kHud, 40);
     e.SetRealTime(true);
@@ -627,17 +627,17 @@ void TestLevelScene::Build(World& world) {
   factory._enterPath.SetNodes(d.enterPath);
   factory._leftPath.SetNodes(d.leftPath);
   factory._rightPath.SetNodes(d.rightPath);
-  factory._prefabs[0] = [](World& w, Transform* p) -> IPathEnemy& {
+  factory.prefabs[0] = [](World& w, Transform* p) -> IPathEnemy& {
     return MakeVirus<PathEnemyRed>(w, p, "RedVirus", "RedVirus_Move", "RedVirus_Wait", Palette::kRedVirus);
   };
-  factory._prefabs[1] = [shared](World& w, Transform* p) -> IPathEnemy& {
+  factory.prefabs[1] = [shared](World& w, Transform* p) -> IPathEnemy& {
     auto& v = MakeVirus<PathEnemyYellow>(w, p, "YellowVirus", "YellowVirus_Move", "YellowVirus_Wait", Palette::kYellowVirus);
     v._bulletPrefab = [shared](World& world, Transform* parent) -> PathEnemyBullet& {
       return MakeBullet(world, parent, shared->bullet);
     };
     return v;
   };
-  factory._prefabs[2] = [shared](World& w, Transform* p) -> IPathEnemy& {
+  factory.prefabs[2] = [shared](World& w, Transform* p) -> IPathEnemy& {
     auto& v = MakeVirus<PathEnemyBlue>(w, p, "BlueVirus", "BlueVirus_Move", "BlueVirus_Wait", Palette::kBlueVirus);
     CopyKeys(shared->blue, v, kBlueKeys);
     v._wallImpactEffectPrefab = [](World& world, Transform* parent) -> EnemyImpactWallEffect& {
@@ -647,7 +647,7 @@ void TestLevelScene::Build(World& world) {
     };
     return v;
   };
-  factory._prefabs[3] = [](World& w, Transform* p) -> IPathEnemy& { return MakeFlushItem(w, p); };
+  factory.prefabs[3] = [](World& w, Transform* p) -> IPathEnemy& { return MakeFlushItem(w, p); };
 
   FlushWater& water = MakeWater(world, s, d);
   // The water fades out as a whole rather than shrinking under the cut-off.

@@ -70,7 +70,7 @@ void TopMenuScene::Build(World& world) {
   // Overlays above the menu; the message box last so it covers the dialogs that use it.
   SceneObject& overlays = FrontendKit::Canvas(world, "TopMenuOverlays", 1).Object();
   OptionUI& option = OptionUI::Create(overlays, &topMenu);
-  option.Object().GetComponent<LanguageSetting>()->_labelRoots.push_back(&canvas);
+  option.Object().GetComponent<LanguageSetting>()->labelRoots.push_back(&canvas);
   NameInputUI::Create(overlays);
   NoticeMessageUI::Create(overlays);
 }

@@ -31,7 +31,7 @@ void ComboCntrUI::SetAlpha(float a) {
     _text->style.color.a = a;
     _text->style.outlineColor.a = a;
   }
-  if (_badge) _badge->color.a = a;
+  if (badge) badge->color.a = a;
 }
 
 }  // namespace rw

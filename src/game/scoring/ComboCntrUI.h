@@ -13,7 +13,7 @@ class ComboCntrUI : public Component {
  public:
   TextPopAnimation* _textAnimator = nullptr;
   TextRenderer* _text = nullptr;
-  SpriteRenderer* _badge = nullptr;  // faded with the text (the canvas group)
+  SpriteRenderer* badge = nullptr;  // faded with the text (the canvas group)
   float _solidTextTimeRate = 0.6f;
   float _comboTimeDuration = 1;
 

@@ -22,12 +22,12 @@ std::string ScoreCircleGaugeUI::PercentFor(float r) {
 }
 
 void ScoreCircleGaugeUI::OnStart() {
-  if (!_currentBeads.empty()) _orgColor = _currentBeads.front()->color;
+  if (!currentBeads.empty()) _orgColor = currentBeads.front()->color;
   _orgScale = GetTransform().LocalScale();
   _currentColor = _orgColor;
   _currentFill = 0;
-  ShowFill(_dstBeads, 0, _dstColor);
-  ShowFill(_currentBeads, 0, _orgColor);
+  ShowFill(dstBeads, 0, dstColor);
+  ShowFill(currentBeads, 0, _orgColor);
   _percent = "0.0%";
   if (_percentText) _percentText->SetText(_percent);
 }
@@ -35,7 +35,7 @@ void ScoreCircleGaugeUI::OnStart() {
 void ScoreCircleGaugeUI::SetDstScore(float d) {
   _dstScore = d;
   if (d < _score) _score = d;
-  ShowFill(_dstBeads, _maxScore > 0 ? d / _maxScore : 1, _dstColor);
+  ShowFill(dstBeads, _maxScore > 0 ? d / _maxScore : 1, dstColor);
   _speed = std::max(_gaugeSpeedBase, (d - _score) / 3);
   _startScaleAnim = true;
   _startBlinkAnim = true;
@@ -46,14 +46,14 @@ void ScoreCircleGaugeUI::ShowFill(const std::vector<SpriteRenderer*>& beads, flo
   for (size_t i = 0; i < beads.size(); ++i) {
     // Beads of the current ring that are not lit are see-through, so the target ring shows.
     const bool on = static_cast<float>(i) + 0.5f < fill * n;
-    const bool current = &beads == &_currentBeads;
-    beads[i]->color = on ? lit : (current ? Color{0, 0, 0, 0} : _emptyColor);
+    const bool current = &beads == &currentBeads;
+    beads[i]->color = on ? lit : (current ? Color{0, 0, 0, 0} : emptyColor);
   }
 }
 
 void ScoreCircleGaugeUI::SetCurrentColor(Color c) {
   _currentColor = c;
-  ShowFill(_currentBeads, _currentFill, c);
+  ShowFill(currentBeads, _currentFill, c);
   if (_percentText) _percentText->style.color = c;
 }
 
@@ -76,7 +76,7 @@ void ScoreCircleGaugeUI::OnUpdate() {
     } else if (_textAnimator && !_textAnimator->IsPlaying()) {
       _textAnimator->Play();
     }
-    ShowFill(_currentBeads, _currentFill, _currentColor);
+    ShowFill(currentBeads, _currentFill, _currentColor);
     UpdatePercent();
   } else if (_score >= _maxScore) {
     _gaugeBlinkAnimTimer += Time::unscaledDeltaTime;

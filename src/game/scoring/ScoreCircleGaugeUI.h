@@ -18,10 +18,10 @@ class TextRenderer;
 class ScoreCircleGaugeUI : public Component {
  public:
   // The rings are drawn as beads around the circle; a ring's fill lights its first beads.
-  std::vector<SpriteRenderer*> _dstBeads;
-  std::vector<SpriteRenderer*> _currentBeads;
-  Color _emptyColor{0.86f, 0.89f, 0.94f, 1};
-  Color _dstColor{0.6f, 0.9f, 0.8f, 1};
+  std::vector<SpriteRenderer*> dstBeads;
+  std::vector<SpriteRenderer*> currentBeads;
+  Color emptyColor{0.86f, 0.89f, 0.94f, 1};
+  Color dstColor{0.6f, 0.9f, 0.8f, 1};
   TextRenderer* _percentText = nullptr;
   Color _blinkColor{1, 0.95f, 0.42f, 1};
   float _gaugeSpeedBase = 10;

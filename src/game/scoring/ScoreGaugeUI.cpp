@@ -9,10 +9,10 @@
 namespace rw {
 
 void ScoreGaugeUI::Refresh() {
-  if (!_fill) return;
+  if (!fill) return;
   const float f = _max > 0 ? std::clamp(_value / _max, 0.f, 1.f) : 1.f;
-  Vec3 s = _fill->GetTransform().LocalScale();
-  _fill->GetTransform().SetLocalScale({f, s.y, s.z});
+  Vec3 s = fill->GetTransform().LocalScale();
+  fill->GetTransform().SetLocalScale({f, s.y, s.z});
 }
 
 }  // namespace rw

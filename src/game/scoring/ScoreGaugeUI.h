@@ -9,7 +9,7 @@ class SpriteRenderer;
 
 class ScoreGaugeUI : public Component {
  public:
-  SpriteRenderer* _fill = nullptr;
+  SpriteRenderer* fill = nullptr;
   void SetMaxValue(float max) { _max = max; Refresh(); }
   void SetValue(float value) { _value = value; Refresh(); }
   float Value() const { return _value; }

@@ -24,9 +24,9 @@ float TextPopAnimation::Progress() const { return _duration > 0 ? std::min(_time
 
 void TextPopAnimation::OnUpdate() {
   if (!_playing || !_text) return;
-  _timer += _useRealTime ? Time::unscaledDeltaTime : Time::deltaTime;
+  _timer += useRealTime ? Time::unscaledDeltaTime : Time::deltaTime;
   const float t = Progress();
-  _text->style.size = _baseSize * (1 + _amplitude * FloatMath::Sin(t * 3.14159265f));
+  _text->style.size = _baseSize * (1 + amplitude * FloatMath::Sin(t * 3.14159265f));
   if (t >= 1) {
     _playing = false;
     _text->style.size = _baseSize;

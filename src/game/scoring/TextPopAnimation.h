@@ -11,8 +11,8 @@ class TextPopAnimation : public Component {
  public:
   TextRenderer* _text = nullptr;
   float _duration = 0.25f;
-  float _amplitude = 0.35f;
-  bool _useRealTime = true;
+  float amplitude = 0.35f;
+  bool useRealTime = true;
 
   void Play();
   bool IsPlaying() const { return _playing; }

@@ -73,7 +73,7 @@ LuckyAdsUI& LuckyAdsUI::Create(SceneObject& parent, Vec2 position) {
   auto& ui = root.AddComponent<LuckyAdsUI>();
   ui._adsMsg = &message;
   ui._button = &watch;
-  ui._closeButton = &close;
+  ui.closeButton = &close;
   ui._bgImage = &glow;
   ui._bgDstColor = Palette::Tint(Palette::kUiAccent, 0.2f);
   return ui;
@@ -85,8 +85,8 @@ void LuckyAdsUI::OnCreate() {
   Hide();
   if (_button) _button->onClick.AddListener([this] { OnClick(); });
   // Declining the offer: the card goes, nothing is granted.
-  if (_closeButton)
-    _closeButton->onClick.AddListener([this] {
+  if (closeButton)
+    closeButton->onClick.AddListener([this] {
       _cueSource.Play(CueSheet_0::SE_UI_PUSH);
       Hide();
     });

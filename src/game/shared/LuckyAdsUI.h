@@ -38,7 +38,7 @@ class LuckyAdsUI : public Component {
   // Scene data.
   UiText* _adsMsg = nullptr;
   UiButton* _button = nullptr;
-  UiButton* _closeButton = nullptr;
+  UiButton* closeButton = nullptr;
   UiImage* _bgImage = nullptr;
   Color _bgDstColor{1, 1, 1, 1};
   float _bgBlinkSpeed = 4;

@@ -83,7 +83,7 @@ RankingGroupUI& RankingGroupUI::Create(SceneObject& parent, Vec2 position, Vec2 
     UiButton& tab = KeyedButton(c, tabKeys[i], tabKeys[i], ui._tabDeselectColor, UiRect::Anchor::TopLeft,
                                 {40 + tabWidth * i + 6, -150}, {tabWidth - 12, 144});
     tab.onClick.AddListener([&ui, handler = tabHandlers[i]] { (ui.*handler)(); });
-    ui._tabImages[i] = tab.targetGraphic;
+    ui.tabImages[i] = tab.targetGraphic;
   }
   ui._rankingDuration = &UiFactory::Text(c, "RankingDuration", "", 40, Palette::kInkSoft, UiRect::Anchor::TopLeft,
                                          {50, -320}, {size.x - 420, 144});
@@ -93,8 +93,8 @@ RankingGroupUI& RankingGroupUI::Create(SceneObject& parent, Vec2 position, Vec2 
                                           UiRect::Anchor::TopRight, {-40, -320}, {300, 144});
   ui._changeDurationButton->onClick.AddListener([&ui] { ui.ChangeRankingDuration(); });
 
-  ui._list = &UiFactory::ScrollList(c, "Rows", UiRect::Anchor::Stretch, kListPosition, kListGrowth);
-  for (int i = 0; i < kRanjingMaxNums; ++i) ui._rankingCellUIs[i] = &RankingCellUI::Create(ui._list->content->Object(), i);
+  ui.list = &UiFactory::ScrollList(c, "Rows", UiRect::Anchor::Stretch, kListPosition, kListGrowth);
+  for (int i = 0; i < kRanjingMaxNums; ++i) ui._rankingCellUIs[i] = &RankingCellUI::Create(ui.list->content->Object(), i);
 
   ui._networkConnectingMessageGroup = &MessageGroup(c, "Connecting", "Text_ConnectingServer");
   UiCanvasGroup& error = MessageGroup(c, "NetworkError", "Text_RankingError");
@@ -116,7 +116,7 @@ void RankingGroupUI::OnCreate() {
 }
 
 void RankingGroupUI::OnStart() {
-  if (_list) _list->SetScrollPosition(0);
+  if (list) list->SetScrollPosition(0);
 }
 
 void RankingGroupUI::ToggleCanvasGroup(UiCanvasGroup* group, bool b) {
@@ -152,7 +152,7 @@ void RankingGroupUI::ApplyLook() {
   ToggleCanvasGroup(_networkErrorMessageGroup, look.visible && look.errorMessage);
   for (int i = 0; i < 4; ++i) {
     const bool selected = look.selectedTab && static_cast<int>(*look.selectedTab) == i;
-    if (_tabImages[i]) _tabImages[i]->color = selected ? _tabSelectColor : _tabDeselectColor;
+    if (tabImages[i]) tabImages[i]->color = selected ? _tabSelectColor : _tabDeselectColor;
   }
   if (_rankingTitle && !look.titleKey.empty()) {
     const std::string& title = Localize::GetText(look.titleKey);  // no copy: this runs every frame
@@ -174,9 +174,9 @@ void RankingGroupUI::ApplyLook() {
       }
     }
   }
-  if (_list) {
-    _list->Object().SetActive(look.rows);
-    if (UiRect* rect = _list->Object().GetComponent<UiRect>()) {
+  if (list) {
+    list->Object().SetActive(look.rows);
+    if (UiRect* rect = list->Object().GetComponent<UiRect>()) {
       const float room = look.period ? 0 : kPeriodRowRoom;
       rect->anchoredPosition = {kListPosition.x, kListPosition.y + room / 2};
       rect->sizeDelta = {kListGrowth.x, kListGrowth.y + room};
@@ -200,13 +200,13 @@ void RankingGroupUI::ApplyLook() {
     else
       cell->Setup(row.place, row.name, row.score, row.date, row.bgType);
   }
-  if (!_list) return;
-  _list->contentHeight = RankingCellUI::kRowHeight * shown + 20;
+  if (!list) return;
+  list->contentHeight = RankingCellUI::kRowHeight * shown + 20;
   // The score just submitted is scrolled into the middle of the view, so the player sees it.
   if (newScoreRow >= 0)
-    if (const UiRect* viewport = _list->Object().GetComponent<UiRect>()) {
+    if (const UiRect* viewport = list->Object().GetComponent<UiRect>()) {
       const float rowMiddle = 10 + RankingCellUI::kRowHeight * (static_cast<float>(newScoreRow) + 0.5f);
-      _list->SetScrollPosition(rowMiddle - viewport->CanvasRect().height / 2);
+      list->SetScrollPosition(rowMiddle - viewport->CanvasRect().height / 2);
     }
 }
 

@@ -57,11 +57,11 @@ class RankingGroupUI : public Component {
   RankingCellUI& Cell(int i) const { return *_rankingCellUIs[i]; }
 
   // Scene data.
-  UiScrollList* _list = nullptr;
+  UiScrollList* list = nullptr;
   UiText* _rankingTitle = nullptr;
   UiText* _rankingDuration = nullptr;
   UiButton* _changeDurationButton = nullptr;
-  std::array<UiImage*, 4> _tabImages{};  // month, week, day, player
+  std::array<UiImage*, 4> tabImages{};  // month, week, day, player
   Color _tabSelectColor = Color::Hex(0x35b8f2);
   Color _tabDeselectColor = Color::Hex(0xb9c6da);
   UiCanvasGroup* _networkConnectingMessageGroup = nullptr;
