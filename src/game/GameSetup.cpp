@@ -18,6 +18,7 @@
 #include "game/scenes/NextLevelScene.h"
 #include "game/scenes/TestLevelScene.h"
 #include "game/scenes/Title02Scene.h"
+#include "game/scenes/TitleSceneBuilder.h"
 #include "game/scenes/RankingSceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopMenuScene.h"
@@ -31,6 +32,7 @@ CuePlayer s_uiCueSource;
 
 void GameSetup::RegisterScenes() {
   World::RegisterScene("Title02", &Title02Scene::Build);
+  World::RegisterScene("Title", &TitleSceneBuilder::Build);
   World::RegisterScene("TestLevel", &TestLevelScene::Build);
   World::RegisterScene("NextLevel", &NextLevelScene::Build);
   World::RegisterScene("Ending", &EndingScene::Build);

@@ -3,6 +3,8 @@
 #include "game/frontend/TitleCommandSelectUI.h"
 #include "game/frontend/TitleScene.h"
 #include "FrontendFixture.h"
+#include "game/GameSetup.h"
+#include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
 
 namespace rw {
@@ -98,6 +100,26 @@ TEST_F(TitleCommandTest, ContinueNeedsTheOwedAdvertWatchedToTheEnd) {
   }
   AdvertService::SetInstance(nullptr);
   World::RegisterScene("NextLevel", [](World&) {});
+}
+
+// The scene "Title" carries the commands: they follow the checkpoint, and a new game starts at the
+// first stage through the next-level scene.
+TEST_F(TitleCommandTest, TheTitleSceneCarriesTheCommandsAndANewGameStartsAtTheFirstStage) {
+  GameSetup::RegisterScenes();
+  controller->_respawnStageIdx = 4;
+  controller->_playStageIdx = 4;
+  controller->Save().SetContinueStageIdx(4);
+  world.LoadSceneNow("Title");
+  Frames(2);
+  TitleScene* title = world.FindObjectOfType<TitleScene>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(ContinueAlpha(*title), 1);
+  EXPECT_EQ(ResetAlpha(*title), 1);
+  EXPECT_FALSE(title->_cmUI->ActiveSelf()) << "no video is due";
+  Find<UiButton>("NewGameButton").Press();
+  Frames(2);
+  EXPECT_EQ(world.ActiveSceneName(), "NextLevel");
+  EXPECT_EQ(controller->_playStageIdx, 0);
 }
 
 }  // namespace

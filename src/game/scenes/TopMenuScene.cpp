@@ -4,7 +4,6 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/shared/FrontendKit.h"
 #include "game/frontend/LanguageSetting.h"
@@ -28,11 +27,7 @@ void TopMenuScene::Build(World& world) {
   World::CreationBatch batch(world);
   SceneObject& canvas = FrontendKit::Canvas(world, "TopMenuCanvas").Object();
   FrontendKit::Backdrop(canvas);
-  if (GameAssets::IsLoaded()) {
-    UiImage& logo = UiFactory::Image(canvas, "Logo", GameAssets::Region("Title_Logo"), Palette::kWhite,
-                                     UiRect::Anchor::Top, {0, -300}, {540, 348});
-    logo.raycastTarget = false;
-  }
+  FrontendKit::Logo(canvas);
   UiText& title = FrontendKit::Header(canvas, "");
   auto& topMenu = canvas.AddComponent<TopMenu>();
   topMenu._title = &title;

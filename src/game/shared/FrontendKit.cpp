@@ -63,6 +63,13 @@ UiCanvas& FrontendKit::Canvas(World& world, std::string name, int sortOrder) {
   return UiFactory::Canvas(world, std::move(name), sortOrder);
 }
 
+void FrontendKit::Logo(SceneObject& canvas) {
+  if (!GameAssets::IsLoaded()) return;
+  UiImage& logo = UiFactory::Image(canvas, "Logo", GameAssets::Region("Title_Logo"), Palette::kWhite, Anchor::Top,
+                                   {0, -300}, {540, 348});
+  logo.raycastTarget = false;
+}
+
 void FrontendKit::Backdrop(SceneObject& canvas, Color color) {
   UiImage& back = UiFactory::Image(canvas, "Backdrop", nullptr, color, Anchor::Stretch, {0, 0}, {0, 0});
   back.GetRect()->fillScreen = true;

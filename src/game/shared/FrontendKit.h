@@ -32,6 +32,8 @@ class FrontendKit {
   static UiCanvas& Canvas(World& world, std::string name, int sortOrder = 0);
   // Full-window pale backdrop with soft bubbles and the faint ring, under everything else.
   static void Backdrop(SceneObject& canvas, Color color = kBackdropColor);
+  // The game's logo at the top of a menu screen (nothing without the art).
+  static void Logo(SceneObject& canvas);
   // The ribbon across the top with the screen's title; returns the title text.
   static UiText& Header(SceneObject& canvas, std::string_view text);
   static UiButton& BigButton(SceneObject& parent, std::string name, std::string_view label, Color color,
