@@ -12,6 +12,7 @@
 
 #include "AccessLog.h"
 #include "ClassQuery.h"
+#include "HttpMessage.h"
 #include "Credentials.h"
 #include "NameRules.h"
 #include "ParseError.h"
@@ -26,7 +27,6 @@ namespace rw {
 namespace {
 
 using nlohmann::json;
-using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
 constexpr size_t kMaxBodyBytes = 16 * 1024;
 constexpr size_t kMaxPasswordBytes = 256;
@@ -34,20 +34,22 @@ constexpr size_t kMaxFieldBytes = 256;
 constexpr std::int64_t kMinScore = 1;
 constexpr std::int64_t kMaxScore = 1'000'000'000;
 constexpr const char* kAclKey = "ACL";  // sent by some Parse SDKs; this server has fixed permissions
-constexpr size_t kStreamChunk = 64 * 1024;  // a big file goes out in pieces, never read whole
 
-thread_local std::chrono::steady_clock::time_point t_requestStart;
+void SendJson(HttpResponse& res, int status, const json& body) {
+  res.status = status;
+  res.SetContent(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
 
 void SendJson(httplib::Response& res, int status, const json& body) {
   res.status = status;
   res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
-void SendError(httplib::Response& res, const ParseError& error) {
+void SendError(HttpResponse& res, const ParseError& error) {
   SendJson(res, error.HttpStatus(), {{"code", error.Code()}, {"error", error.what()}});
 }
 
-json ParseBody(const httplib::Request& req) {
+json ParseBody(const HttpRequest& req) {
   json body = json::parse(req.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) throw ParseError(ParseError::kInvalidJson, "invalid JSON");
   return body;
@@ -92,28 +94,29 @@ private:
         .count();
   }
 
-  std::string ClientIp(const httplib::Request& req) const;
+  std::string ClientIp(const HttpRequest& req) const;
   void Limit(const char* action, const std::string& who, int perMinute);
   void EnsureToday();
-  std::optional<Caller> OptionalCaller(const httplib::Request& req);
-  Caller RequireCaller(const httplib::Request& req, int missingCode, const std::string& missingMessage);
+  std::optional<Caller> OptionalCaller(const HttpRequest& req);
+  Caller RequireCaller(const HttpRequest& req, int missingCode, const std::string& missingMessage);
   std::string OpenSession(const UserRecord& user);
   json UserJson(const UserRecord& user, bool withPrivateFields) const;
   json CheckedUserFields(const json& body, json fields, bool isSignUp) const;
 
-  void Routes(httplib::Server& server);
-  Handler Guarded(Handler handler);
-  void SignUp(const httplib::Request& req, httplib::Response& res);
-  void LogIn(const httplib::Request& req, httplib::Response& res);
-  void LogOut(const httplib::Request& req, httplib::Response& res);
-  void Me(const httplib::Request& req, httplib::Response& res);
-  void GetUser(const httplib::Request& req, httplib::Response& res);
-  void UpdateUser(const httplib::Request& req, httplib::Response& res);
-  void FindObjects(const httplib::Request& req, httplib::Response& res);
-  void GetObject(const httplib::Request& req, httplib::Response& res);
-  void CreateObject(const httplib::Request& req, httplib::Response& res);
-  void ServeStatic(const httplib::Request& req, httplib::Response& res) const;
-  void AccessLine(const httplib::Request& req, const httplib::Response& res);
+  void Routes(HttpRouter& server);
+  void Answer(HttpRequest& req, HttpResponse& res);
+  HttpHandler Guarded(HttpHandler handler);
+  void SignUp(const HttpRequest& req, HttpResponse& res);
+  void LogIn(const HttpRequest& req, HttpResponse& res);
+  void LogOut(const HttpRequest& req, HttpResponse& res);
+  void Me(const HttpRequest& req, HttpResponse& res);
+  void GetUser(const HttpRequest& req, HttpResponse& res);
+  void UpdateUser(const HttpRequest& req, HttpResponse& res);
+  void FindObjects(const HttpRequest& req, HttpResponse& res);
+  void GetObject(const HttpRequest& req, HttpResponse& res);
+  void CreateObject(const HttpRequest& req, HttpResponse& res);
+  void ServeStatic(const HttpRequest& req, HttpResponse& res) const;
+  void AccessLine(const HttpRequest& req, const HttpResponse& res);
 
   ServerConfig _config;
   std::optional<ServerDate> _date;   // made by Start, which reports bad settings
@@ -122,6 +125,7 @@ private:
   std::unique_ptr<RankingStore> _store;
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<StaticFiles> _web;  // null unless a web build is served
+  HttpRouter _routes;
   std::unique_ptr<httplib::Server> _server;
   int _listenSocket = -1;
   std::thread _listener;
@@ -160,7 +164,51 @@ int RankingServer::Impl::Start() {
   _server->set_tcp_nodelay(true);
   _server->set_keep_alive_max_count(1'000'000);
   _server->set_payload_max_length(kMaxBodyBytes);
-  Routes(*_server);
+  Routes(_routes);
+  const auto answer = [this](const httplib::Request& in, httplib::Response& out) {
+    HttpRequest req;
+    req.method = in.method;
+    req.SetTarget(in.target);
+    req.headers.insert(in.headers.begin(), in.headers.end());
+    req.body = in.body;
+    req.remoteAddress = in.remote_addr;
+    // httplib 0.11 cuts any answer to a Range header; files are always sent whole.
+    const_cast<httplib::Request&>(in).ranges.clear();
+    HttpResponse res;
+    Answer(req, res);
+    out.status = res.status;
+    for (const auto& [name, value] : res.headers) {
+      if (name != "Content-Type") out.set_header(name, value);
+    }
+    const std::string type = res.headers.count("Content-Type") ? res.headers.find("Content-Type")->second : "";
+    if (res.source) {
+      out.set_content_provider(res.sourceLength, type, [read = res.source](size_t offset, size_t length, httplib::DataSink& sink) {
+        char buffer[64 * 1024];
+        const size_t got = read(offset, buffer, std::min(length, sizeof buffer));
+        return got > 0 && sink.write(buffer, got);
+      });
+    } else if (res.status != 304) {
+      out.set_content(res.body, type);
+    }
+  };
+  // The web build's answers need no body; every other one waits for it.
+  _server->set_pre_routing_handler([this, answer](const httplib::Request& in, httplib::Response& out) {
+    if (!_web || IsApiPath(in.path)) return httplib::Server::HandlerResponse::Unhandled;
+    answer(in, out);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  _server->Get(".*", answer);
+  _server->Post(".*", answer);
+  _server->Put(".*", answer);
+  _server->Delete(".*", answer);
+  _server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    SendJson(res, res.status, {{"code", res.status == 413 ? ParseError::kValidationError : ParseError::kInternalServerError},
+                               {"error", res.status == 413 ? "Request body too large." : "Bad request."}});
+  });
+  _server->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.status == 304) res.headers.erase("Content-Length");
+  });
   // httplib listens with a backlog of 5, which drops connections when many clients connect at
   // once; the socket is kept here so the backlog can be raised once it listens.
   _server->set_socket_options([this](socket_t sock) {
@@ -216,16 +264,16 @@ void RankingServer::Impl::Stop() {
   _log->Write({{"event", "stopped"}});
 }
 
-std::string RankingServer::Impl::ClientIp(const httplib::Request& req) const {
-  if (_config.trustForwardedFor && req.has_header("X-Forwarded-For")) {
+std::string RankingServer::Impl::ClientIp(const HttpRequest& req) const {
+  if (_config.trustForwardedFor && req.HasHeader("X-Forwarded-For")) {
     // The proxy appends the address it saw; earlier entries are the client's own claims.
-    std::string chain = req.get_header_value("X-Forwarded-For");
+    std::string chain = req.Header("X-Forwarded-For");
     const size_t comma = chain.rfind(',');
     std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
     last.erase(0, last.find_first_not_of(' '));
     if (!last.empty()) return last;
   }
-  return req.remote_addr;
+  return req.remoteAddress;
 }
 
 void RankingServer::Impl::Limit(const char* action, const std::string& who, int perMinute) {
@@ -245,9 +293,9 @@ void RankingServer::Impl::EnsureToday() {
   _lastToday = moment.today;
 }
 
-std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const httplib::Request& req) {
-  if (!req.has_header("X-Parse-Session-Token")) return std::nullopt;
-  const std::string token = req.get_header_value("X-Parse-Session-Token");
+std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const HttpRequest& req) {
+  if (!req.HasHeader("X-Parse-Session-Token")) return std::nullopt;
+  const std::string token = req.Header("X-Parse-Session-Token");
   const auto session = _store->FindSession(Credentials::HashToken(token));
   if (!session || session->expiresAt <= NowMs()) {
     throw ParseError(ParseError::kInvalidSessionToken, "Invalid session token");
@@ -257,7 +305,7 @@ std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(c
   return Caller{std::move(*user), token};
 }
 
-RankingServer::Impl::Caller RankingServer::Impl::RequireCaller(const httplib::Request& req, int missingCode,
+RankingServer::Impl::Caller RankingServer::Impl::RequireCaller(const HttpRequest& req, int missingCode,
                                                                const std::string& missingMessage) {
   auto caller = OptionalCaller(req);
   if (!caller) throw ParseError(missingCode, missingMessage);
@@ -298,8 +346,8 @@ json RankingServer::Impl::CheckedUserFields(const json& body, json fields, bool 
   return fields;
 }
 
-Handler RankingServer::Impl::Guarded(Handler handler) {
-  return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+HttpHandler RankingServer::Impl::Guarded(HttpHandler handler) {
+  return [this, handler = std::move(handler)](const HttpRequest& req, HttpResponse& res) {
     try {
       handler(req, res);
     } catch (const ParseError& error) {
@@ -311,95 +359,69 @@ Handler RankingServer::Impl::Guarded(Handler handler) {
   };
 }
 
-void RankingServer::Impl::Routes(httplib::Server& server) {
-  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    t_requestStart = std::chrono::steady_clock::now();
-    if (_web && !IsApiPath(req.path)) {
-      ServeStatic(req, res);
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (req.path == "/parse/health") return httplib::Server::HandlerResponse::Unhandled;
-    if (!Credentials::SameText(req.get_header_value("X-Parse-Application-Id"), _config.appId)) {
-      SendJson(res, 403, {{"error", "unauthorized"}});
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 413) {
-      SendJson(res, 413, {{"code", ParseError::kValidationError}, {"error", "Request body too large."}});
-    } else if (res.status == 404) {
-      SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
-    } else {
-      SendJson(res, res.status, {{"code", ParseError::kInternalServerError}, {"error", "Bad request."}});
-    }
-  });
-  // httplib gives every answer without a body "Content-Length: 0", which for a 304 would claim an
-  // empty file, and makes some clients wait for a body that never comes.
-  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 304) res.headers.erase("Content-Length");
-  });
-  if (_log->Enabled()) {
-    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
+// Every request comes here: the web build, the application id, then the routes.
+void RankingServer::Impl::Answer(HttpRequest& req, HttpResponse& res) {
+  if (_web && !IsApiPath(req.path)) {
+    ServeStatic(req, res);
+  } else if (req.path != "/parse/health" && !Credentials::SameText(req.Header("X-Parse-Application-Id"), _config.appId)) {
+    SendJson(res, 403, {{"error", "unauthorized"}});
+  } else if (!_routes.Dispatch(req, res)) {
+    SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
   }
+  if (_log->Enabled()) AccessLine(req, res);
+}
 
+void RankingServer::Impl::Routes(HttpRouter& server) {
   const auto bind = [this](auto method) { return Guarded([this, method](auto& req, auto& res) { (this->*method)(req, res); }); };
-  server.Get("/parse/health", [](const httplib::Request&, httplib::Response& res) { SendJson(res, 200, {{"status", "ok"}}); });
-  server.Post("/parse/users", bind(&Impl::SignUp));
-  server.Get("/parse/users/me", bind(&Impl::Me));
-  server.Get(R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
-  server.Put(R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
-  server.Get("/parse/login", bind(&Impl::LogIn));
-  server.Post("/parse/login", bind(&Impl::LogIn));
-  server.Post("/parse/logout", bind(&Impl::LogOut));
-  server.Get(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
-  server.Post(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
-  server.Get(R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
-  const auto forbidden = Guarded([](const httplib::Request&, httplib::Response&) {
+  server.Add("GET", "/parse/health", [](const HttpRequest&, HttpResponse& res) { SendJson(res, 200, {{"status", "ok"}}); });
+  server.Add("POST", "/parse/users", bind(&Impl::SignUp));
+  server.Add("GET", "/parse/users/me", bind(&Impl::Me));
+  server.Add("GET", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
+  server.Add("PUT", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
+  server.Add("GET", "/parse/login", bind(&Impl::LogIn));
+  server.Add("POST", "/parse/login", bind(&Impl::LogIn));
+  server.Add("POST", "/parse/logout", bind(&Impl::LogOut));
+  server.Add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
+  server.Add("POST", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
+  server.Add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
+  const auto forbidden = Guarded([](const HttpRequest&, HttpResponse&) {
     throw ParseError(ParseError::kOperationForbidden, "Permission denied: objects cannot be changed or deleted.");
   });
-  server.Put(R"(/parse/classes/.*)", forbidden);
-  server.Delete(R"(/parse/classes/.*)", forbidden);
-  server.Delete(R"(/parse/users/.*)", forbidden);
+  server.Add("PUT", R"(/parse/classes/.*)", forbidden);
+  server.Add("DELETE", R"(/parse/classes/.*)", forbidden);
+  server.Add("DELETE", R"(/parse/users/.*)", forbidden);
 }
 
-// The thin part that knows httplib: StaticFiles decides, this copies its answer out.
-void RankingServer::Impl::ServeStatic(const httplib::Request& req, httplib::Response& res) const {
-  const std::string acceptEncoding = req.get_header_value("Accept-Encoding");
-  const std::string ifNoneMatch = req.get_header_value("If-None-Match");
-  const std::string ifModifiedSince = req.get_header_value("If-Modified-Since");
+// StaticFiles decides, this copies its answer out.
+void RankingServer::Impl::ServeStatic(const HttpRequest& req, HttpResponse& res) const {
+  const std::string acceptEncoding = req.Header("Accept-Encoding");
+  const std::string ifNoneMatch = req.Header("If-None-Match");
+  const std::string ifModifiedSince = req.Header("If-Modified-Since");
   const StaticReply reply = _web->Resolve({req.method, req.target, acceptEncoding, ifNoneMatch, ifModifiedSince});
-  // httplib 0.11 cuts any answer to a Range header, whatever its status and without If-Range, and
-  // miscounts ranges past the end; files are always sent whole (the request object is ours to change).
-  const_cast<httplib::Request&>(req).ranges.clear();
   res.status = reply.status;
-  for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+  for (const auto& [name, value] : reply.headers) res.SetHeader(name, value);
   if (reply.file) {
-    res.set_content_provider(reply.length, reply.contentType,
-                             [file = reply.file](size_t offset, size_t length, httplib::DataSink& sink) {
-                               char buffer[kStreamChunk];
-                               const size_t got = file->Read(offset, buffer, std::min(length, sizeof buffer));
-                               return got > 0 && sink.write(buffer, got);
-                             });
+    res.SetSource(reply.length, reply.contentType, [file = reply.file](std::uint64_t offset, char* buffer, size_t size) {
+      return file->Read(offset, buffer, size);
+    });
   } else if (reply.status != 304) {
-    res.set_content(reply.text, reply.contentType);
+    res.SetContent(reply.text, reply.contentType);
   }
 }
 
-void RankingServer::Impl::AccessLine(const httplib::Request& req, const httplib::Response& res) {
+void RankingServer::Impl::AccessLine(const HttpRequest& req, const HttpResponse& res) {
   const auto micros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t_requestStart).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - req.startedAt).count();
   _log->Write({{"event", "request"},
               {"ip", ClientIp(req)},
               {"method", req.method},
               {"path", req.path},
               {"status", res.status},
-              {"bytes", res.content_provider_ ? res.content_length_ : res.body.size()},
+              {"bytes", res.BodyLength()},
               {"ms", static_cast<double>(micros) / 1000.0}});
 }
 
-void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::SignUp(const HttpRequest& req, HttpResponse& res) {
   Limit("signup", ClientIp(req), _config.rateLimits.signupPerIp);
   const json body = ParseBody(req);
   if (!body.contains("username") || !body["username"].is_string() || body["username"].get_ref<const std::string&>().empty()) {
@@ -429,12 +451,12 @@ void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response&
   user.createdAt = user.updatedAt = NowMs();
   if (!_store->CreateUser(user)) throw taken;
 
-  res.set_header("Location", "/parse/users/" + user.objectId);
+  res.SetHeader("Location", "/parse/users/" + user.objectId);
   SendJson(res, 201,
            {{"objectId", user.objectId}, {"createdAt", ServerDate::IsoTime(user.createdAt)}, {"sessionToken", OpenSession(user)}});
 }
 
-void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::LogIn(const HttpRequest& req, HttpResponse& res) {
   std::string username;
   std::string password;
   if (req.method == "POST") {
@@ -442,8 +464,8 @@ void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& 
     if (body.contains("username") && body["username"].is_string()) username = body["username"];
     if (body.contains("password") && body["password"].is_string()) password = body["password"];
   } else {
-    username = req.get_param_value("username");
-    password = req.get_param_value("password");
+    username = req.Param("username");
+    password = req.Param("password");
   }
   if (username.empty()) throw ParseError(ParseError::kUsernameMissing, "username is required.");
   if (password.empty()) throw ParseError(ParseError::kPasswordMissing, "password is required.");
@@ -464,20 +486,20 @@ void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& 
   SendJson(res, 200, answer);
 }
 
-void RankingServer::Impl::LogOut(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::LogOut(const HttpRequest& req, HttpResponse& res) {
   const Caller caller = RequireCaller(req, ParseError::kInvalidSessionToken, "Invalid session token");
   _store->DeleteSession(Credentials::HashToken(caller.token));
   SendJson(res, 200, json::object());
 }
 
-void RankingServer::Impl::Me(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::Me(const HttpRequest& req, HttpResponse& res) {
   const Caller caller = RequireCaller(req, ParseError::kInvalidSessionToken, "Invalid session token");
   json answer = UserJson(caller.user, true);
   answer["sessionToken"] = caller.token;
   SendJson(res, 200, answer);
 }
 
-void RankingServer::Impl::GetUser(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::GetUser(const HttpRequest& req, HttpResponse& res) {
   const std::string id = req.matches[1];
   const auto caller = OptionalCaller(req);
   const auto user = _store->FindUserById(id);
@@ -485,7 +507,7 @@ void RankingServer::Impl::GetUser(const httplib::Request& req, httplib::Response
   SendJson(res, 200, UserJson(*user, caller && caller->user.objectId == id));
 }
 
-void RankingServer::Impl::UpdateUser(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::UpdateUser(const HttpRequest& req, HttpResponse& res) {
   const std::string id = req.matches[1];
   const Caller caller = RequireCaller(req, ParseError::kSessionMissing, "Cannot modify user " + id + ".");
   if (caller.user.objectId != id) throw ParseError(ParseError::kSessionMissing, "Cannot modify user " + id + ".");
@@ -501,21 +523,21 @@ void RankingServer::Impl::UpdateUser(const httplib::Request& req, httplib::Respo
   SendJson(res, 200, {{"updatedAt", ServerDate::IsoTime(now)}});
 }
 
-void RankingServer::Impl::FindObjects(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::FindObjects(const HttpRequest& req, HttpResponse& res) {
   const std::string className = req.matches[1];
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action find on class " + className + ".");
   if (schema == &ClassSchema::Date()) EnsureToday();
   const ClassQuery query =
-      ClassQuery::Parse(*schema, req.get_param_value("where"), req.get_param_value("order"),
-                        req.get_param_value("limit"), req.get_param_value("skip"), req.get_param_value("count"));
+      ClassQuery::Parse(*schema, req.Param("where"), req.Param("order"),
+                        req.Param("limit"), req.Param("skip"), req.Param("count"));
   const std::string key = query.CacheKey();
   const std::int64_t mark = _store->ChangeMark(*schema);
   const std::int64_t age = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count();
   if (auto cached = _cache->Get(key, mark, age)) {
-    res.set_content(std::move(*cached), "application/json");
+    res.SetContent(std::move(*cached), "application/json");
     return;
   }
   json results = json::array();
@@ -524,10 +546,10 @@ void RankingServer::Impl::FindObjects(const httplib::Request& req, httplib::Resp
   if (query.count) answer["count"] = _store->Count(query);
   std::string body = answer.dump(-1, ' ', false, json::error_handler_t::replace);
   _cache->Put(key, mark, age, body);
-  res.set_content(std::move(body), "application/json");
+  res.SetContent(std::move(body), "application/json");
 }
 
-void RankingServer::Impl::GetObject(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::GetObject(const HttpRequest& req, HttpResponse& res) {
   const std::string className = req.matches[1];
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action get on class " + className + ".");
@@ -542,7 +564,7 @@ void RankingServer::Impl::GetObject(const httplib::Request& req, httplib::Respon
 }
 
 // Only "Score" takes new objects, and only a valid player's own score of today.
-void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::CreateObject(const HttpRequest& req, HttpResponse& res) {
   const std::string className = req.matches[1];
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema || !schema->clientCreates) {
@@ -576,7 +598,7 @@ void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Res
   if (!isToday && !isLateYesterday) throw ParseError(ParseError::kValidationError, "date must be the server's today.");
 
   const StoredRow row = _store->CreateScore(caller.user.username, value, *date, NowMs());
-  res.set_header("Location", "/parse/classes/Score/" + row.objectId);
+  res.SetHeader("Location", "/parse/classes/Score/" + row.objectId);
   SendJson(res, 201, {{"objectId", row.objectId}, {"createdAt", ServerDate::IsoTime(row.createdAt)}});
 }
 
