@@ -37,6 +37,9 @@ public:
       PQfinish(_conn);
       throw std::runtime_error("cannot connect to PostgreSQL: " + message);
     }
+    // Notices ("already exists, skipping" on every start) would land between the JSON lines of
+    // the access log on stderr; nothing in them needs acting on.
+    PQsetNoticeProcessor(_conn, [](void*, const char*) {}, nullptr);
   }
   ~Connection() { PQfinish(_conn); }
   Connection(const Connection&) = delete;

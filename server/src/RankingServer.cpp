@@ -2,8 +2,6 @@
 // the web build handed to StaticFiles.
 #include "RankingServer.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "AccessLog.h"
 #include "ClassQuery.h"
 #include "HttpMessage.h"
+#include "HttpServer.h"
 #include "Credentials.h"
 #include "NameRules.h"
 #include "ParseError.h"
@@ -38,11 +37,6 @@ constexpr const char* kAclKey = "ACL";  // sent by some Parse SDKs; this server 
 void SendJson(HttpResponse& res, int status, const json& body) {
   res.status = status;
   res.SetContent(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
-}
-
-void SendJson(httplib::Response& res, int status, const json& body) {
-  res.status = status;
-  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void SendError(HttpResponse& res, const ParseError& error) {
@@ -105,6 +99,7 @@ private:
 
   void Routes(HttpRouter& server);
   void Answer(HttpRequest& req, HttpResponse& res);
+  void Refuse(int status, const std::string& ip, HttpResponse& res);
   HttpHandler Guarded(HttpHandler handler);
   void SignUp(const HttpRequest& req, HttpResponse& res);
   void LogIn(const HttpRequest& req, HttpResponse& res);
@@ -126,9 +121,7 @@ private:
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<StaticFiles> _web;  // null unless a web build is served
   HttpRouter _routes;
-  std::unique_ptr<httplib::Server> _server;
-  int _listenSocket = -1;
-  std::thread _listener;
+  std::unique_ptr<HttpServer> _http;
 
   std::mutex _todayLock;
   std::string _lastToday;
@@ -152,82 +145,22 @@ int RankingServer::Impl::Start() {
   _cache = std::make_unique<ResultCache>(_store->MarksFollowCommitOrder() ? 0 : 1000);
   EnsureToday();
 
-  if (_config.tlsCert.empty()) {
-    _server = std::make_unique<httplib::Server>();
-  } else {
-    auto secure = std::make_unique<httplib::SSLServer>(_config.tlsCert.c_str(), _config.tlsKey.c_str());
-    if (!secure->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
-    _server = std::move(secure);
-  }
-  const size_t threads = static_cast<size_t>(_config.threads);
-  _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  _server->set_tcp_nodelay(true);
-  _server->set_keep_alive_max_count(1'000'000);
-  _server->set_payload_max_length(kMaxBodyBytes);
   Routes(_routes);
-  const auto answer = [this](const httplib::Request& in, httplib::Response& out) {
-    HttpRequest req;
-    req.method = in.method;
-    req.SetTarget(in.target);
-    req.headers.insert(in.headers.begin(), in.headers.end());
-    req.body = in.body;
-    req.remoteAddress = in.remote_addr;
-    // httplib 0.11 cuts any answer to a Range header; files are always sent whole.
-    const_cast<httplib::Request&>(in).ranges.clear();
-    HttpResponse res;
-    Answer(req, res);
-    out.status = res.status;
-    for (const auto& [name, value] : res.headers) {
-      if (name != "Content-Type") out.set_header(name, value);
-    }
-    const std::string type = res.headers.count("Content-Type") ? res.headers.find("Content-Type")->second : "";
-    if (res.source) {
-      out.set_content_provider(res.sourceLength, type, [read = res.source](size_t offset, size_t length, httplib::DataSink& sink) {
-        char buffer[64 * 1024];
-        const size_t got = read(offset, buffer, std::min(length, sizeof buffer));
-        return got > 0 && sink.write(buffer, got);
-      });
-    } else if (res.status != 304) {
-      out.set_content(res.body, type);
-    }
-  };
-  // The web build's answers need no body; every other one waits for it.
-  _server->set_pre_routing_handler([this, answer](const httplib::Request& in, httplib::Response& out) {
-    if (!_web || IsApiPath(in.path)) return httplib::Server::HandlerResponse::Unhandled;
-    answer(in, out);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  _server->Get(".*", answer);
-  _server->Post(".*", answer);
-  _server->Put(".*", answer);
-  _server->Delete(".*", answer);
-  _server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    SendJson(res, res.status, {{"code", res.status == 413 ? ParseError::kValidationError : ParseError::kInternalServerError},
-                               {"error", res.status == 413 ? "Request body too large." : "Bad request."}});
-  });
-  _server->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 304) res.headers.erase("Content-Length");
-  });
-  // httplib listens with a backlog of 5, which drops connections when many clients connect at
-  // once; the socket is kept here so the backlog can be raised once it listens.
-  _server->set_socket_options([this](socket_t sock) {
-    httplib::default_socket_options(sock);
-    if (_listenSocket < 0) _listenSocket = sock;
-  });
-
-  int port = 0;
-  if (_config.port == 0) {
-    port = _server->bind_to_any_port(_config.host);
-  } else {
-    port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
-  }
-  if (port <= 0) {
-    throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
-  }
-  if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
-  _listener = std::thread([this] { _server->listen_after_bind(); });
-  while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  HttpLimits limits;
+  limits.maxBodyBytes = kMaxBodyBytes;
+  limits.headerTimeout = std::chrono::milliseconds(_config.http.headerTimeoutMs);
+  limits.bodyTimeout = std::chrono::milliseconds(_config.http.bodyTimeoutMs);
+  limits.keepAliveTimeout = std::chrono::milliseconds(_config.http.keepAliveTimeoutMs);
+  limits.maxRequestsPerConnection = _config.http.maxRequestsPerConnection;
+  limits.maxConnections = _config.http.maxConnections;
+  limits.maxConnectionsPerAddress = _config.http.maxConnectionsPerIp;
+  limits.eventThreads = _config.http.eventThreads;
+  limits.workerThreads = _config.threads;
+  _http = std::make_unique<HttpServer>(
+      limits, [this](HttpRequest& req, HttpResponse& res) { Answer(req, res); },
+      [this](int status, const std::string& ip, HttpResponse& res) { Refuse(status, ip, res); }, _config.tlsCert,
+      _config.tlsKey);
+  const int port = _http->Listen(_config.host, _config.port);
 
   _dateKeeper = std::thread([this] {
     std::unique_lock lock(_stopLock);
@@ -258,9 +191,9 @@ void RankingServer::Impl::Stop() {
   }
   _stopSignal.notify_all();
   if (_dateKeeper.joinable()) _dateKeeper.join();
-  if (!_listener.joinable()) return;  // never started serving
-  _server->stop();
-  _listener.join();
+  if (!_http) return;  // never started serving
+  _http->Drain(std::chrono::milliseconds(_config.http.drainTimeoutMs));
+  _http.reset();
   _log->Write({{"event", "stopped"}});
 }
 
@@ -369,6 +302,19 @@ void RankingServer::Impl::Answer(HttpRequest& req, HttpResponse& res) {
     SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
   }
   if (_log->Enabled()) AccessLine(req, res);
+}
+
+// What the HTTP layer answers by itself, in the handlers' form.
+void RankingServer::Impl::Refuse(int status, const std::string& ip, HttpResponse& res) {
+  const char* message = status == 413   ? "Request body too large."
+                        : status == 431 ? "Request header too large."
+                        : status == 408 ? "Request timed out."
+                        : status == 503 ? "Too many connections; try again later."
+                        : status == 500 ? "Internal server error."
+                                        : "Bad request.";
+  const int code = status == 413 || status == 431 ? ParseError::kValidationError : ParseError::kInternalServerError;
+  SendJson(res, status, {{"code", code}, {"error", message}});
+  _log->Write({{"event", "refused"}, {"ip", ip}, {"status", status}});
 }
 
 void RankingServer::Impl::Routes(HttpRouter& server) {
