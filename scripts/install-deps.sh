@@ -10,7 +10,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libcairo2-dev
   fonts-mplus fonts-vlgothic
   libsqlite3-dev libpq-dev postgresql libsodium-dev libssl-dev
-  libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev
+  libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wrk curl sqlite3 imagemagick
   fonttools python3-brotli pngquant  # the web app's asset scripts, checked by the suite

@@ -37,6 +37,10 @@ constexpr size_t kPieceBytes = 64 * 1024;  // a file goes out in pieces, never r
 // arrive instead of being lost to the reset a close with unread data causes.
 constexpr auto kLingerTime = std::chrono::milliseconds(1000);
 constexpr size_t kLingerBytes = 4 * 1024 * 1024;
+// A client that just had an answer (or just connected) may have its next request on the way when
+// the drain begins: a connection quiet for longer than this is closed at once, a busier one is
+// given the rest of it.
+constexpr auto kDrainGrace = std::chrono::milliseconds(100);
 
 bool HasNoBody(int status) { return status < 200 || status == 204 || status == 304; }
 
@@ -94,14 +98,15 @@ public:
   template <class... Args>
   Session(HttpServer::Impl& server, std::string address, Args&&... streamArgs)
       : _server(server), _address(std::move(address)), _stream(std::forward<Args>(streamArgs)...),
-        _buffer(std::max<size_t>(server.limits.maxHeaderBytes, kPieceBytes)) {}
+        _buffer(std::max<size_t>(server.limits.maxHeaderBytes, kPieceBytes)), _deadline(Tcp().get_executor()),
+        _drainTimer(Tcp().get_executor()) {}
   ~Session() override { _server.Forget(this, _address); }
 
   void Start() override {
     if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
       WaitIdle();
     } else {
-      Tcp().expires_after(_server.limits.headerTimeout);
+      Arm(_server.limits.headerTimeout);
       _stream.async_handshake(net::ssl::stream_base::server, [self = Self()](beast::error_code ec) {
         if (ec) return self->Close();
         self->WaitIdle();
@@ -109,10 +114,14 @@ public:
     }
   }
 
-  // Idle connections go now; the others finish the request they have begun.
+  // Idle connections go (see kDrainGrace); the others finish the request they have begun.
   void Drain() override {
     net::post(Tcp().get_executor(), [self = Self()] {
-      if (self->_idle && !self->HasBytes()) self->Tcp().cancel();
+      if (!self->_idle) return;
+      self->_drainTimer.expires_at(self->_lastActive + kDrainGrace);
+      self->_drainTimer.async_wait([self](beast::error_code) {
+        if (self->_idle && !self->HasBytes()) self->Tcp().cancel();
+      });
     });
   }
 
@@ -124,11 +133,27 @@ private:
     return _buffer.size() > 0 || Tcp().socket().available(ec) > 0;
   }
 
+  // Beast's own time-outs close the socket, which leaves no way to answer 408; this one cancels.
+  void Arm(std::chrono::steady_clock::duration limit) {
+    _timedOut = false;
+    _deadline.expires_after(limit);
+    _deadline.async_wait([self = Self()](beast::error_code ec) {
+      if (ec) return;  // re-armed or stopped
+      self->_timedOut = true;
+      beast::error_code ignored;
+      self->Tcp().socket().cancel(ignored);
+    });
+  }
+
   void WaitIdle() {
     if (_buffer.size() > 0) return ReadHeader();
-    if (_server.draining && !HasBytes()) return Close();
+    _lastActive = std::chrono::steady_clock::now();
     _idle = true;
-    Tcp().expires_after(_server.limits.keepAliveTimeout);
+    if (_server.draining) {
+      Arm(kDrainGrace);
+    } else {
+      Arm(_server.limits.keepAliveTimeout);
+    }
     _stream.async_read_some(_buffer.prepare(kIdleReadBytes), [self = Self()](beast::error_code ec, size_t got) {
       self->_idle = false;
       if (ec) return self->Close();
@@ -141,7 +166,7 @@ private:
     _parser.emplace();
     _parser->header_limit(static_cast<std::uint32_t>(_server.limits.maxHeaderBytes));
     _parser->body_limit(_server.limits.maxBodyBytes);
-    Tcp().expires_after(_server.limits.headerTimeout);
+    Arm(_server.limits.headerTimeout);
     http::async_read_header(_stream, _buffer, *_parser, [self = Self()](beast::error_code ec, size_t) {
       if (ec) return self->Fail(ec);
       self->ReadBody();
@@ -149,7 +174,7 @@ private:
   }
 
   void ReadBody() {
-    Tcp().expires_after(_server.limits.bodyTimeout);
+    Arm(_server.limits.bodyTimeout);
     const auto& header = _parser->get();
     if (!_parser->is_done() && beast::iequals(header[http::field::expect], "100-continue")) {
       _head = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -172,7 +197,7 @@ private:
   void Fail(beast::error_code ec) {
     if (ec == http::error::header_limit) return Refuse(431);
     if (ec == http::error::body_limit) return Refuse(413);
-    if (ec == beast::error::timeout) return Refuse(408);
+    if (_timedOut) return Refuse(408);
     if (ec == http::error::end_of_stream || ec == http::error::partial_message || ec == net::error::operation_aborted ||
         ec.category() == net::error::get_system_category() || ec.category() == net::error::get_misc_category()) {
       return Close();
@@ -222,7 +247,7 @@ private:
     const bool withBody = !HasNoBody(status) && !_isHead;
     if (!HasNoBody(status)) _head += "Content-Length: " + std::to_string(_response.BodyLength()) + "\r\n";
     _head += _closeAfter ? "Connection: close\r\n\r\n" : "\r\n";
-    Tcp().expires_after(_server.limits.writeTimeout);
+    Arm(_server.limits.writeTimeout);
     if (!withBody || _response.source) {
       _sent = 0;
       net::async_write(_stream, net::buffer(_head), [self = Self(), withBody](beast::error_code ec, size_t) {
@@ -246,7 +271,7 @@ private:
     const size_t got = _response.source(_sent, _piece.data(), want);
     if (got == 0) return Close();  // the file shrank: the promised length cannot be kept
     _sent += got;
-    Tcp().expires_after(_server.limits.writeTimeout);
+    Arm(_server.limits.writeTimeout);
     net::async_write(_stream, net::buffer(_piece.data(), got), [self = Self()](beast::error_code ec, size_t) {
       if (ec) return self->Close();
       self->SendPiece();
@@ -261,7 +286,7 @@ private:
     beast::error_code ignored;
     Tcp().socket().shutdown(tcp::socket::shutdown_send, ignored);
     _lingered = 0;
-    Tcp().expires_after(kLingerTime);
+    Arm(kLingerTime);
     Linger();
   }
 
@@ -275,6 +300,8 @@ private:
   }
 
   void Close() {
+    _deadline.cancel();
+    _drainTimer.cancel();
     beast::error_code ignored;
     Tcp().socket().shutdown(tcp::socket::shutdown_both, ignored);
     Tcp().close();
@@ -290,6 +317,10 @@ private:
   std::vector<char> _piece;
   std::uint64_t _sent = 0;
   size_t _lingered = 0;
+  net::steady_timer _deadline;
+  net::steady_timer _drainTimer;
+  bool _timedOut = false;
+  std::chrono::steady_clock::time_point _lastActive = std::chrono::steady_clock::now();
   int _served = 0;
   bool _idle = false;
   bool _keepAlive = true;
