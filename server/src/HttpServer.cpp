@@ -1,4 +1,4 @@
-// HttpServer: connections as small state machines on Asio strands — wait idle, read the header,
+// HttpServer: connections as small state machines on single-threaded Asio loops — wait idle, read the header,
 // read the body, hand the request to a worker, write the answer — each step under its own
 // deadline, with Beast's parser enforcing the size limits as the bytes arrive.
 #include "HttpServer.h"
@@ -59,6 +59,12 @@ public:
       : limits(limits), handler(std::move(handler)), refusal(std::move(refusal)),
         workers(static_cast<size_t>(std::max(1, limits.workerThreads))) {}
 
+  static std::vector<std::unique_ptr<net::io_context>> MakeLoops(int count) {
+    std::vector<std::unique_ptr<net::io_context>> made;
+    for (int i = 0; i < std::max(1, count); ++i) made.push_back(std::make_unique<net::io_context>(1));
+    return made;
+  }
+  net::io_context& NextLoop() { return *loops[nextLoop++ % loops.size()]; }
   void Accept();
   void Admit(tcp::socket socket);
   void Forget(SessionBase* session, const std::string& address);
@@ -82,9 +88,12 @@ public:
 
   // Declared after what sessions touch when they go: the context destroys the last of them.
   std::optional<net::ssl::context> tls;
-  net::io_context events;
-  std::optional<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
-  tcp::acceptor acceptor{net::make_strand(events)};
+  // One loop per event thread, each run by that thread alone: a connection lives on one loop and
+  // needs no locking, and the loops share nothing that they would contend for.
+  std::vector<std::unique_ptr<net::io_context>> loops = MakeLoops(limits.eventThreads);
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+  size_t nextLoop = 0;  // touched by the acceptor's loop only
+  tcp::acceptor acceptor{*loops.front()};
   net::steady_timer acceptPause{acceptor.get_executor()};
   net::thread_pool workers;
   std::vector<std::thread> eventThreads;
@@ -331,7 +340,7 @@ private:
 }  // namespace
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(net::make_strand(events), [this](beast::error_code ec, tcp::socket socket) {
+  acceptor.async_accept(NextLoop(), [this](beast::error_code ec, tcp::socket socket) {
     if (!acceptor.is_open()) return;
     if (!ec) {
       Admit(std::move(socket));
@@ -408,7 +417,7 @@ HttpServer::~HttpServer() { Drain(std::chrono::seconds(10)); }
 int HttpServer::Listen(const std::string& host, int port) {
   Impl& impl = *_impl;
   try {
-    tcp::resolver resolver(impl.events);
+    tcp::resolver resolver(impl.acceptor.get_executor());
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service);
     const tcp::endpoint endpoint = found.begin()->endpoint();
     impl.acceptor.open(endpoint.protocol());
@@ -419,10 +428,10 @@ int HttpServer::Listen(const std::string& host, int port) {
     throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   }
   const int bound = impl.acceptor.local_endpoint().port();
-  impl.keepRunning.emplace(impl.events.get_executor());
   net::post(impl.acceptor.get_executor(), [&impl] { impl.Accept(); });
-  for (int i = 0; i < std::max(1, impl.limits.eventThreads); ++i) {
-    impl.eventThreads.emplace_back([&impl] { impl.events.run(); });
+  for (auto& loop : impl.loops) {
+    impl.keepRunning.push_back(net::make_work_guard(*loop));
+    impl.eventThreads.emplace_back([&loop = *loop] { loop.run(); });
   }
   return bound;
 }
@@ -436,7 +445,7 @@ void HttpServer::Drain(std::chrono::milliseconds grace) {
     beast::error_code ec;
     impl.acceptor.non_blocking(true, ec);
     for (;;) {
-      tcp::socket socket(net::make_strand(impl.events));
+      tcp::socket socket(impl.NextLoop());
       impl.acceptor.accept(socket, ec);
       if (ec) break;
       impl.Admit(std::move(socket));
@@ -458,8 +467,8 @@ session->Drain();
     std::unique_lock guard(impl.lock);
     impl.closed.wait_for(guard, grace, [&impl] { return impl.open == 0; });
   }
-  impl.keepRunning.reset();
-  impl.events.stop();
+  impl.keepRunning.clear();
+  for (auto& loop : impl.loops) loop->stop();
   for (auto& thread : impl.eventThreads) thread.join();
   impl.workers.join();
 }
