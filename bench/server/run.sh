@@ -66,7 +66,6 @@ threads = 16
 # The hostile clients all come from 127.0.0.1: let them in, to measure what they cost once held.
 max_connections_per_ip = 100000
 max_connections = 100000
-event_threads = ${EVENT_THREADS:-2}
 [rate_limits]
 signup_per_ip = 0
 login_per_ip = 0
@@ -140,6 +139,7 @@ start_hostile() {
 }
 stop_hostile() {
   HELD=$(grep '^holding' "$WORK/hostile.out" | tail -1)
+  HELD_RSS=$(awk '/VmRSS/ {printf "%d MB", $2 / 1024}' "/proc/$SERVER_PID/status")
   kill "$HOSTILE_PID"; wait "$HOSTILE_PID" 2>/dev/null || true; HOSTILE_PID=""
 }
 share() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.0f%%", 100 * a / b; else print "-" }'; }
@@ -173,7 +173,8 @@ report() {  # store label, db ms week, db ms today
   printf '  %-22s %12s %10s %10s %12s %9s | %12s %10s %10s %7s\n' "score creation" "${post[@]}" "" "" "${hpost[@]}" \
     "$(share "${hpost[0]}" "${post[0]}")"
   printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "weekly, while writing" "${mixed[0]}" "${mixed[1]}" "${mixed[2]}" "$2" "$(ratio "${mixed[1]}" "$2")"
-  echo "  hostile: $HOSTILE_IDLE idle keep-alive connections and $HOSTILE_SLOW slow-body clients held (at the end: ${HELD:-?});"
+  echo "  hostile: $HOSTILE_IDLE idle keep-alive connections and $HOSTILE_SLOW slow-body clients held (at the end: ${HELD:-?};"
+  echo "   server RSS then ${HELD_RSS:-?})"
   echo "   share = hostile requests/s as a part of the unloaded ones"
   echo "  (targets: weekly >= 20000 requests/s with p99 <= 5ms unloaded, p99 <= 10ms and share >= 50% hostile;"
   echo "   score creation >= 2000/s; database = the store's own execution time of the same reads without HTTP,"

@@ -24,7 +24,7 @@ struct HttpLimits {
   int maxRequestsPerConnection = 1000;
   int maxConnections = 20'000;
   int maxConnectionsPerAddress = 512;
-  int eventThreads = 2;
+  int eventThreads = 4;
   int workerThreads = 16;
 };
 

@@ -35,7 +35,7 @@ struct ServerConfig {
     int maxRequestsPerConnection = 1000;
     int maxConnections = 20'000;
     int maxConnectionsPerIp = 512;
-    int eventThreads = 2;
+    int eventThreads = 4;
     int drainTimeoutMs = 10'000;  // on SIGTERM, the longest wait for answers already begun
   };
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -17,7 +18,14 @@ namespace {
 
 using nlohmann::json;
 
+// scripts/install-deps.sh installs PostgreSQL; without it there is no database to share.
+#define SKIP_WITHOUT_POSTGRES()                                                                 \
+  if (!std::filesystem::exists("/usr/lib/postgresql/15/bin/initdb")) {                          \
+    GTEST_SKIP() << "PostgreSQL 15 is not installed (scripts/install-deps.sh installs it)"; \
+  }
+
 TEST(PostgresInstances, DrainUnderLoadLosesNoRequest) {
+  SKIP_WITHOUT_POSTGRES();
   const std::string db = PostgresCluster::Shared().NewDatabase();
   ServerProcess draining(db, ServerProcess::TestSettings());
   ServerProcess staying(db, ServerProcess::TestSettings());
@@ -70,6 +78,7 @@ TEST(PostgresInstances, DrainUnderLoadLosesNoRequest) {
 
 // Every start after the first finds the schema in place; the log on stderr stays JSON lines only.
 TEST(PostgresInstances, StderrHoldsOnlyJsonLines) {
+  SKIP_WITHOUT_POSTGRES();
   const std::string db = PostgresCluster::Shared().NewDatabase();
   ServerProcess first(db, ServerProcess::TestSettings());
   // The environment outranks the settings file, which names a log file.
