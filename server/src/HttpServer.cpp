@@ -229,6 +229,7 @@ private:
     request.body = std::move(message.body());
     request.remoteAddress = _address;
     _keepAlive = message.keep_alive();
+    _isHttp10 = message.version() == 10;
     _isHead = message.method() == http::verb::head;
     _parser.reset();
     net::post(_server.workers, [self = Self(), request = std::move(request)]() mutable {
@@ -255,7 +256,8 @@ private:
     }
     const bool withBody = !HasNoBody(status) && !_isHead;
     if (!HasNoBody(status)) _head += "Content-Length: " + std::to_string(_response.BodyLength()) + "\r\n";
-    _head += _closeAfter ? "Connection: close\r\n\r\n" : "\r\n";
+    // HTTP/1.0 keeps a connection only when the answer says so too.
+    _head += _closeAfter ? "Connection: close\r\n\r\n" : _isHttp10 ? "Connection: keep-alive\r\n\r\n" : "\r\n";
     Arm(_server.limits.writeTimeout);
     if (!withBody || _response.source) {
       _sent = 0;
@@ -334,6 +336,7 @@ private:
   bool _idle = false;
   bool _keepAlive = true;
   bool _isHead = false;
+  bool _isHttp10 = false;
   bool _closeAfter = false;
 };
 
