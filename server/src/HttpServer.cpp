@@ -107,7 +107,7 @@ public:
   template <class... Args>
   Session(HttpServer::Impl& server, std::string address, Args&&... streamArgs)
       : _server(server), _address(std::move(address)), _stream(std::forward<Args>(streamArgs)...),
-        _buffer(std::max<size_t>(server.limits.maxHeaderBytes, kPieceBytes)), _deadline(Tcp().get_executor()),
+        _buffer(server.limits.maxHeaderBytes + kIdleReadBytes), _deadline(Tcp().get_executor()),
         _drainTimer(Tcp().get_executor()) {}
   ~Session() override { _server.Forget(this, _address); }
 
@@ -321,7 +321,7 @@ private:
   HttpServer::Impl& _server;
   const std::string _address;
   Stream _stream;
-  beast::flat_buffer _buffer;
+  beast::flat_buffer _buffer;  // big enough for a whole header; bodies pass through it
   std::optional<http::request_parser<http::string_body>> _parser;
   HttpResponse _response;
   std::string _head;
