@@ -128,8 +128,8 @@ public:
     net::post(Tcp().get_executor(), [self = Self()] {
       if (!self->_idle) return;
       self->_drainTimer.expires_at(self->_lastActive + kDrainGrace);
-      self->_drainTimer.async_wait([self](beast::error_code) {
-        if (self->_idle && !self->HasBytes()) self->Tcp().cancel();
+      self->_drainTimer.async_wait([self](beast::error_code ec) {
+        if (!ec && self->_idle && !self->HasBytes()) self->Tcp().cancel();
       });
     });
   }
