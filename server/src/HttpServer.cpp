@@ -185,6 +185,9 @@ private:
   void ReadBody() {
     Arm(_server.limits.bodyTimeout);
     const auto& header = _parser->get();
+    // A body framed by anything but chunked cannot be delimited: proxies and this server would
+    // disagree on where it ends.
+    if (header.count(http::field::transfer_encoding) > 0 && !_parser->chunked()) return Refuse(400);
     if (!_parser->is_done() && beast::iequals(header[http::field::expect], "100-continue")) {
       _head = "HTTP/1.1 100 Continue\r\n\r\n";
       net::async_write(_stream, net::buffer(_head), [self = Self()](beast::error_code ec, size_t) {
