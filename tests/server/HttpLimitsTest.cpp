@@ -131,6 +131,26 @@ TEST_F(HttpLimits, OversizedRequestsAreRefusedBeforeTheyArrive) {
   EXPECT_EQ(_server->Api().Get("/parse/health").status, 200);
 }
 
+TEST_F(HttpLimits, BodiesOfUnclearLengthAreRefused) {
+  const int port = Start("");
+  const std::string post = "POST /parse/users HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Parse-Application-Id: ringwash\r\n";
+  struct Case {
+    const char* what;
+    std::string request;
+  } cases[] = {
+      {"a transfer coding other than chunked", post + "Transfer-Encoding: gzip\r\n\r\nabc"},
+      {"two different lengths", post + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabcde"},
+      {"a chunk size that is no number", post + "Transfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n"},
+      {"a negative length", post + "Content-Length: -1\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    const int fd = Connect(port);
+    ASSERT_TRUE(SendAll(fd, c.request)) << c.what;
+    EXPECT_EQ(ReadReply(fd).status, 400) << c.what;
+  }
+  EXPECT_EQ(_server->Api().Get("/parse/health").status, 200);
+}
+
 TEST_F(HttpLimits, ConnectionsAreCappedPerAddressAndOverall) {
   const int port = Start("max_connections_per_ip = 3\nmax_connections = 5\n");
   std::vector<int> first;
