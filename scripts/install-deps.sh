@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev libpq-dev postgresql libsodium-dev libssl-dev
   libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  wrk curl sqlite3 imagemagick
+  wrk curl sqlite3 imagemagick openssl
   fonttools python3-brotli pngquant  # the web app's asset scripts, checked by the suite
 )
 
