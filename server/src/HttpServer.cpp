@@ -1,6 +1,6 @@
-// HttpServer: connections as small state machines on single-threaded Asio loops — wait idle, read the header,
-// read the body, hand the request to a worker, write the answer — each step under its own
-// deadline, with Beast's parser enforcing the size limits as the bytes arrive.
+// HttpServer: connections as small state machines on single-threaded Asio loops — wait idle,
+// read the header, read the body, hand the request to a worker, write the answer — each step
+// under its own deadline, with Beast's parser enforcing the size limits as the bytes arrive.
 #include "HttpServer.h"
 
 #include <utility>  // before Asio, whose coroutine header needs std::exchange
