@@ -24,7 +24,10 @@ target_link_libraries(rw_gl INTERFACE PkgConfig::EPOXY)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # the game's ranking client
+# The server's HTTP layer: Boost.Beast and Asio (header-only in 1.74), TLS through OpenSSL.
+find_package(Boost 1.74 REQUIRED)
+find_package(OpenSSL REQUIRED)
 
 if(RINGWASH_TESTS)
   find_package(GTest REQUIRED)

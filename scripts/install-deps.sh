@@ -10,9 +10,9 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libcairo2-dev
   fonts-mplus fonts-vlgothic
   libsqlite3-dev libpq-dev postgresql libsodium-dev libssl-dev
-  libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev
+  libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  wrk curl sqlite3 imagemagick
+  wrk curl sqlite3 imagemagick openssl
   fonttools python3-brotli pngquant  # the web app's asset scripts, checked by the suite
   nodejs npm  # the Parse JavaScript SDK test of the server, and the web app's tests
 )

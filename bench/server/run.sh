@@ -2,9 +2,11 @@
 # Prints the ranking server's figures on loopback: 1,000,000 scores over 90 days (stored in the
 # order they would arrive, oldest day first), then wrk at 16 connections on the weekly and today's
 # top-100 queries and on durable score creation, beside the database's own time for the same
-# reads. SQLite and PostgreSQL (a private cluster, removed afterwards).
+# reads, and the same again under hostile load (HOSTILE_IDLE idle keep-alive connections and
+# HOSTILE_SLOW clients sending a body a byte a second, held by bench/server/hostile.py) side by side.
+# SQLite and PostgreSQL (a private cluster, removed afterwards).
 # Usage: bench/server/run.sh [sqlite|postgres|both]
-# Needs build/bin/ringwash-server, and wrk, curl, sqlite3 and psql (scripts/install-deps.sh).
+# Needs build/bin/ringwash-server, and wrk, curl, sqlite3, psql and python3 (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -13,6 +15,10 @@ SCORES=${SCORES:-1000000}
 DAYS=90
 DURATION=${DURATION:-8s}
 CONNECTIONS=16
+HOSTILE_IDLE=${HOSTILE_IDLE:-10000}
+HOSTILE_SLOW=${HOSTILE_SLOW:-500}
+# Every held connection is a descriptor here and in the server.
+ulimit -n "$(ulimit -Hn)"
 BIN=build/bin/ringwash-server
 PGBIN=/usr/lib/postgresql/15/bin
 [ -x "$BIN" ] || { echo "build the server first: cmake --build --preset release --target ringwash-server" >&2; exit 1; }
@@ -20,10 +26,12 @@ command -v wrk >/dev/null || { echo "wrk is missing (scripts/install-deps.sh)" >
 
 WORK=$(mktemp -d /tmp/rw-bench-XXXXXX)
 SERVER_PID=""
+HOSTILE_PID=""
 PG_DATA=""
 AS_PG=""
 [ "$(id -u)" -eq 0 ] && AS_PG="runuser -u postgres --"
 cleanup() {
+  [ -n "$HOSTILE_PID" ] && kill "$HOSTILE_PID" 2>/dev/null && wait "$HOSTILE_PID" 2>/dev/null || true
   [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null || true
   [ -n "$PG_DATA" ] && $AS_PG $PGBIN/pg_ctl -D "$PG_DATA" -m fast -w stop >/dev/null 2>&1 || true
   rm -rf "$WORK"
@@ -53,7 +61,11 @@ TODAY_PATH="/parse/classes/Score?order=-score&limit=100&where=$(urlencode "{\"da
 start_server() {  # db
   cat >"$WORK/server.toml" <<TOML
 access_log = "off"
-threads = 64
+threads = 16
+[http]
+# The hostile clients all come from 127.0.0.1: let them in, to measure what they cost once held.
+max_connections_per_ip = 100000
+max_connections = 100000
 [rate_limits]
 signup_per_ip = 0
 login_per_ip = 0
@@ -117,8 +129,23 @@ day_queries() {  # day texts...
 to_ms() { awk -v t="$1" 'BEGIN { v = t + 0; if (t ~ /us$/) v /= 1000; else if (t ~ /[0-9]s$/ && t !~ /ms$/) v *= 1000; printf "%.3f", v }'; }
 ratio() { awk -v a="$(to_ms "$1")" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
+# Starts the hostile clients and waits until they are all held.
+start_hostile() {
+  python3 bench/server/hostile.py "${URL##*:}" --idle "$HOSTILE_IDLE" --slow "$HOSTILE_SLOW" --seconds 600 \
+    >"$WORK/hostile.out" 2>&1 &
+  HOSTILE_PID=$!
+  for _ in $(seq 600); do grep -q '^held' "$WORK/hostile.out" && return; sleep 0.1; done
+  echo "the hostile clients were not all held: $(tail -2 "$WORK/hostile.out")" >&2
+}
+stop_hostile() {
+  HELD=$(grep '^holding' "$WORK/hostile.out" | tail -1)
+  HELD_RSS=$(awk '/VmRSS/ {printf "%d MB", $2 / 1024}' "/proc/$SERVER_PID/status")
+  kill "$HOSTILE_PID"; wait "$HOSTILE_PID" 2>/dev/null || true; HOSTILE_PID=""
+}
+share() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.0f%%", 100 * a / b; else print "-" }'; }
+
 report() {  # store label, db ms week, db ms today
-  local week today post mixed
+  local week today post mixed hweek htoday hpost
   sign_up
   week=($(wrk_get "$WEEK_PATH"))
   today=($(wrk_get "$TODAY_PATH"))
@@ -129,16 +156,30 @@ report() {  # store label, db ms week, db ms today
   sleep 1
   mixed=($(wrk_get "$WEEK_PATH"))
   wait $writer
+  start_hostile
+  hweek=($(wrk_get "$WEEK_PATH"))
+  htoday=($(wrk_get "$TODAY_PATH"))
+  hpost=($(wrk_post_scores $CONNECTIONS))
+  stop_hostile
   printf '\n%s (%s scores over %s days, %s connections, %s per run)\n' "$1" "$SCORES" "$DAYS" "$CONNECTIONS" "$DURATION"
-  printf '  %-22s %12s %10s %10s %12s %9s\n' "" "requests/s" "p50" "p99" "database" "p50/db"
-  printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "weekly top 100" "${week[0]}" "${week[1]}" "${week[2]}" "$2" "$(ratio "${week[1]}" "$2")"
-  printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "today's top 100" "${today[0]}" "${today[1]}" "${today[2]}" "$3" "$(ratio "${today[1]}" "$3")"
-  printf '  %-22s %12s %10s %10s\n' "score creation" "${post[0]}" "${post[1]}" "${post[2]}"
+  printf '  %-22s %12s %10s %10s %12s %9s | %12s %10s %10s %7s\n' "" "requests/s" "p50" "p99" "database" "p50/db" \
+    "hostile r/s" "p50" "p99" "share"
+  row() {  # label, unloaded triple..., db ms, hostile triple...
+    printf '  %-22s %12s %10s %10s %10.3fms %9s | %12s %10s %10s %7s\n' "$1" "$2" "$3" "$4" "$5" "$(ratio "$3" "$5")" \
+      "$6" "$7" "$8" "$(share "$6" "$2")"
+  }
+  row "weekly top 100" "${week[@]}" "$2" "${hweek[@]}"
+  row "today's top 100" "${today[@]}" "$3" "${htoday[@]}"
+  printf '  %-22s %12s %10s %10s %12s %9s | %12s %10s %10s %7s\n' "score creation" "${post[@]}" "" "" "${hpost[@]}" \
+    "$(share "${hpost[0]}" "${post[0]}")"
   printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "weekly, while writing" "${mixed[0]}" "${mixed[1]}" "${mixed[2]}" "$2" "$(ratio "${mixed[1]}" "$2")"
-  echo "  (targets: weekly >= 20000 requests/s with p99 <= 5ms; score creation >= 2000/s;"
-  echo "   database = the store's own execution time of the same reads without HTTP, and p50/db the"
-  echo "   server's latency as a multiple of it (below 1 where answers come from the server's cache);"
-  echo "   'while writing' reads with 2 connections posting scores, so most answers miss the cache)"
+  echo "  hostile: $HOSTILE_IDLE idle keep-alive connections and $HOSTILE_SLOW slow-body clients held (at the end: ${HELD:-?};"
+  echo "   server RSS then ${HELD_RSS:-?})"
+  echo "   share = hostile requests/s as a part of the unloaded ones"
+  echo "  (targets: weekly >= 20000 requests/s with p99 <= 5ms unloaded, p99 <= 10ms and share >= 50% hostile;"
+  echo "   score creation >= 2000/s; database = the store's own execution time of the same reads without HTTP,"
+  echo "   and p50/db the server's latency as a multiple of it (below 1 where answers come from the server's"
+  echo "   cache); 'while writing' reads with 2 connections posting scores, so most answers miss the cache)"
 }
 
 bench_sqlite() {

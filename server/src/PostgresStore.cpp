@@ -45,6 +45,9 @@ public:
       PQfinish(_conn);
       throw std::runtime_error("cannot connect to PostgreSQL: " + message);
     }
+    // Notices ("already exists, skipping" on every start) would land between the JSON lines of
+    // the access log on stderr; nothing in them needs acting on.
+    PQsetNoticeProcessor(_conn, [](void*, const char*) {}, nullptr);
     if (queryTimeoutMs > 0) Exec("SET statement_timeout = " + std::to_string(queryTimeoutMs));
   }
   ~Connection() { PQfinish(_conn); }

@@ -2,11 +2,8 @@
 // the web build handed to StaticFiles.
 #include "RankingServer.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
-#include <regex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +11,8 @@
 #include "AccessLog.h"
 #include "ClassQuery.h"
 #include "CorsPolicy.h"
+#include "HttpMessage.h"
+#include "HttpServer.h"
 #include "Credentials.h"
 #include "names/NameRules.h"
 #include "ParseBatch.h"
@@ -30,7 +29,6 @@ namespace rw {
 namespace {
 
 using nlohmann::json;
-using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
 constexpr size_t kMaxBodyBytes = 16 * 1024;
 constexpr size_t kMaxPasswordBytes = 256;
@@ -38,20 +36,17 @@ constexpr size_t kMaxFieldBytes = 256;
 constexpr std::int64_t kMinScore = 1;
 constexpr std::int64_t kMaxScore = 1'000'000'000;
 constexpr const char* kAclKey = "ACL";  // sent by some Parse SDKs; this server has fixed permissions
-constexpr size_t kStreamChunk = 64 * 1024;  // a big file goes out in pieces, never read whole
 
-thread_local std::chrono::steady_clock::time_point t_requestStart;
-
-void SendJson(httplib::Response& res, int status, const json& body) {
+void SendJson(HttpResponse& res, int status, const json& body) {
   res.status = status;
-  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  res.SetContent(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
-void SendError(httplib::Response& res, const ParseError& error) {
+void SendError(HttpResponse& res, const ParseError& error) {
   SendJson(res, error.HttpStatus(), {{"code", error.Code()}, {"error", error.what()}});
 }
 
-json ParseBody(const httplib::Request& req) {
+json ParseBody(const HttpRequest& req) {
   json body = json::parse(req.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) throw ParseError(ParseError::kInvalidJson, "invalid JSON");
   return body;
@@ -85,11 +80,6 @@ private:
     UserRecord user;
     std::string token;
   };
-  struct ApiRoute {
-    std::string method;
-    std::regex pattern;
-    Handler handler;
-  };
 
   std::int64_t NowSeconds() const {
     if (_config.fakeTime) return *_config.fakeTime;
@@ -101,44 +91,44 @@ private:
         .count();
   }
 
-  std::string ClientIp(const httplib::Request& req) const;
+  std::string ClientIp(const HttpRequest& req) const;
   void Limit(const char* action, const std::string& who, int perMinute);
   void EnsureToday();
-  std::optional<Caller> OptionalCaller(const httplib::Request& req);
-  Caller RequireCaller(const httplib::Request& req, int missingCode, const std::string& missingMessage);
+  std::optional<Caller> OptionalCaller(const HttpRequest& req);
+  Caller RequireCaller(const HttpRequest& req, int missingCode, const std::string& missingMessage);
   std::string OpenSession(const UserRecord& user);
   json UserJson(const UserRecord& user, bool withPrivateFields) const;
   json CheckedUserFields(const json& body, json fields, bool isSignUp) const;
 
-  void Routes(httplib::Server& server);
-  Handler Guarded(Handler handler);
-  void Dispatch(const httplib::Request& req, httplib::Response& res);
-  void Route(httplib::Request& req, httplib::Response& res);
-  void Batch(const httplib::Request& req, httplib::Response& res);
-  void SignUp(const httplib::Request& req, httplib::Response& res);
-  void LogIn(const httplib::Request& req, httplib::Response& res);
-  void LogOut(const httplib::Request& req, httplib::Response& res);
-  void Me(const httplib::Request& req, httplib::Response& res);
-  void GetUser(const httplib::Request& req, httplib::Response& res);
-  void UpdateUser(const httplib::Request& req, httplib::Response& res);
-  void FindObjects(const httplib::Request& req, httplib::Response& res);
-  void GetObject(const httplib::Request& req, httplib::Response& res);
-  void CreateObject(const httplib::Request& req, httplib::Response& res);
-  void ServeStatic(const httplib::Request& req, httplib::Response& res) const;
-  void AccessLine(const httplib::Request& req, const httplib::Response& res);
+  void Routes(HttpRouter& server);
+  void Answer(HttpRequest& req, HttpResponse& res);
+  void Refuse(int status, const std::string& ip, HttpResponse& res);
+  HttpHandler Guarded(HttpHandler handler);
+  void Dispatch(HttpRequest& req, HttpResponse& res);
+  void Route(HttpRequest& req, HttpResponse& res);
+  void Batch(const HttpRequest& req, HttpResponse& res);
+  void SignUp(const HttpRequest& req, HttpResponse& res);
+  void LogIn(const HttpRequest& req, HttpResponse& res);
+  void LogOut(const HttpRequest& req, HttpResponse& res);
+  void Me(const HttpRequest& req, HttpResponse& res);
+  void GetUser(const HttpRequest& req, HttpResponse& res);
+  void UpdateUser(const HttpRequest& req, HttpResponse& res);
+  void FindObjects(const HttpRequest& req, HttpResponse& res);
+  void GetObject(const HttpRequest& req, HttpResponse& res);
+  void CreateObject(const HttpRequest& req, HttpResponse& res);
+  void ServeStatic(const HttpRequest& req, HttpResponse& res) const;
+  void AccessLine(const HttpRequest& req, const HttpResponse& res);
 
   ServerConfig _config;
   CorsPolicy _cors;
-  std::vector<ApiRoute> _routes;  // in order: the first match answers
   std::optional<ServerDate> _date;   // made by Start, which reports bad settings
   std::unique_ptr<AccessLog> _log;
   RateLimiter _limiter;
   std::unique_ptr<RankingStore> _store;
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<StaticFiles> _web;  // null unless a web build is served
-  std::unique_ptr<httplib::Server> _server;
-  int _listenSocket = -1;
-  std::thread _listener;
+  HttpRouter _routes;
+  std::unique_ptr<HttpServer> _http;
 
   std::mutex _todayLock;
   std::string _lastToday;
@@ -162,38 +152,22 @@ int RankingServer::Impl::Start() {
   _cache = std::make_unique<ResultCache>(_store->MarksFollowCommitOrder() ? 0 : 1000);
   EnsureToday();
 
-  if (_config.tlsCert.empty()) {
-    _server = std::make_unique<httplib::Server>();
-  } else {
-    auto secure = std::make_unique<httplib::SSLServer>(_config.tlsCert.c_str(), _config.tlsKey.c_str());
-    if (!secure->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
-    _server = std::move(secure);
-  }
-  const size_t threads = static_cast<size_t>(_config.threads);
-  _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  _server->set_tcp_nodelay(true);
-  _server->set_keep_alive_max_count(1'000'000);
-  _server->set_payload_max_length(kMaxBodyBytes);
-  Routes(*_server);
-  // httplib listens with a backlog of 5, which drops connections when many clients connect at
-  // once; the socket is kept here so the backlog can be raised once it listens.
-  _server->set_socket_options([this](socket_t sock) {
-    httplib::default_socket_options(sock);
-    if (_listenSocket < 0) _listenSocket = sock;
-  });
-
-  int port = 0;
-  if (_config.port == 0) {
-    port = _server->bind_to_any_port(_config.host);
-  } else {
-    port = _server->bind_to_port(_config.host, _config.port) ? _config.port : -1;
-  }
-  if (port <= 0) {
-    throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
-  }
-  if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
-  _listener = std::thread([this] { _server->listen_after_bind(); });
-  while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Routes(_routes);
+  HttpLimits limits;
+  limits.maxBodyBytes = kMaxBodyBytes;
+  limits.headerTimeout = std::chrono::milliseconds(_config.http.headerTimeoutMs);
+  limits.bodyTimeout = std::chrono::milliseconds(_config.http.bodyTimeoutMs);
+  limits.keepAliveTimeout = std::chrono::milliseconds(_config.http.keepAliveTimeoutMs);
+  limits.maxRequestsPerConnection = _config.http.maxRequestsPerConnection;
+  limits.maxConnections = _config.http.maxConnections;
+  limits.maxConnectionsPerAddress = _config.http.maxConnectionsPerIp;
+  limits.eventThreads = _config.http.eventThreads;
+  limits.workerThreads = _config.threads;
+  _http = std::make_unique<HttpServer>(
+      limits, [this](HttpRequest& req, HttpResponse& res) { Answer(req, res); },
+      [this](int status, const std::string& ip, HttpResponse& res) { Refuse(status, ip, res); }, _config.tlsCert,
+      _config.tlsKey);
+  const int port = _http->Listen(_config.host, _config.port);
 
   _dateKeeper = std::thread([this] {
     std::unique_lock lock(_stopLock);
@@ -224,22 +198,22 @@ void RankingServer::Impl::Stop() {
   }
   _stopSignal.notify_all();
   if (_dateKeeper.joinable()) _dateKeeper.join();
-  if (!_listener.joinable()) return;  // never started serving
-  _server->stop();
-  _listener.join();
+  if (!_http) return;  // never started serving
+  _http->Drain(std::chrono::milliseconds(_config.http.drainTimeoutMs));
+  _http.reset();
   _log->Write({{"event", "stopped"}});
 }
 
-std::string RankingServer::Impl::ClientIp(const httplib::Request& req) const {
-  if (_config.trustForwardedFor && req.has_header("X-Forwarded-For")) {
+std::string RankingServer::Impl::ClientIp(const HttpRequest& req) const {
+  if (_config.trustForwardedFor && req.HasHeader("X-Forwarded-For")) {
     // The proxy appends the address it saw; earlier entries are the client's own claims.
-    std::string chain = req.get_header_value("X-Forwarded-For");
+    std::string chain = req.Header("X-Forwarded-For");
     const size_t comma = chain.rfind(',');
     std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
     last.erase(0, last.find_first_not_of(' '));
     if (!last.empty()) return last;
   }
-  return req.remote_addr;
+  return req.remoteAddress;
 }
 
 void RankingServer::Impl::Limit(const char* action, const std::string& who, int perMinute) {
@@ -259,9 +233,9 @@ void RankingServer::Impl::EnsureToday() {
   _lastToday = moment.today;
 }
 
-std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const httplib::Request& req) {
-  if (!req.has_header("X-Parse-Session-Token")) return std::nullopt;
-  const std::string token = req.get_header_value("X-Parse-Session-Token");
+std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(const HttpRequest& req) {
+  if (!req.HasHeader("X-Parse-Session-Token")) return std::nullopt;
+  const std::string token = req.Header("X-Parse-Session-Token");
   const auto session = _store->FindSession(Credentials::HashToken(token));
   if (!session || session->expiresAt <= NowMs()) {
     throw ParseError(ParseError::kInvalidSessionToken, "Invalid session token");
@@ -271,7 +245,7 @@ std::optional<RankingServer::Impl::Caller> RankingServer::Impl::OptionalCaller(c
   return Caller{std::move(*user), token};
 }
 
-RankingServer::Impl::Caller RankingServer::Impl::RequireCaller(const httplib::Request& req, int missingCode,
+RankingServer::Impl::Caller RankingServer::Impl::RequireCaller(const HttpRequest& req, int missingCode,
                                                                const std::string& missingMessage) {
   auto caller = OptionalCaller(req);
   if (!caller) throw ParseError(missingCode, missingMessage);
@@ -313,8 +287,8 @@ json RankingServer::Impl::CheckedUserFields(const json& body, json fields, bool 
   return fields;
 }
 
-Handler RankingServer::Impl::Guarded(Handler handler) {
-  return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+HttpHandler RankingServer::Impl::Guarded(HttpHandler handler) {
+  return [this, handler = std::move(handler)](const HttpRequest& req, HttpResponse& res) {
     try {
       handler(req, res);
     } catch (const ParseError& error) {
@@ -329,176 +303,142 @@ Handler RankingServer::Impl::Guarded(Handler handler) {
   };
 }
 
-void RankingServer::Impl::Routes(httplib::Server& server) {
-  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    t_requestStart = std::chrono::steady_clock::now();
-    if (_web && !IsApiPath(req.path)) {
-      ServeStatic(req, res);
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!IsApiPath(req.path)) {
-      SendJson(res, 403, {{"error", "unauthorized"}});
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (req.method == "OPTIONS") {  // a browser's preflight: the CORS headers say it all
-      res.status = 200;
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 413) {
-      SendJson(res, 413, {{"code", ParseError::kValidationError}, {"error", "Request body too large."}});
-    } else if (res.status == 404) {
-      SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
+// Every request comes here: the web build, then the API with its CORS headers.
+void RankingServer::Impl::Answer(HttpRequest& req, HttpResponse& res) {
+  if (_web && !IsApiPath(req.path)) {
+    ServeStatic(req, res);
+  } else if (!IsApiPath(req.path)) {
+    SendJson(res, 403, {{"error", "unauthorized"}});
+  } else {
+    if (req.method == "OPTIONS") {
+      res.status = 200;  // a browser's preflight: the CORS headers say it all
     } else {
-      SendJson(res, res.status, {{"code", ParseError::kInternalServerError}, {"error", "Bad request."}});
+      Dispatch(req, res);
     }
-  });
-  // httplib gives every answer without a body "Content-Length: 0", which for a 304 would claim an
-  // empty file, and makes some clients wait for a body that never comes.
-  server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (res.status == 304) res.headers.erase("Content-Length");
-    if (IsApiPath(req.path)) {
-      for (const auto& [name, value] : _cors.For(req.get_header_value("Origin"))) res.set_header(name, value);
-    }
-  });
-  if (_log->Enabled()) {
-    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { AccessLine(req, res); });
+    for (const auto& [name, value] : _cors.For(req.Header("Origin"))) res.SetHeader(name, value);
   }
+  if (_log->Enabled()) AccessLine(req, res);
+}
 
-  const auto add = [this](const char* method, const char* pattern, Handler handler) {
-    _routes.push_back({method, std::regex(pattern), std::move(handler)});
-  };
+// What the HTTP layer answers by itself, in the handlers' form.
+void RankingServer::Impl::Refuse(int status, const std::string& ip, HttpResponse& res) {
+  const char* message = status == 413   ? "Request body too large."
+                        : status == 431 ? "Request header too large."
+                        : status == 408 ? "Request timed out."
+                        : status == 503 ? "Too many connections; try again later."
+                        : status == 500 ? "Internal server error."
+                                        : "Bad request.";
+  const int code = status == 413 || status == 431 ? ParseError::kValidationError : ParseError::kInternalServerError;
+  SendJson(res, status, {{"code", code}, {"error", message}});
+  _log->Write({{"event", "refused"}, {"ip", ip}, {"status", status}});
+}
+
+void RankingServer::Impl::Routes(HttpRouter& server) {
   const auto bind = [this](auto method) { return Guarded([this, method](auto& req, auto& res) { (this->*method)(req, res); }); };
-  add("GET", "/parse/health", [](const httplib::Request&, httplib::Response& res) { SendJson(res, 200, {{"status", "ok"}}); });
-  add("POST", "/parse/users", bind(&Impl::SignUp));
-  add("GET", "/parse/users/me", bind(&Impl::Me));
-  add("GET", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
-  add("PUT", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
+  server.Add("GET", "/parse/health", [](const HttpRequest&, HttpResponse& res) { SendJson(res, 200, {{"status", "ok"}}); });
+  server.Add("POST", "/parse/users", bind(&Impl::SignUp));
+  server.Add("GET", "/parse/users/me", bind(&Impl::Me));
+  server.Add("GET", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::GetUser));
+  server.Add("PUT", R"(/parse/users/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
   // The SDKs save and fetch a user through its class, as Parse allows.
-  add("POST", "/parse/classes/_User", bind(&Impl::SignUp));
-  add("GET", R"(/parse/classes/_User/([A-Za-z0-9]+))", bind(&Impl::GetUser));
-  add("PUT", R"(/parse/classes/_User/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
-  add("GET", "/parse/login", bind(&Impl::LogIn));
-  add("POST", "/parse/login", bind(&Impl::LogIn));
-  add("POST", "/parse/logout", bind(&Impl::LogOut));
-  add("POST", "/parse/batch", bind(&Impl::Batch));
-  add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
-  add("POST", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
-  add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
-  const auto forbidden = Guarded([](const httplib::Request&, httplib::Response&) {
+  server.Add("POST", "/parse/classes/_User", bind(&Impl::SignUp));
+  server.Add("GET", R"(/parse/classes/_User/([A-Za-z0-9]+))", bind(&Impl::GetUser));
+  server.Add("PUT", R"(/parse/classes/_User/([A-Za-z0-9]+))", bind(&Impl::UpdateUser));
+  server.Add("GET", "/parse/login", bind(&Impl::LogIn));
+  server.Add("POST", "/parse/login", bind(&Impl::LogIn));
+  server.Add("POST", "/parse/logout", bind(&Impl::LogOut));
+  server.Add("POST", "/parse/batch", bind(&Impl::Batch));
+  server.Add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
+  server.Add("POST", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
+  server.Add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
+  const auto forbidden = Guarded([](const HttpRequest&, HttpResponse&) {
     throw ParseError(ParseError::kOperationForbidden, "Permission denied: objects cannot be changed or deleted.");
   });
-  add("PUT", R"(/parse/classes/.*)", forbidden);
-  add("DELETE", R"(/parse/classes/.*)", forbidden);
-  add("DELETE", R"(/parse/users/.*)", forbidden);
-
-  // httplib only reads the body; the routes above are ours, so a batch and an envelope reach them too.
-  const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); };
-  const char* api = R"(/parse(/.*)?)";
-  server.Get(api, dispatch);
-  server.Post(api, dispatch);
-  server.Put(api, dispatch);
-  server.Delete(api, dispatch);
+  server.Add("PUT", R"(/parse/classes/.*)", forbidden);
+  server.Add("DELETE", R"(/parse/classes/.*)", forbidden);
+  server.Add("DELETE", R"(/parse/users/.*)", forbidden);
 }
 
 // A Parse JavaScript SDK call arrives as a POST envelope; it is routed as the request it stands for.
-void RankingServer::Impl::Dispatch(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::Dispatch(HttpRequest& req, HttpResponse& res) {
   std::optional<ParseCall> call;
   try {
-    call = ParseEnvelope::Decode(req.method, req.has_header("X-Parse-Application-Id"), req.body);
+    call = ParseEnvelope::Decode(req.method, req.HasHeader("X-Parse-Application-Id"), req.body);
   } catch (const ParseError& error) {
     SendError(res, error);
     return;
   }
-  if (!call) {
-    Route(const_cast<httplib::Request&>(req), res);  // httplib's own request, ours to match on
-    return;
+  if (call) {
+    req.method = call->method;
+    req.body = std::move(call->body);
+    for (const auto& [name, value] : call->headers) {
+      req.headers.erase(name);
+      req.headers.emplace(name, value);
+    }
+    for (const auto& [name, value] : call->params) {
+      req.params.erase(name);
+      req.params.emplace(name, value);
+    }
   }
-  httplib::Request decoded = req;
-  decoded.method = call->method;
-  decoded.body = std::move(call->body);
-  for (const auto& [name, value] : call->headers) {
-    decoded.headers.erase(name);
-    decoded.headers.emplace(name, value);
-  }
-  for (const auto& [name, value] : call->params) {
-    decoded.params.erase(name);
-    decoded.params.emplace(name, value);
-  }
-  Route(decoded, res);
+  Route(req, res);
 }
 
-void RankingServer::Impl::Route(httplib::Request& req, httplib::Response& res) {
-  if (req.path != "/parse/health" && !Credentials::SameText(req.get_header_value("X-Parse-Application-Id"), _config.appId)) {
+void RankingServer::Impl::Route(HttpRequest& req, HttpResponse& res) {
+  if (req.path != "/parse/health" && !Credentials::SameText(req.Header("X-Parse-Application-Id"), _config.appId)) {
     SendJson(res, 403, {{"error", "unauthorized"}});
-    return;
+  } else if (!_routes.Dispatch(req, res)) {
+    SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
   }
-  const std::string method = req.method == "HEAD" ? "GET" : req.method;
-  for (const auto& route : _routes) {
-    if (route.method != method || !std::regex_match(req.path, req.matches, route.pattern)) continue;
-    route.handler(req, res);
-    if (res.status == -1) res.status = 200;
-    return;
-  }
-  SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
 }
 
 // Each request of the batch is routed like one of its own, with the batch's headers and address.
-void RankingServer::Impl::Batch(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::Batch(const HttpRequest& req, HttpResponse& res) {
   const json results = ParseBatch::Run(req.body, [&](const ParseBatch::Request& request) {
-    httplib::Request one;
+    HttpRequest one;
     one.method = request.method;
+    one.target = request.path;
     one.path = request.path;
     one.body = request.body;
     one.headers = req.headers;
-    one.remote_addr = req.remote_addr;
+    one.remoteAddress = req.remoteAddress;
     for (const auto& [name, value] : request.params) one.params.emplace(name, value);
-    httplib::Response answer;
+    HttpResponse answer;
     Route(one, answer);
     return ParseBatch::Reply{answer.status, answer.body};
   });
   SendJson(res, 200, results);
 }
 
-// The thin part that knows httplib: StaticFiles decides, this copies its answer out.
-void RankingServer::Impl::ServeStatic(const httplib::Request& req, httplib::Response& res) const {
-  const std::string acceptEncoding = req.get_header_value("Accept-Encoding");
-  const std::string ifNoneMatch = req.get_header_value("If-None-Match");
-  const std::string ifModifiedSince = req.get_header_value("If-Modified-Since");
+// StaticFiles decides, this copies its answer out.
+void RankingServer::Impl::ServeStatic(const HttpRequest& req, HttpResponse& res) const {
+  const std::string acceptEncoding = req.Header("Accept-Encoding");
+  const std::string ifNoneMatch = req.Header("If-None-Match");
+  const std::string ifModifiedSince = req.Header("If-Modified-Since");
   const StaticReply reply = _web->Resolve({req.method, req.target, acceptEncoding, ifNoneMatch, ifModifiedSince});
-  // httplib 0.11 cuts any answer to a Range header, whatever its status and without If-Range, and
-  // miscounts ranges past the end; files are always sent whole (the request object is ours to change).
-  const_cast<httplib::Request&>(req).ranges.clear();
   res.status = reply.status;
-  for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+  for (const auto& [name, value] : reply.headers) res.SetHeader(name, value);
   if (reply.file) {
-    res.set_content_provider(reply.length, reply.contentType,
-                             [file = reply.file](size_t offset, size_t length, httplib::DataSink& sink) {
-                               char buffer[kStreamChunk];
-                               const size_t got = file->Read(offset, buffer, std::min(length, sizeof buffer));
-                               return got > 0 && sink.write(buffer, got);
-                             });
+    res.SetSource(reply.length, reply.contentType, [file = reply.file](std::uint64_t offset, char* buffer, size_t size) {
+      return file->Read(offset, buffer, size);
+    });
   } else if (reply.status != 304) {
-    res.set_content(reply.text, reply.contentType);
+    res.SetContent(reply.text, reply.contentType);
   }
 }
 
-void RankingServer::Impl::AccessLine(const httplib::Request& req, const httplib::Response& res) {
+void RankingServer::Impl::AccessLine(const HttpRequest& req, const HttpResponse& res) {
   const auto micros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t_requestStart).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - req.startedAt).count();
   _log->Write({{"event", "request"},
               {"ip", ClientIp(req)},
               {"method", req.method},
               {"path", req.path},
               {"status", res.status},
-              {"bytes", res.content_provider_ ? res.content_length_ : res.body.size()},
+              {"bytes", res.BodyLength()},
               {"ms", static_cast<double>(micros) / 1000.0}});
 }
 
-void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::SignUp(const HttpRequest& req, HttpResponse& res) {
   Limit("signup", ClientIp(req), _config.rateLimits.signupPerIp);
   const json body = ParseBody(req);
   if (!body.contains("username") || !body["username"].is_string() || body["username"].get_ref<const std::string&>().empty()) {
@@ -532,12 +472,12 @@ void RankingServer::Impl::SignUp(const httplib::Request& req, httplib::Response&
   user.createdAt = user.updatedAt = NowMs();
   if (!_store->CreateUser(user)) throw taken;
 
-  res.set_header("Location", "/parse/users/" + user.objectId);
+  res.SetHeader("Location", "/parse/users/" + user.objectId);
   SendJson(res, 201,
            {{"objectId", user.objectId}, {"createdAt", ServerDate::IsoTime(user.createdAt)}, {"sessionToken", OpenSession(user)}});
 }
 
-void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::LogIn(const HttpRequest& req, HttpResponse& res) {
   std::string username;
   std::string password;
   if (req.method == "POST") {
@@ -545,8 +485,8 @@ void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& 
     if (body.contains("username") && body["username"].is_string()) username = body["username"];
     if (body.contains("password") && body["password"].is_string()) password = body["password"];
   } else {
-    username = req.get_param_value("username");
-    password = req.get_param_value("password");
+    username = req.Param("username");
+    password = req.Param("password");
   }
   if (username.empty()) throw ParseError(ParseError::kUsernameMissing, "username is required.");
   if (password.empty()) throw ParseError(ParseError::kPasswordMissing, "password is required.");
@@ -578,20 +518,20 @@ void RankingServer::Impl::LogIn(const httplib::Request& req, httplib::Response& 
   SendJson(res, 200, answer);
 }
 
-void RankingServer::Impl::LogOut(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::LogOut(const HttpRequest& req, HttpResponse& res) {
   const Caller caller = RequireCaller(req, ParseError::kInvalidSessionToken, "Invalid session token");
   _store->DeleteSession(Credentials::HashToken(caller.token));
   SendJson(res, 200, json::object());
 }
 
-void RankingServer::Impl::Me(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::Me(const HttpRequest& req, HttpResponse& res) {
   const Caller caller = RequireCaller(req, ParseError::kInvalidSessionToken, "Invalid session token");
   json answer = UserJson(caller.user, true);
   answer["sessionToken"] = caller.token;
   SendJson(res, 200, answer);
 }
 
-void RankingServer::Impl::GetUser(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::GetUser(const HttpRequest& req, HttpResponse& res) {
   const std::string id = req.matches[1];
   const auto caller = OptionalCaller(req);
   const auto user = _store->FindUserById(id);
@@ -599,7 +539,7 @@ void RankingServer::Impl::GetUser(const httplib::Request& req, httplib::Response
   SendJson(res, 200, UserJson(*user, caller && caller->user.objectId == id));
 }
 
-void RankingServer::Impl::UpdateUser(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::UpdateUser(const HttpRequest& req, HttpResponse& res) {
   const std::string id = req.matches[1];
   const Caller caller = RequireCaller(req, ParseError::kSessionMissing, "Cannot modify user " + id + ".");
   if (caller.user.objectId != id) throw ParseError(ParseError::kSessionMissing, "Cannot modify user " + id + ".");
@@ -615,21 +555,21 @@ void RankingServer::Impl::UpdateUser(const httplib::Request& req, httplib::Respo
   SendJson(res, 200, {{"updatedAt", ServerDate::IsoTime(now)}});
 }
 
-void RankingServer::Impl::FindObjects(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::FindObjects(const HttpRequest& req, HttpResponse& res) {
   const std::string className = req.matches[1];
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action find on class " + className + ".");
   if (schema == &ClassSchema::Date()) EnsureToday();
   const ClassQuery query =
-      ClassQuery::Parse(*schema, req.get_param_value("where"), req.get_param_value("order"),
-                        req.get_param_value("limit"), req.get_param_value("skip"), req.get_param_value("count"));
+      ClassQuery::Parse(*schema, req.Param("where"), req.Param("order"),
+                        req.Param("limit"), req.Param("skip"), req.Param("count"));
   const std::string key = query.CacheKey();
   const std::int64_t mark = _store->ChangeMark(*schema);
   const std::int64_t age = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count();
   if (auto cached = _cache->Get(key, mark, age)) {
-    res.set_content(std::move(*cached), "application/json");
+    res.SetContent(std::move(*cached), "application/json");
     return;
   }
   json results = json::array();
@@ -638,10 +578,10 @@ void RankingServer::Impl::FindObjects(const httplib::Request& req, httplib::Resp
   if (query.count) answer["count"] = _store->Count(query);
   std::string body = answer.dump(-1, ' ', false, json::error_handler_t::replace);
   _cache->Put(key, mark, age, body);
-  res.set_content(std::move(body), "application/json");
+  res.SetContent(std::move(body), "application/json");
 }
 
-void RankingServer::Impl::GetObject(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::GetObject(const HttpRequest& req, HttpResponse& res) {
   const std::string className = req.matches[1];
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action get on class " + className + ".");
@@ -656,7 +596,7 @@ void RankingServer::Impl::GetObject(const httplib::Request& req, httplib::Respon
 }
 
 // Only "Score" takes new objects, and only a valid player's own score of today.
-void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Response& res) {
+void RankingServer::Impl::CreateObject(const HttpRequest& req, HttpResponse& res) {
   const std::string className = req.matches[1];
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema || !schema->clientCreates) {
@@ -690,7 +630,7 @@ void RankingServer::Impl::CreateObject(const httplib::Request& req, httplib::Res
   if (!isToday && !isLateYesterday) throw ParseError(ParseError::kValidationError, "date must be the server's today.");
 
   const StoredRow row = _store->CreateScore(caller.user.username, value, *date, NowMs());
-  res.set_header("Location", "/parse/classes/Score/" + row.objectId);
+  res.SetHeader("Location", "/parse/classes/Score/" + row.objectId);
   SendJson(res, 201, {{"objectId", row.objectId}, {"createdAt", ServerDate::IsoTime(row.createdAt)}});
 }
 

@@ -19,7 +19,8 @@ public:
   // port (useful with port 0). Throws std::runtime_error when a setting, the store or the
   // address fails.
   int Start();
-  // Stops accepting; requests in flight finish before it returns.
+  // Drains: stops accepting, answers every request already begun (with "Connection: close"),
+  // closes idle connections, and returns when they are all gone (or http.drain_timeout_ms passed).
   void Stop();
 
 private:

@@ -144,6 +144,15 @@ void ServerConfig::LoadFile(const std::string& path) {
   number(limits["login_per_user"], "rate_limits.login_per_user", rateLimits.loginPerUser);
   number(limits["score_per_ip"], "rate_limits.score_per_ip", rateLimits.scorePerIp);
   number(limits["score_per_user"], "rate_limits.score_per_user", rateLimits.scorePerUser);
+  const auto bounds = table["http"];
+  number(bounds["header_timeout_ms"], "http.header_timeout_ms", http.headerTimeoutMs);
+  number(bounds["body_timeout_ms"], "http.body_timeout_ms", http.bodyTimeoutMs);
+  number(bounds["keep_alive_timeout_ms"], "http.keep_alive_timeout_ms", http.keepAliveTimeoutMs);
+  number(bounds["max_requests_per_connection"], "http.max_requests_per_connection", http.maxRequestsPerConnection);
+  number(bounds["max_connections"], "http.max_connections", http.maxConnections);
+  number(bounds["max_connections_per_ip"], "http.max_connections_per_ip", http.maxConnectionsPerIp);
+  number(bounds["event_threads"], "http.event_threads", http.eventThreads);
+  number(bounds["drain_timeout_ms"], "http.drain_timeout_ms", http.drainTimeoutMs);
   CheckZone(timezone);
 }
 
@@ -210,6 +219,10 @@ std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* 
   }
   if (config.appId.empty()) throw ConfigError("the application id must not be empty");
   if (config.threads < 1) throw ConfigError("threads must be at least 1");
+  if (config.http.eventThreads < 1) throw ConfigError("http.event_threads must be at least 1");
+  if (config.http.maxConnections < 1 || config.http.maxConnectionsPerIp < 1 || config.http.maxRequestsPerConnection < 1) {
+    throw ConfigError("http.max_connections, max_connections_per_ip and max_requests_per_connection must be at least 1");
+  }
   if (config.tlsCert.empty() != config.tlsKey.empty()) throw ConfigError("TLS needs both tls_cert and tls_key");
   return config;
 }
@@ -219,7 +232,7 @@ std::string ServerConfig::Usage() {
          "  --listen HOST:PORT   address to serve (default 127.0.0.1:8642; port 0 = any free port)\n"
          "  --db URL             sqlite:PATH (default sqlite:./ringwash-ranking.db) or postgresql://...\n"
          "  --app-id ID          the application id clients must send (default \"ringwash\")\n"
-         "  --threads N          worker threads (default 64)\n"
+         "  --threads N          worker threads that run requests (default 16)\n"
          "  --timezone ZONE      zone of the server's date: UTC, +09:00 or Asia/Tokyo (default UTC)\n"
          "  --web DIR            also serve the game's web build from DIR at / (the API stays at /parse)\n"
          "  --config FILE        TOML settings file (see docs/server.md)\n"

@@ -27,11 +27,23 @@ struct ServerConfig {
     int scorePerUser = 30;
   };
 
+  // The HTTP layer's bounds on what one client may hold ([http] in the settings file).
+  struct HttpSettings {
+    int headerTimeoutMs = 10'000;  // absolute, from the first byte of a request to its last header line
+    int bodyTimeoutMs = 10'000;    // absolute, from the header to the body's last byte
+    int keepAliveTimeoutMs = 5'000;
+    int maxRequestsPerConnection = 1000;
+    int maxConnections = 20'000;
+    int maxConnectionsPerIp = 512;
+    int eventThreads = 4;
+    int drainTimeoutMs = 10'000;  // on SIGTERM, the longest wait for answers already begun
+  };
+
   std::string host = "127.0.0.1";
   int port = 8642;  // 0 asks for any free port
   std::string db = "sqlite:./ringwash-ranking.db";
   std::string appId = "ringwash";
-  int threads = 64;  // each open keep-alive connection holds one while it waits
+  int threads = 16;  // workers that run the handlers; connections hold none
   std::string timezone = "UTC";
   std::int64_t sessionLifetimeSeconds = 365LL * 24 * 3600;
   int dateGraceSeconds = 600;
@@ -45,6 +57,7 @@ struct ServerConfig {
   std::vector<std::string> userFields = {"LoginNums"};
   std::vector<std::string> allowOrigins = {"*"};  // pages of other origins that may call /parse (CORS)
   RateLimits rateLimits;
+  HttpSettings http;
   std::optional<std::int64_t> fakeTime;  // a standing clock (unix seconds), for test suites only
 
   // Applies a TOML file; throws ConfigError naming the file and the problem.

@@ -37,6 +37,7 @@ void EmbeddedRankingServer::Install() {
     config.db = "sqlite:" + database.string();
     config.appId = appId;
     config.threads = 4;
+    config.http.eventThreads = 1;
     config.accessLog = "off";
     try {
       auto server = std::make_unique<RankingServer>(std::move(config));

@@ -2,10 +2,7 @@
 // cache headers and revalidation, paths that try to leave the folder, methods, start-up checks.
 #include "StaticFiles.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,87 +12,13 @@
 #include <random>
 #include <sstream>
 
+#include "RawHttp.h"
 #include "ServerProcess.h"
 
 namespace rw::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RawReply {
-  int status = 0;
-  std::map<std::string, std::string> headers;  // names in lower case
-  std::string body;
-
-  std::string Header(const std::string& name) const {
-    const auto found = headers.find(name);
-    return found == headers.end() ? "" : found->second;
-  }
-  bool Has(const std::string& name) const { return headers.count(name) > 0; }
-};
-
-// receiveBuffer > 0 shrinks the client's socket buffer, so that a big answer stalls in the server.
-int Connect(int port, int receiveBuffer = 0) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval timeout{30, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::string RequestText(const std::string& method, const std::string& target, const std::vector<std::string>& headers,
-                        const std::string& body = "") {
-  std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-  for (const auto& header : headers) text += header + "\r\n";
-  if (!body.empty()) text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-  return text + "\r\n" + body;
-}
-
-// Reads the whole answer of a connection that the server closes after it.
-RawReply ReadReply(int fd) {
-  std::string text;
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
-  close(fd);
-  RawReply reply;
-  const size_t end = text.find("\r\n\r\n");
-  if (end == std::string::npos || text.size() < 12) return reply;
-  reply.status = std::stoi(text.substr(9, 3));
-  reply.body = text.substr(end + 4);
-  size_t line = text.find("\r\n") + 2;
-  while (line < end) {
-    const size_t next = text.find("\r\n", line);
-    const std::string header = text.substr(line, next - line);
-    const size_t colon = header.find(':');
-    std::string name = header.substr(0, colon);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const size_t value = std::min(header.find_first_not_of(' ', colon + 1), header.size());
-    reply.headers[name] = header.substr(value);
-    line = next + 2;
-  }
-  return reply;
-}
-
-// The request goes out byte for byte as given, so paths are not cleaned up on the way.
-RawReply Send(int port, const std::string& method, const std::string& target,
-              const std::vector<std::string>& headers = {}, const std::string& body = "") {
-  const int fd = Connect(port);
-  if (fd < 0) return {};
-  const std::string text = RequestText(method, target, headers, body);
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    close(fd);
-    return {};
-  }
-  return ReadReply(fd);
-}
 
 std::string Bytes(size_t size, unsigned seed) {
   std::mt19937 random(seed);

@@ -1,0 +1,57 @@
+// HttpServer: the ranking server's HTTP/1.1 front end on Boost.Beast and Asio. A few event threads
+// own every connection (reading, deadlines, caps, writing); handlers run on a separate worker pool,
+// so no client, however slow or idle, holds a thread.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "HttpMessage.h"
+
+namespace rw {
+
+struct HttpLimits {
+  size_t maxHeaderBytes = 16 * 1024;  // request line and header lines together; 431 beyond
+  size_t maxBodyBytes = 16 * 1024;    // after any chunked framing; 413 beyond
+  // Each is absolute: it runs from its start to its end, and no byte that trickles in restarts it.
+  std::chrono::milliseconds headerTimeout{10'000};     // from the first byte of a request to its last header line
+  std::chrono::milliseconds bodyTimeout{10'000};       // from the header to the last byte of the body
+  std::chrono::milliseconds keepAliveTimeout{5'000};   // idle between requests, and before the first
+  std::chrono::milliseconds writeTimeout{30'000};      // for each piece of an answer the client must take
+  int maxRequestsPerConnection = 1000;
+  int maxConnections = 20'000;
+  int maxConnectionsPerAddress = 512;
+  int eventThreads = 4;
+  int workerThreads = 16;
+};
+
+// Answers one request (on a worker thread); may change the request, which is its own copy.
+using HttpAnswer = std::function<void(HttpRequest& request, HttpResponse& response)>;
+// What the server answers on its own, without a handler: 400, 408, 413, 431, 503.
+using HttpRefusal = std::function<void(int status, const std::string& remoteAddress, HttpResponse& response)>;
+
+class HttpServer {
+public:
+  // `tlsCert`/`tlsKey` (PEM files) switch to HTTPS; throws std::runtime_error when they don't load.
+  HttpServer(HttpLimits limits, HttpAnswer answer, HttpRefusal refusal, const std::string& tlsCert = "",
+             const std::string& tlsKey = "");
+  ~HttpServer();  // drains first
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds (port 0 takes any free one) and starts serving; returns the port. Throws on failure.
+  int Listen(const std::string& host, int port);
+  // Stops accepting, closes idle connections, answers every request already begun with
+  // "Connection: close", and returns when all connections are gone or `grace` ran out.
+  void Drain(std::chrono::milliseconds grace);
+
+  class Impl;  // public so the connections, also in HttpServer.cpp, can reach it
+
+private:
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace rw
