@@ -40,7 +40,15 @@ class ScreenLayoutTest : public PlayFieldTest {
     });
     return found;
   }
-  static Rect RectOf(SceneObject* o) { return o ? o->GetComponent<UiRect>()->CanvasRect() : Rect{}; }
+  // The canvas rect of the object at that path; a failure (and an empty rect) when there is none.
+  Rect RectAt(const std::string& path) {
+    SceneObject* o = Named(path);
+    if (!o) {
+      ADD_FAILURE() << "no " << path;
+      return {};
+    }
+    return o->GetComponent<UiRect>()->CanvasRect();
+  }
   static bool Inside(const Rect& in, const Rect& out) {
     return in.x >= out.x && in.Right() <= out.Right() && in.y >= out.y && in.Top() <= out.Top();
   }
@@ -51,32 +59,25 @@ class ScreenLayoutTest : public PlayFieldTest {
 
 TEST_F(ScreenLayoutTest, OfferCloseButtonSitsInsideItsCard) {
   Load("stage", 2, 1, false);
-  SceneObject* card = Named("LevelUI/ContinueUI/LuckyAdsUI/Card");
-  SceneObject* close = Named("LevelUI/ContinueUI/LuckyAdsUI/Card/LuckyAdsClose");
-  ASSERT_NE(card, nullptr);
-  ASSERT_NE(close, nullptr);
-  EXPECT_TRUE(Inside(RectOf(close), RectOf(card)));
-  EXPECT_FALSE(Overlap(RectOf(close), RectOf(Named("LevelUI/ContinueUI/LuckyAdsUI/Card/Ribbon"))));
+  const std::string card = "LevelUI/ContinueUI/LuckyAdsUI/Card";
+  const Rect close = RectAt(card + "/LuckyAdsClose");
+  EXPECT_TRUE(Inside(close, RectAt(card)));
+  EXPECT_FALSE(Overlap(close, RectAt(card + "/Ribbon")));
 }
 
 TEST_F(ScreenLayoutTest, ChallengeBoardsNextButtonLeavesTheStageCaptionClear) {
   Load("challenge", 0, 1, false);
-  SceneObject* next = Named("LevelUI/ChallengeResult/RankingNext");
-  SceneObject* caption = Named("LevelUI/StageText");
-  ASSERT_NE(next, nullptr);
-  ASSERT_NE(caption, nullptr);
-  EXPECT_FALSE(Overlap(RectOf(next), RectOf(caption)));
+  const Rect next = RectAt("LevelUI/ChallengeResult/RankingNext");
+  EXPECT_FALSE(Overlap(next, RectAt("LevelUI/StageText")));
   // Nor the board it sits under.
-  SceneObject* board = Named("LevelUI/ChallengeResult/RankingGroupUI");
-  ASSERT_NE(board, nullptr);
-  EXPECT_FALSE(Overlap(RectOf(next), RectOf(board)));
+  EXPECT_FALSE(Overlap(next, RectAt("LevelUI/ChallengeResult/RankingGroupUI")));
 }
 
 TEST_F(ScreenLayoutTest, PauseMenusBackdropTakesTheTapsOnThePauseButton) {
   Load("stage");
   SceneObject* button = Named("LevelUI/SettingButtonUI");
   ASSERT_NE(button, nullptr);
-  const Vec2 centre = RectOf(button).Center();
+  const Vec2 centre = button->GetComponent<UiRect>()->CanvasRect().Center();
   UiGraphic* before = UiInput::Raycast(centre);
   ASSERT_NE(before, nullptr);
   bool onButton = false;

@@ -14,17 +14,6 @@
 namespace rw::test {
 namespace {
 
-std::string Probes(int from, int to, int step) {
-  std::string s;
-  for (int f = from; f < to; f += step) s += "[[probe]]\nframe = " + std::to_string(f) + "\n";
-  return s;
-}
-
-std::string Touch(int frame, const char* phase, float x) {
-  return "[[touch]]\nframe = " + std::to_string(frame) + "\nphase = \"" + phase + "\"\nx = " + std::to_string(x) +
-         "\ny = 0.45\n";
-}
-
 // Probes of the play field once play has started.
 std::vector<nlohmann::json> PlayProbes(const RunResult& r) {
   std::vector<nlohmann::json> out;
@@ -62,7 +51,7 @@ TEST(FeelRunTest, ChallengeScoreShownReachesEachGainWithinASecondAndEndsOnTheSco
   std::string s;
   for (const Press& p : kPlayerPresses) {
     const float x = p.side == R ? 0.75f : 0.25f;
-    s += Touch(p.began, "began", x) + Touch(p.began + p.held, "ended", x);
+    s += Touch(p.began, x, 0.45f, p.held);
   }
   const int frames = 11000;
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "5", "--frames",
@@ -87,8 +76,8 @@ TEST(FeelRunTest, ChallengeScoreShownReachesEachGainWithinASecondAndEndsOnTheSco
 TEST(FeelRunTest, StageClearFollowsTheClearScoreWithinASecond) {
   const std::string dir = TempDir("feel-stage-clear");
   // Stage 1 - 1 (three tutorial pages, no bullets), played to its clear by a finger held down.
-  std::string s = Touch(500, "began", 0.75f);
-  for (int f = 70; f < 200; f += 10) s += "[[tap]]\nframe = " + std::to_string(f) + "\ntarget = \"TutorialNext\"\n";
+  std::string s = TouchAt(500, "began", 0.75f, 0.45f);
+  for (int f = 70; f < 200; f += 10) s += Tap(f, "TutorialNext");
   const int frames = 13000;
   s += Probes(200, frames, 3);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "0", "--frames",
@@ -130,7 +119,7 @@ TEST(FeelRunTest, ADashHeldIntoAnInfectionDoesNotComeBackWithoutTheFinger) {
     a.push_back(WriteFile(dir, name, script));
     return a;
   };
-  const RunResult held = RunGame(withScript("held.toml", Touch(press, "began", 0.75f) + probes));
+  const RunResult held = RunGame(withScript("held.toml", TouchAt(press, "began", 0.75f, 0.45f) + probes));
   ASSERT_EQ(held.exitCode, 0) << held.stdoutText.substr(0, 2000);
   // An infection during which the loop restarts (the fraction wraps) while the dash was on.
   const std::vector<Step> steps = Steps(held);
@@ -144,7 +133,8 @@ TEST(FeelRunTest, ADashHeldIntoAnInfectionDoesNotComeBackWithoutTheFinger) {
 
   // The same run, but the finger lifts during that infection: once it is over, no dash.
   const RunResult lifted =
-      RunGame(withScript("lifted.toml", Touch(press, "began", 0.75f) + Touch(infectedAt + 10, "ended", 0.75f) + probes));
+      RunGame(withScript("lifted.toml", TouchAt(press, "began", 0.75f, 0.45f) +
+                                             TouchAt(infectedAt + 10, "ended", 0.75f, 0.45f) + probes));
   ASSERT_EQ(lifted.exitCode, 0) << lifted.stdoutText.substr(0, 2000);
   bool sawInfection = false;
   int dashedAt = -1;
@@ -169,7 +159,7 @@ TEST(FeelRunTest, TheBackgroundVisiblyBreathes) {
   // Six seconds of play, past one whole breath, the background's scale every ten frames.
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "1", "--frames",
                                "700", "--events", "--save-dir", dir, "--script",
-                               WriteFile(dir, "run.toml", "[[transforms]]\nframe = 300\nuntil = 660\nevery = 10\n")});
+                               WriteFile(dir, "run.toml", Dumps(300, 660, 10))});
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
   float lo = 1e9f, hi = 0;
   for (const auto& t : r.Of("transforms"))

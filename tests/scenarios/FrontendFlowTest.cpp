@@ -17,11 +17,11 @@ namespace rw::test {
 namespace {
 
 // Positions are 0..1 of the window, y down, at the centres of the controls on the 1080x1920 canvas.
-struct Tap {
+struct Press {
   int frame;
   float x, y;
 };
-constexpr Tap kTitle{20, 0.5f, 0.5f};
+constexpr Press kTitle{20, 0.5f, 0.5f};
 constexpr float kEnglishY = 0.588f, kConfirmY = 0.729f;
 constexpr float kMenuButtonY[] = {0.49f, 0.62f, 0.75f};
 constexpr float kNoticeOkY = 0.573f;
@@ -31,19 +31,17 @@ constexpr float kTabX[] = {0.18f, 0.39f, 0.61f, 0.82f};  // month, week, today, 
 constexpr float kTabY = 0.256f;
 constexpr float kLeaveY = 0.932f;
 
-std::string Script(const std::vector<Tap>& taps, const std::vector<int>& probes = {}) {
+std::string Script(const std::vector<Press>& presses, const std::vector<int>& probes = {}) {
   std::string s;
-  for (const Tap& t : taps)
-    for (const char* phase : {"began", "ended"})
-      s += "[[touch]]\nframe = " + std::to_string(t.frame + (phase[0] == 'e' ? 2 : 0)) + "\nphase = \"" + phase +
-           "\"\nx = " + std::to_string(t.x) + "\ny = " + std::to_string(t.y) + "\n";
-  for (int frame : probes) s += "[[probe]]\nframe = " + std::to_string(frame) + "\n";
+  for (const Press& p : presses) s += Touch(p.frame, p.x, p.y, 2);
+  for (int frame : probes) s += Probe(frame);
   return s;
 }
 
-RunResult RunWithTaps(const std::string& dir, const std::vector<Tap>& taps, int frames, std::vector<int> probes = {}) {
+RunResult RunWithTaps(const std::string& dir, const std::vector<Press>& presses, int frames,
+                      std::vector<int> probes = {}) {
   if (probes.empty()) probes.push_back(frames - 1);
-  const std::string script = WriteFile(dir, "flow.toml", Script(taps, probes));
+  const std::string script = WriteFile(dir, "flow.toml", Script(presses, probes));
   return RunGame({"--headless", "--frames", std::to_string(frames), "--events", "--save-dir", dir, "--script", script});
 }
 
@@ -53,9 +51,12 @@ std::vector<std::string> Scenes(const RunResult& r) {
   return names;
 }
 
-void SaveRegisteredPlayer(const std::string& dir) {
+// A save with the ranking name "Mika" and the language chosen (1 is English).
+void SaveRegisteredPlayer(const std::string& dir, int language = 0, int openedStageIdx = 0) {
   SaveSystem save(dir);
   save.SetUserName("Mika");
+  save.CurrentSaveData()._language = language;
+  save.CurrentSaveData()._openedStageIdx = openedStageIdx;
   save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
   ASSERT_TRUE(save.SaveCurrentData());
 }
@@ -123,8 +124,7 @@ TEST(FrontendFlowTest, AnAdvertAtAChallengeStartShowsOverTheCoverAndMoreStartTap
   std::string script = Script({kTitle, {170, 0.5f, kMenuButtonY[1]}, {230, 0.5f, start}, {240, 0.5f, start},
                                {300, 0.5f, start}, {420, 0.5f, start}});
   constexpr int kAdvertShown = 400, kClose = 460, kFrames = 700;
-  script += "[[probe]]\nframe = " + std::to_string(kAdvertShown) + "\n";
-  script += "[[tap]]\nframe = " + std::to_string(kClose) + "\ntarget = \"HouseAdvertClose\"\n";
+  script += Probe(kAdvertShown) + Tap(kClose, "HouseAdvertClose");
   const std::string png = dir + "/advert.png";
   const RunResult r = RunGame({"--headless", "--seed", "4", "--frames", std::to_string(kFrames), "--events", "--save-dir",
                                dir, "--script", WriteFile(dir, "start.toml", script), "--screenshot",
@@ -176,17 +176,24 @@ struct LabelTap {
   const char* target;
 };
 
+// The title tapped, then the labels, with probes at the frames given; every label is found.
+RunResult RunLabelTaps(const std::string& dir, const std::vector<LabelTap>& taps, const std::vector<int>& probes,
+                       int frames) {
+  std::string script = Script({kTitle});
+  for (const LabelTap& t : taps) script += Tap(t.frame, t.target);
+  for (int frame : probes) script += Probe(frame);
+  RunResult r = RunGame({"--headless", "--frames", std::to_string(frames), "--events", "--save-dir", dir, "--script",
+                         WriteFile(dir, "labels.toml", script)});
+  EXPECT_EQ(r.exitCode, 0) << r.stdoutText;
+  for (const auto& log : r.Of("log"))
+    EXPECT_EQ(std::string(log["text"]).rfind("Tap target not found", 0), std::string::npos) << log["text"];
+  return r;
+}
+
 TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages) {
   const std::string dir = TempDir("frontend-labels");
-  {
-    SaveSystem save(dir);
-    save.SetUserName("Mika");
-    save.CurrentSaveData()._language = 1;
-    save.CurrentSaveData()._openedStageIdx = 4;
-    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
-    ASSERT_TRUE(save.SaveCurrentData());
-  }
-  const LabelTap taps[] = {
+  SaveRegisteredPlayer(dir, 1, 4);
+  const std::vector<LabelTap> taps = {
       {170, "Options"},          {230, "Credits"},         {270, "Close"},         {300, "LeftHandedToggle"},
       {330, "Delete Data"},      {360, "No"},              {390, "日本語"},        {420, "もどる"},
       {460, "チャレンジモード"}, {540, "もどる"},          {620, "ステージモード"}, {820, "OK"},
@@ -211,15 +218,10 @@ TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages)
       {800, "scene", "StageSelect"},
       {840, "flag", 16 | 8},      // the mode notice's OK marks it seen
   };
-  std::string script = Script({kTitle}, {});
-  for (const LabelTap& t : taps)
-    script += "[[tap]]\nframe = " + std::to_string(t.frame) + "\ntarget = \"" + t.target + "\"\n";
-  for (const Probe& p : probes) script += "[[probe]]\nframe = " + std::to_string(p.frame) + "\n";
-  const RunResult r = RunGame({"--headless", "--frames", "1100", "--events", "--save-dir", dir, "--script",
-                               WriteFile(dir, "labels.toml", script)});
-  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
-  for (const auto& log : r.Of("log"))
-    EXPECT_EQ(std::string(log["text"]).rfind("Tap target not found", 0), std::string::npos) << log["text"];
+  std::vector<int> probeFrames;
+  for (const Probe& p : probes) probeFrames.push_back(p.frame);
+  const RunResult r = RunLabelTaps(dir, taps, probeFrames, 1100);
+  ASSERT_EQ(r.exitCode, 0);
   const auto shown = r.Of("probe");
   ASSERT_EQ(shown.size(), std::size(probes));
   for (size_t i = 0; i < shown.size(); ++i) {
@@ -242,27 +244,16 @@ TEST(FrontendFlowTest, EveryButtonTappedByItsLabelDoesWhatItSaysInBothLanguages)
 
 TEST(FrontendFlowTest, DeletingTheDataRelabelsTheOptionsAndResetsTheSwitchesItNames) {
   const std::string dir = TempDir("frontend-delete");
+  SaveRegisteredPlayer(dir, 1, 4);
   {
     SaveSystem save(dir);
-    save.SetUserName("Mika");
-    save.CurrentSaveData()._language = 1;
-    save.CurrentSaveData()._openedStageIdx = 4;
-    save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
-    ASSERT_TRUE(save.SaveCurrentData());
     ASSERT_TRUE(save.SetLeftHanded(true));
     ASSERT_TRUE(save.SetScreenShake(false));
   }
   // Options, Delete Data, Yes; then the panel is Japanese: its credits open by their Japanese label.
-  std::string script = Script({kTitle}, {});
-  for (auto [frame, target] : {std::pair{170, "Options"}, std::pair{230, "Delete Data"}, std::pair{270, "Yes"},
-                               std::pair{310, "クレジット"}})
-    script += "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
-  script += "[[probe]]\nframe = 300\n[[probe]]\nframe = 330\n";
-  const RunResult r = RunGame({"--headless", "--frames", "340", "--events", "--save-dir", dir, "--script",
-                               WriteFile(dir, "delete.toml", script)});
-  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
-  for (const auto& log : r.Of("log"))
-    EXPECT_EQ(std::string(log["text"]).rfind("Tap target not found", 0), std::string::npos) << log["text"];
+  const RunResult r =
+      RunLabelTaps(dir, {{170, "Options"}, {230, "Delete Data"}, {270, "Yes"}, {310, "クレジット"}}, {300, 330}, 340);
+  ASSERT_EQ(r.exitCode, 0);
   const auto probes = r.Of("probe");
   ASSERT_EQ(probes.size(), 2u);
   EXPECT_EQ(probes[0]["language"], 0);
@@ -286,23 +277,19 @@ TEST(FrontendFlowTest, ASavedLanguageTheGameDoesNotHaveIsAskedForAgain) {
       save.CurrentSaveData().SetFlag(SaveData::SettedLanguageSetting);
       ASSERT_TRUE(save.SaveCurrentData());
     }
-    // A tap on the title then opens the language choice, whose Japanese button taps by its label.
-    std::string script = Script({kTitle}, {}) + "[[tap]]\nframe = 60\ntarget = \"日本語\"\n";
-    script += "[[probe]]\nframe = 2\n";
-    const RunResult r = RunGame({"--headless", "--frames", "80", "--events", "--save-dir", dir, "--script",
-                                 WriteFile(dir, "language.toml", script)});
-    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    // A tap on the title then opens the language choice, whose Japanese button taps by its label
+    // (so the language panel came up).
+    SCOPED_TRACE(damaged);
+    const RunResult r = RunLabelTaps(dir, {{60, "日本語"}}, {2}, 80);
+    ASSERT_EQ(r.exitCode, 0);
     const auto probes = r.Of("probe");
     ASSERT_EQ(probes.size(), 1u);
-    EXPECT_EQ(probes[0]["language"], 0) << damaged;
-    EXPECT_EQ(probes[0]["flag"], 0) << damaged;
-    bool warned = false, asked = true;
-    for (const auto& log : r.Of("log")) {
+    EXPECT_EQ(probes[0]["language"], 0);
+    EXPECT_EQ(probes[0]["flag"], 0);
+    bool warned = false;
+    for (const auto& log : r.Of("log"))
       warned |= log["level"] == "warning" && std::string(log["text"]).find("language") != std::string::npos;
-      asked &= std::string(log["text"]).rfind("Tap target not found", 0) == std::string::npos;
-    }
-    EXPECT_TRUE(warned) << damaged;
-    EXPECT_TRUE(asked) << damaged << ": the language panel came up";
+    EXPECT_TRUE(warned);
     std::filesystem::remove_all(dir);
   }
 }

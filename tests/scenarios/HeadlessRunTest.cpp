@@ -2,8 +2,7 @@
 // screenshots, takes scripted keys, and repeats byte for byte with the same seed and script.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -30,26 +29,21 @@ TEST(HeadlessRunTest, TitleRunPrintsItsSceneAndWritesAScreenshot) {
   EXPECT_EQ(music[0]["name"], "msc_Main");
   EXPECT_EQ(music[0]["frame"], 1);
 
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(image), 1080);
-  EXPECT_EQ(cairo_image_surface_get_height(image), 1920);
+  Screenshot shot;
+  ASSERT_TRUE(ReadScreenshot(png, shot));
+  EXPECT_EQ(shot.width, 1080);
+  EXPECT_EQ(shot.height, 1920);
   // Not blank: more than one colour on the screen.
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const uint32_t first = *reinterpret_cast<const uint32_t*>(data);
   bool varied = false;
-  for (int y = 0; y < 1920 && !varied; y += 7)
-    for (int x = 0; x < 1080 && !varied; x += 7)
-      varied = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) != first;
-  cairo_surface_destroy(image);
+  for (int y = 0; y < shot.height && !varied; y += 7)
+    for (int x = 0; x < shot.width && !varied; x += 7)
+      varied = !std::equal(shot.At(x, y), shot.At(x, y) + 3, shot.At(0, 0));
   EXPECT_TRUE(varied);
 }
 
 TEST(HeadlessRunTest, ProbesReportSceneAndTimeScale) {
   const std::string dir = TempDir("probe");
-  const std::string script = WriteFile(dir, "s.toml", "[[probe]]\nframe = 3\n[[probe]]\nframe = 10\n");
+  const std::string script = WriteFile(dir, "s.toml", Probe(3) + Probe(10));
   const RunResult r = RunGame({"--headless", "--frames", "12", "--events", "--save-dir", dir, "--script", script});
   ASSERT_EQ(r.exitCode, 0);
   const auto probes = r.Of("probe");
@@ -134,12 +128,8 @@ const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) 
 // frame 100 and part by frame 200, and the dumps name where; the same script repeats bit for bit.
 TEST(HeadlessRunTest, TransformDumpsGiveEveryObjectInExactBitsAndWhereTwoRunsPart) {
   const std::string dir = TempDir("transforms");
-  const std::string common =
-      "[[tap]]\nframe = 70\ntarget = \"TutorialNext\"\n[[tap]]\nframe = 80\ntarget = \"TutorialNext\"\n"
-      "[[transforms]]\nframe = 100\nuntil = 250\nevery = 100\n";
-  const std::string turn =
-      "[[touch]]\nframe = 150\nphase = \"began\"\nx = 0.25\ny = 0.5\n"
-      "[[touch]]\nframe = 153\nphase = \"ended\"\nx = 0.25\ny = 0.5\n";
+  const std::string common = Tap(70, "TutorialNext") + Tap(80, "TutorialNext") + Dumps(100, 250, 100);
+  const std::string turn = Touch(150, 0.25f, 0.5f, 3);
   const auto run = [&](const std::string& name, const std::string& script) {
     const std::string saves = dir + "/" + name;
     std::filesystem::create_directories(saves);

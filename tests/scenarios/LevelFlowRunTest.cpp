@@ -3,7 +3,6 @@
 // over, past the score notices, and retried.
 #include <gtest/gtest.h>
 
-
 #include <map>
 #include <string>
 #include <vector>
@@ -12,22 +11,6 @@
 
 namespace rw::test {
 namespace {
-
-std::string Touch(int frame, float x, float y) {
-  std::string s;
-  for (const char* phase : {"began", "ended"})
-    s += "[[touch]]\nframe = " + std::to_string(frame + (phase[0] == 'e' ? 2 : 0)) + "\nphase = \"" + phase +
-         "\"\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\n";
-  return s;
-}
-std::string Tap(int frame, const std::string& target) {
-  return "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
-}
-std::string Probes(int from, int to, int step) {
-  std::string s;
-  for (int f = from; f < to; f += step) s += "[[probe]]\nframe = " + std::to_string(f) + "\n";
-  return s;
-}
 
 std::vector<std::string> Scenes(const RunResult& r) {
   std::vector<std::string> names;
@@ -50,13 +33,12 @@ bool Logged(const RunResult& r, const std::string& text) {
 TEST(LevelFlowRunTest, FirstStageFromTheTitleIsPlayedToItsClearAndLeadsToTheNextLevel) {
   const std::string dir = TempDir("level-flow-stage");
   // Title, English, confirm, the stage mode button, the mode notice's OK, then world 1.
-  std::string s = Touch(20, 0.5f, 0.5f) + Touch(40, 0.5f, 0.588f) + Touch(60, 0.5f, 0.729f) +
-                  Touch(220, 0.5f, 0.49f) + Touch(420, 0.5f, 0.573f) + Tap(470, "WorldButton");
+  std::string s = Touch(20, 0.5f, 0.5f, 2) + Touch(40, 0.5f, 0.588f, 2) + Touch(60, 0.5f, 0.729f, 2) +
+                  Touch(220, 0.5f, 0.49f, 2) + Touch(420, 0.5f, 0.573f, 2) + Tap(470, "WorldButton");
   // The tutorial's button, as soon as and as long as it is there; then a finger held on the right
   // half dashes the runner round the ring (the first stage has no bullets to stop it) to the clear.
   for (int f = 600; f < 1400; f += 25) s += Tap(f, "TutorialNext");
-  s += "[[touch]]\nframe = 1500\nphase = \"began\"\nx = 0.75\ny = 0.45\n";
-  s += "[[touch]]\nframe = 12000\nphase = \"ended\"\nx = 0.75\ny = 0.45\n";
+  s += TouchAt(1500, "began", 0.75f, 0.45f) + TouchAt(12000, "ended", 0.75f, 0.45f);
   s += Probes(600, 1400, 5) + Probes(1400, 14000, 100);
   const RunResult r = RunGame({"--headless", "--frames", "14000", "--events", "--save-dir", dir, "--script",
                                WriteFile(dir, "run.toml", s)});
@@ -110,7 +92,7 @@ TEST(LevelFlowRunTest, WallDeathBannerShowsOverTheFieldOnceTheWhiteOutLifts) {
   // on the spot until a struck cell dies; nothing touches the screen after that, so the storm, its
   // white-out and the banner all run their full length before the continue screen.
   std::string s = Tap(100, "TutorialNext");
-  for (int f = 240; f < 1000; f += 24) s += Touch(f, 0.25f, 0.6f) + Touch(f + 12, 0.75f, 0.6f);
+  s += Dither(240, 1000, 2);
   s += Probes(1000, 1600, 5);
   std::vector<std::string> args{"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "3", "--frames",
                                 "1600", "--events", "--save-dir", dir};
@@ -149,8 +131,7 @@ TEST(LevelFlowRunTest, ChallengeToGameOverThenRetryReloadsTheChallenge) {
   // a session: after the network error, to the reconnect question No, then Yes to giving up; then
   // the continue screen's button. The fresh challenge, untouched, is followed for a few seconds.
   constexpr int kFrames = 8300;
-  std::string s = "[[touch]]\nframe = 400\nphase = \"began\"\nx = 0.75\ny = 0.45\n";
-  s += "[[touch]]\nframe = 6650\nphase = \"ended\"\nx = 0.75\ny = 0.45\n";
+  std::string s = TouchAt(400, "began", 0.75f, 0.45f) + TouchAt(6650, "ended", 0.75f, 0.45f);
   s += Tap(7090, "NoButton") + Tap(7140, "YesButton");
   for (int f = 7340; f < 7640; f += 60) s += Tap(f, "Continue");
   s += Probes(6200, kFrames, 50);

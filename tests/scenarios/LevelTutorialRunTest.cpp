@@ -12,8 +12,8 @@ namespace {
 TEST(LevelTutorialRunTest, FirstStageTurnsThreePagesThenReadyStartThenPlay) {
   const std::string dir = TempDir("level-tutorial");
   std::string s;
-  for (int f : {70, 80, 90}) s += "[[tap]]\nframe = " + std::to_string(f) + "\ntarget = \"TutorialNext\"\n";
-  for (int f : {65, 75, 85, 95, 400}) s += "[[probe]]\nframe = " + std::to_string(f) + "\n";
+  for (int f : {70, 80, 90}) s += Tap(f, "TutorialNext");
+  for (int f : {65, 75, 85, 95, 400}) s += Probe(f);
   const std::string script = WriteFile(dir, "run.toml", s);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "0", "--frames", "401",
                                "--events", "--script", script, "--save-dir", dir});

@@ -21,19 +21,15 @@ constexpr const char* kName = "Mika";
 class FlowScript {
  public:
   FlowScript& Touch(int frame, float x, float y) {
-    for (const char* phase : {"began", "ended"})
-      _text += "[[touch]]\nframe = " + std::to_string(frame + (phase[0] == 'e' ? 3 : 0)) + "\nphase = \"" + phase +
-               "\"\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\n";
+    _text += test::Touch(frame, x, y, 3);
     return *this;
   }
   FlowScript& Hold(int from, int to, float x, float y) {
-    for (const auto& [frame, phase] : {std::pair{from, "began"}, std::pair{to, "ended"}})
-      _text += "[[touch]]\nframe = " + std::to_string(frame) + "\nphase = \"" + phase + "\"\nx = " + std::to_string(x) +
-               "\ny = " + std::to_string(y) + "\n";
+    _text += TouchAt(from, "began", x, y) + TouchAt(to, "ended", x, y);
     return *this;
   }
   FlowScript& Tap(int frame, const std::string& target) {
-    _text += "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
+    _text += test::Tap(frame, target);
     return *this;
   }
   FlowScript& Type(int frame, const std::string& text) {
@@ -41,7 +37,7 @@ class FlowScript {
     return *this;
   }
   FlowScript& Probe(int frame) {
-    _text += "[[probe]]\nframe = " + std::to_string(frame) + "\n";
+    _text += test::Probe(frame);
     return *this;
   }
   const std::string& Text() const { return _text; }

@@ -13,24 +13,15 @@ namespace {
 // Stage 1 opens with two tutorial pages after the opening fade; play starts with the second
 // press, kStart frames in.
 constexpr int kStart = 81;
-const char* kTutorialTaps = "[[tap]]\nframe = 70\ntarget = \"TutorialNext\"\n[[tap]]\nframe = 80\ntarget = \"TutorialNext\"\n";
 
 // A finger held on the right half from the start of play until `holdTo` (frames of play) dashes
 // the runner round the ring; short touches on either half by turns from `from` keep it on the spot.
 std::string BackAndForth(int from, int to, int every, int holdTo = 0) {
-  std::string s = kTutorialTaps;
-  if (holdTo > 0) {
-    s += "[[touch]]\nframe = " + std::to_string(kStart + 20) + "\nphase = \"began\"\nx = 0.75\ny = 0.5\n";
-    s += "[[touch]]\nframe = " + std::to_string(kStart + holdTo) + "\nphase = \"ended\"\nx = 0.75\ny = 0.5\n";
-  }
-  from += kStart;
-  to += kStart;
-  for (int f = from, side = 0; f < to; f += every, side ^= 1) {
-    const char* x = side ? "0.75" : "0.25";
-    s += "[[touch]]\nframe = " + std::to_string(f) + "\nphase = \"began\"\nx = " + x + "\ny = 0.5\n";
-    s += "[[touch]]\nframe = " + std::to_string(f + 3) + "\nphase = \"ended\"\nx = " + x + "\ny = 0.5\n";
-  }
-  return s + "[[probe]]\nframe = " + std::to_string(3000 + kStart) + "\n[[probe]]\nframe = " + std::to_string(6600 + kStart) + "\n";
+  std::string s = Tap(70, "TutorialNext") + Tap(80, "TutorialNext");
+  if (holdTo > 0) s += TouchAt(kStart + 20, "began", 0.75f, 0.5f) + TouchAt(kStart + holdTo, "ended", 0.75f, 0.5f);
+  for (int f = from + kStart, side = 0; f < to + kStart; f += every, side ^= 1)
+    s += Touch(f, side ? 0.75f : 0.25f, 0.5f, 3);
+  return s + Probe(3000 + kStart) + Probe(6600 + kStart);
 }
 
 int Count(const RunResult& r, const std::string& type, const std::string& key, const std::string& value) {

@@ -1,8 +1,6 @@
 // The icon command of the game binary, as the web build runs it: a PNG and exit 0, without the game.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 
 #include "ScenarioRunner.h"
@@ -17,11 +15,10 @@ TEST(RenderIconRunTest, WritesTheIconWithoutStartingTheGame) {
   const RunResult r = RunGame({"--render-icon", "48", "--maskable", "--out", png}, "dummy");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.stdoutText.empty()) << r.stdoutText;
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(image), 48);
-  EXPECT_EQ(cairo_image_surface_get_height(image), 48);
-  cairo_surface_destroy(image);
+  Screenshot icon;
+  EXPECT_TRUE(ReadScreenshot(png, icon));
+  EXPECT_EQ(icon.width, 48);
+  EXPECT_EQ(icon.height, 48);
 
   EXPECT_EQ(RunGame({"--render-icon", "48", "--out", dir + "/missing/icon.png"}, "dummy").exitCode, 1);
   EXPECT_EQ(RunGame({"--render-icon", "48"}, "dummy").exitCode, 2);

@@ -1,4 +1,4 @@
-// Process plumbing for scenario tests.
+// Process plumbing for scenario tests, their script lines and screenshots.
 #include "ScenarioRunner.h"
 
 #include <cairo.h>
@@ -76,27 +76,74 @@ std::string TempDir(const std::string& tag) {
   return TempDirCleaner::s_folders.emplace_back(std::make_unique<TempFolder>(tag))->Path().string();
 }
 
-bool VisitPixels(const std::string& png, int step, const std::function<void(int r, int g, int b)>& visit) {
+bool ReadScreenshot(const std::string& png, Screenshot& shot) {
+  shot = {};
   cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
   const bool read = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
   if (read) {
     cairo_surface_flush(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < cairo_image_surface_get_height(image); y += step)
-      for (int x = 0; x < cairo_image_surface_get_width(image); x += step) {
+    shot.width = cairo_image_surface_get_width(image);
+    shot.height = cairo_image_surface_get_height(image);
+    shot.rgb.reserve(static_cast<size_t>(shot.width) * shot.height * 3);
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
         const unsigned char* px = data + y * stride + x * 4;  // B, G, R, A in memory
-        visit(px[2], px[1], px[0]);
+        shot.rgb.insert(shot.rgb.end(), {px[2], px[1], px[0]});
       }
   }
   cairo_surface_destroy(image);
   return read;
 }
 
+bool VisitPixels(const std::string& png, int step, const std::function<void(int r, int g, int b)>& visit) {
+  Screenshot shot;
+  if (!ReadScreenshot(png, shot)) return false;
+  for (int y = 0; y < shot.height; y += step)
+    for (int x = 0; x < shot.width; x += step) {
+      const unsigned char* px = shot.At(x, y);
+      visit(px[0], px[1], px[2]);
+    }
+  return true;
+}
+
 std::string WriteFile(const std::string& dir, const std::string& name, const std::string& text) {
   const std::string path = dir + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
+}
+
+std::string TouchAt(int frame, const char* phase, float x, float y) {
+  return "[[touch]]\nframe = " + std::to_string(frame) + "\nphase = \"" + phase + "\"\nx = " + std::to_string(x) +
+         "\ny = " + std::to_string(y) + "\n";
+}
+
+std::string Touch(int frame, float x, float y, int held) {
+  return TouchAt(frame, "began", x, y) + TouchAt(frame + held, "ended", x, y);
+}
+
+std::string Tap(int frame, const std::string& target) {
+  return "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
+}
+
+std::string Probe(int frame) { return "[[probe]]\nframe = " + std::to_string(frame) + "\n"; }
+
+std::string Probes(int from, int to, int step) {
+  std::string s;
+  for (int f = from; f < to; f += step) s += Probe(f);
+  return s;
+}
+
+std::string Dumps(int from, int until, int every) {
+  return "[[transforms]]\nframe = " + std::to_string(from) + "\nuntil = " + std::to_string(until) +
+         "\nevery = " + std::to_string(every) + "\n";
+}
+
+std::string Dither(int from, int to, int held) {
+  std::string s;
+  for (int f = from; f < to; f += 24) s += Touch(f, 0.25f, 0.6f, held) + Touch(f + 12, 0.75f, 0.6f, held);
+  return s;
 }
 
 }  // namespace rw::test

@@ -3,8 +3,6 @@
 // continue card sized without its hidden counter; and a locked world that looks locked.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <set>
 #include <string>
@@ -16,25 +14,6 @@
 
 namespace rw::test {
 namespace {
-
-std::string Tap(int frame, const std::string& target) {
-  return "[[tap]]\nframe = " + std::to_string(frame) + "\ntarget = \"" + target + "\"\n";
-}
-std::string Touch(int frame, float x, float y) {
-  return "[[touch]]\nframe = " + std::to_string(frame) + "\nphase = \"began\"\nx = " + std::to_string(x) +
-         "\ny = " + std::to_string(y) + "\n[[touch]]\nframe = " + std::to_string(frame + 10) +
-         "\nphase = \"ended\"\nx = " + std::to_string(x) + "\ny = " + std::to_string(y) + "\n";
-}
-// Short touches on either half by turns: the cleaner turns on the spot and struck cells decay.
-std::string Dither(int from, int to) {
-  std::string s;
-  for (int f = from; f < to; f += 24) s += Touch(f, 0.25f, 0.6f) + Touch(f + 12, 0.75f, 0.6f);
-  return s;
-}
-std::string Dumps(int from, int to, int every) {
-  return "[[transforms]]\nframe = " + std::to_string(from) + "\nuntil = " + std::to_string(to) +
-         "\nevery = " + std::to_string(every) + "\n";
-}
 
 // The active objects' paths of each transforms dump, by frame.
 std::vector<std::pair<int, std::set<std::string>>> ActivePaths(const RunResult& r) {
@@ -65,7 +44,7 @@ TEST(ScreenLeftoversRunTest, WallRingShowsInPlayOnlyNotOnTheScreenBeforeTheNextS
   // the ring (the first stage has no bullets to stop it): cleared, then "NextLevel", then 1 - 2.
   std::string script;
   for (int f = 60; f < 900; f += 25) script += Tap(f, "TutorialNext");
-  script += "[[touch]]\nframe = 1000\nphase = \"began\"\nx = 0.75\ny = 0.45\n" + Dumps(6000, 7400, 20);
+  script += TouchAt(1000, "began", 0.75f, 0.45f) + Dumps(6000, 7400, 20);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "0", "--seed", "7",
                                "--frames", "7400", "--events", "--save-dir", dir.Path().string(), "--script",
                                dir.Write("run.toml", script).string()});
@@ -93,9 +72,9 @@ TEST(ScreenLeftoversRunTest, ContinueCardAloneShowsTheContinuesAfterAReward) {
   const TempFolder dir("leftovers-reward");
   // Stage 1 - 3 dithered to a wall death; on the continue screen the offer's video is watched
   // (headless adverts finish), which grants continues.
-  std::string script = Dither(200, 1100);
+  std::string script = Dither(200, 1100, 10);
   for (int f = 1400; f < 1900; f += 20) script += Tap(f, "LuckyAdsWatch");
-  script += "[[probe]]\nframe = 2300\n" + Dumps(2300, 2300, 1);
+  script += Probe(2300) + Dumps(2300, 2300, 1);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "2", "--seed", "7",
                                "--frames", "2301", "--events", "--save-dir", dir.Path().string(), "--script",
                                dir.Write("run.toml", script).string()});
@@ -118,28 +97,21 @@ TEST(ScreenLeftoversRunTest, ContinueCardAloneShowsTheContinuesAfterAReward) {
 // The longest run of white pixels down column x of a 1080x1920 screenshot: the height of a white
 // card there; -1 when the file cannot be read.
 int WhiteRunDown(const std::string& png, int x) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return -1;
-  }
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
+  Screenshot shot;
+  if (!ReadScreenshot(png, shot)) return -1;
   int best = 0, run = 0;
-  for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
-    const unsigned char* px = data + y * stride + x * 4;
+  for (int y = 0; y < shot.height; ++y) {
+    const unsigned char* px = shot.At(x, y);
     run = px[0] >= 250 && px[1] >= 250 && px[2] >= 250 ? run + 1 : 0;
     best = std::max(best, run);
   }
-  cairo_surface_destroy(image);
   return best;
 }
 
 TEST(ScreenLeftoversRunTest, ChallengeContinueCardClosesUpWithoutItsCounter) {
   const TempFolder dir("leftovers-challenge");
   // Dithered to a wall death; past the result notice, the board's Next, then the continue card.
-  const std::string script = Dither(200, 1250) + Tap(1900, "RankingNext") + "[[probe]]\nframe = 2300\n";
+  const std::string script = Dither(200, 1250, 10) + Tap(1900, "RankingNext") + Probe(2300);
   const std::string shot = (dir.Path() / "continue.png").string();
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", "7",
                                "--frames", "2301", "--events", "--save-dir", dir.Path().string(), "--script",
@@ -158,22 +130,15 @@ TEST(ScreenLeftoversRunTest, ChallengeContinueCardClosesUpWithoutItsCounter) {
 // How far from grey a 1080x1920 screenshot is around a point: the mean of max - min of the colour
 // channels over a 21x21 patch (0 grey .. 255 pure colour); -1 when the file cannot be read.
 double ColourfulnessAt(const std::string& png, int cx, int cy) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return -1;
-  }
-  cairo_surface_flush(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
+  Screenshot shot;
+  if (!ReadScreenshot(png, shot)) return -1;
   double sum = 0;
   int n = 0;
   for (int y = cy - 10; y <= cy + 10; ++y)
     for (int x = cx - 10; x <= cx + 10; ++x, ++n) {
-      const unsigned char* px = data + y * stride + x * 4;
+      const unsigned char* px = shot.At(x, y);
       sum += std::max({px[0], px[1], px[2]}) - std::min({px[0], px[1], px[2]});
     }
-  cairo_surface_destroy(image);
   return sum / n;
 }
 
@@ -188,7 +153,7 @@ TEST(ScreenLeftoversRunTest, LockedWorldButtonIsGreyBesideTheOpenOnes) {
     ASSERT_TRUE(save.SaveCurrentData());
   }
   const std::string shot = (dir.Path() / "worlds.png").string();
-  const std::string script = Touch(20, 0.5f, 0.5f) + Tap(220, "Stage Mode");
+  const std::string script = Touch(20, 0.5f, 0.5f, 10) + Tap(220, "Stage Mode");
   const RunResult r = RunGame({"--headless", "--frames", "471", "--save-dir", dir.Path().string(), "--script",
                                dir.Write("run.toml", script).string(), "--screenshot", "470=" + shot});
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
