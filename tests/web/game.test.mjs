@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  chooseEnglish, evaluateQuietly, findControl, openGame, playUntil, probe, screenshot, setPageHidden, sharedServerAndBrowser,
+  canvasPoint, chooseEnglish, evaluateQuietly, findControl, openGame, playUntil, probe, screenshot, setPageHidden, sharedServerAndBrowser,
   shuttleUntil, tapControl, tapUntil, touchAt, waitFor, waitForScene,
 } from './support.mjs';
 
@@ -24,8 +24,13 @@ test('stage 1-1 from the title is played by touches to its clear, and a reload k
   await screenshot(page, 'stage_select');
   await tapUntil(page, 'WorldButton', 'the first stage', (p) => p.scene !== 'StageSelect', { waitMs: 5000 });
   await waitForScene(page, 'TestLevel');
-  // The tutorial's pages, then the run plays on its own to the clear score.
+  // The tutorial's pages, then a finger held on the right half dashes the runner round the ring
+  // (the first stage has no bullets to stop it) to the clear score.
+  await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage, 60000);
+  const [x, y] = await canvasPoint(page, 0.75, 0.45);
+  await page.touchscreen.touchStart(x, y);
   const cleared = await playUntil(page, (p) => p.scene === 'NextLevel', 240000, 'play_stage');
+  await page.touchscreen.touchEnd();
   assert.equal(cleared.scene, 'NextLevel');
   assert.ok(cleared.openedStageIdx >= 1, 'the clear opened stage 1-2');
   await page.reload({ waitUntil: 'load' });

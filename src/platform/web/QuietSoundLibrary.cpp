@@ -3,7 +3,7 @@
 
 namespace rw {
 
-QuietSoundLibrary::QuietSoundLibrary() = default;
+QuietSoundLibrary::QuietSoundLibrary() { (void)_library; }
 QuietSoundLibrary::~QuietSoundLibrary() = default;
 
 }  // namespace rw
