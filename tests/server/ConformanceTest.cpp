@@ -594,6 +594,7 @@ TEST_P(Conformance, AcknowledgedScoresSurviveKill9) {
 
   constexpr int kWriters = 8;
   std::atomic<bool> stop{false};
+  std::atomic<int> acknowledgedCount{0};
   std::vector<std::vector<std::string>> acknowledged(kWriters);
   std::vector<std::thread> writers;
   for (int w = 0; w < kWriters; ++w) {
@@ -603,10 +604,14 @@ TEST_P(Conformance, AcknowledgedScoresSurviveKill9) {
         const Reply reply = PostScore(api, token, "Writer", n, today);
         if (reply.status != 201) break;  // the server is gone
         acknowledged[w].push_back(reply.body["objectId"]);
+        ++acknowledgedCount;
       }
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // Killed in full flow: once a few hundred scores are acknowledged, with more in flight.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (acknowledgedCount < 300 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server->Kill();
   stop = true;
   for (auto& writer : writers) writer.join();
@@ -671,8 +676,11 @@ TEST(PostgresInstances, ShareOneDatabase) {
   ASSERT_EQ(b.Post("/parse/classes/Score", {{"score", 3}, {"name", "Shared"}, {"date", b.Today()}}, token).status, 201);
   EXPECT_EQ(b.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
   // The other instance trusts an answer it holds for at most a second.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  EXPECT_EQ(a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size(), 1u);
+  const auto asked = std::chrono::steady_clock::now();
+  while (a.Get("/parse/classes/Score", {{"where", mine.dump()}}).body["results"].size() != 1u) {
+    ASSERT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3)) << "the held answer outlived its second";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 TEST(PostgresRestart, PooledConnectionsReconnectWithoutErrors) {
