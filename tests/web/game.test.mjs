@@ -29,10 +29,11 @@ test('stage 1-1 from the title is played by touches to its clear, and a reload k
   await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage, 60000);
   const [x, y] = await canvasPoint(page, 0.75, 0.45);
   await page.touchscreen.touchStart(x, y);
-  const cleared = await playUntil(page, (p) => p.scene === 'NextLevel', 240000, 'play_stage');
+  // At --speed 8 the caption between the stages is up for a fraction of a second: the clear is
+  // seen by the stage it opens.
+  const cleared = await playUntil(page, (p) => p.openedStageIdx >= 1, 240000, 'play_stage');
   await page.touchscreen.touchEnd();
-  assert.equal(cleared.scene, 'NextLevel');
-  assert.ok(cleared.openedStageIdx >= 1, 'the clear opened stage 1-2');
+  assert.ok(['TestLevel', 'NextLevel'].includes(cleared.scene), `cleared into ${cleared.scene}`);
   await page.reload({ waitUntil: 'load' });
   const reloaded = await waitForScene(page, 'Title02', 30000);
   assert.ok(reloaded.openedStageIdx >= 1, 'the opened stage survived the reload');
