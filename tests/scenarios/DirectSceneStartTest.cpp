@@ -67,5 +67,21 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DirectSceneStartTest,
                                            DirectStart{"RankingScene", {{120, "Back"}}, "TopMenu", "", 0}),
                          [](const auto& info) { return info.param.scene; });
 
+
+// The board asks its server while the scene is built, before the save store has made a new save
+// folder: the local server's database must find its folder all the same.
+TEST(DirectSceneStartTest, RankingBoardFirstInANewSaveFolderReachesTheLocalServer) {
+  const std::string save = TempDir("direct-ranking") + "/not/made/yet";
+  const std::string script = "[[probe]]\nframe = 199\n";
+  const RunResult r = RunGame({"--headless", "--scene", "RankingScene", "--frames", "200", "--save-dir", save,
+                               "--script", WriteFile(TempDir("direct-ranking-script"), "probe.toml", script),
+                               "--events"});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+  for (const auto& line : r.Of("log")) EXPECT_NE(line["level"], "error") << line.dump();
+  const auto probes = r.Of("probe");
+  ASSERT_EQ(probes.size(), 1u);
+  EXPECT_EQ(probes[0]["rankingState"], 3) << "the board shows";
+}
+
 }  // namespace
 }  // namespace rw::test
