@@ -64,7 +64,8 @@ TEST_P(DirectSceneStartTest, ShowsItsTextsAndAnswersATapByLabel) {
 INSTANTIATE_TEST_SUITE_P(Scenes, DirectSceneStartTest,
                          ::testing::Values(DirectStart{"TopMenu", {{150, "Options"}}, "", "topMenuLayout", 2},
                                            DirectStart{"StageSelect", {{150, "OK"}, {200, "Back"}}, "TopMenu", "", 0},
-                                           DirectStart{"RankingScene", {{120, "Back"}}, "TopMenu", "", 0}),
+                                           DirectStart{"RankingScene", {{120, "Back"}}, "TopMenu", "", 0},
+                                           DirectStart{"Title", {{150, "New Game"}}, "NextLevel", "", 0}),
                          [](const auto& info) { return info.param.scene; });
 
 
