@@ -120,16 +120,18 @@ for lang in ja en; do
   SHOTS="360=name_network_$lang" run net-$lang "$work/name-$lang" "$dead" 361 "$(name_script "Mika")"
 
   # A challenge after registering: the rank-in notice with the places, then the board with the new
-  # score highlighted among today's scores (the first start's language choice, as a new player).
+  # score highlighted among today's scores (the first start's language choice, as a new player). A
+  # finger held on the right half dashes round the ring for a score; let go, the runner soon dies.
   name=Mika; lang_y=0.588; [[ $lang == ja ]] && { name=ミカ; lang_y=0.469; }
   play="$(touch_at 20 0.5 0.5; touch_at 40 0.5 $lang_y; touch_at 60 0.5 0.729; tap 200 TopMenuButton1; tap 320 OK
     tap 340 NameField; type_text 345 "$name"; tap 350 RegisterButton; tap 380 OK; tap 460 TopMenuButton0
-    side=0; for f in $(seq 840 90 2099); do touch_at "$f" $([[ $side == 1 ]] && echo 0.75 || echo 0.25) 0.5; side=$((1 - side)); done)"
+    printf '[[touch]]\nframe = 840\nphase = "began"\nx = 0.75\ny = 0.5\n[[touch]]\nframe = 2000\nphase = "ended"\nx = 0.75\ny = 0.5\n')"
   mkdir -p "$work/rankin-$lang"
-  SHOTS="2010=play_connecting_$lang 2100=rankin_$lang 2220=result_board_$lang" run rankin-$lang "$work/rankin-$lang" "$url" 2221 "$play"
+  SHOTS="2800=play_connecting_$lang 2890=rankin_$lang 3010=result_board_$lang" run rankin-$lang "$work/rankin-$lang" "$url" 3011 "$play"
 
-  # The same challenge with no server to reach: the network error, then the retry question.
-  direct="$(side=0; for f in $(seq 300 90 1650); do touch_at "$f" $([[ $side == 1 ]] && echo 0.75 || echo 0.25) 0.5; side=$((1 - side)); done)"
+  # The same challenge with no server to reach: the network error, then the retry question (the taps
+  # stop before the death at 1280, so none skips a notice).
+  direct="$(side=0; for f in $(seq 300 90 1260); do touch_at "$f" $([[ $side == 1 ]] && echo 0.75 || echo 0.25) 0.5; side=$((1 - side)); done)"
   make_save "$work/retry-$lang" $code "NO NAME"
   SHOTS="1700=play_network_error_$lang 1850=retry_question_$lang" run retry-$lang "$work/retry-$lang" "$dead" 1851 "$direct" --scene TestLevel --mode challenge
 done

@@ -2,7 +2,7 @@
 # Regenerates the front-end and play-scene screenshots in docs/screenshots/ (every screen in Japanese
 # and English) from headless runs of the release build: a seeded save folder (sqlite3), taps by label,
 # one frame kept, then shrunk to 360x640 with the same Cairo PNG code the game writes with.
-# Usage: scripts/screenshots.sh [build-dir]   (default: build; needs build/bin/ringwash and game_tests)
+# Usage: scripts/screenshots.sh [build-dir]   (default: build; needs ringwash, game_tests and bench_balance)
 # FULL_SIZE_DIR=/tmp/shots keeps the 1080x1920 frames there too, for a closer look.
 # ONLY='level_*' remakes just the shots whose names match that pattern.
 set -euo pipefail
@@ -88,12 +88,17 @@ dither() {
       $((f + 12)) began 0.75 $((f + 22)) ended 0.75
   done
 }
-# Play-scene runs: stage 2 - 1 (index 3) with its one tutorial page; left alone the cleaner catches
-# what it meets and clears the stage, dithered from the start a cell dies (danger 1160, dead 1259,
-# storm 1380 - 1500, banner 1560 - 1630, then the continue screen). Stage 1 - 3 (index 2) dithered
-# until its first explosion (a touch then skips ahead) comes to the continue screen with the offer.
+# Play-scene runs: stage 2 - 1 (index 3) with its one tutorial page, dithered from the start until a
+# cell dies (danger 985, dead 1045, a touch after 1165 would skip the storm: storm 1210 - 1330,
+# banner 1340 - 1420, then the continue screen). Stage 1 - 3 (index 2) dithered until a cell dies
+# comes to the continue screen with the offer (1555). Left alone the cleaner soon dies, so the busy
+# field, the flush and the clear are the player bot's run of stage 2 - 2 (index 4; flush 4320 - 4440,
+# clear banner 4780 - 4930, "NextLevel" 4933), and the busy challenge its run on seed 5.
 PLAY=(--scene TestLevel --mode stage --stage 3)
-WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1250)"
+WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1100)"
+BOT_STAGE=(--scene TestLevel --mode stage --stage 4)
+BOT_STAGE_RUN="$(SDL_VIDEODRIVER=offscreen "$BIN/bench_balance" --job player 4 1 --script-out /dev/stdout | grep -v '^RESULT')"
+BOT_CHALLENGE_RUN="$(SDL_VIDEODRIVER=offscreen "$BIN/bench_balance" --job player -1 5 --script-out /dev/stdout | grep -v '^RESULT')"
 
 # ending_after_play: world 9 played from stage select to the ending (the cleaner left to itself, made
 # invincible on the developer panel first), then the title that follows: ending_, title_after_ending_.
@@ -114,11 +119,12 @@ ending_after_play() {
     done
     script+=$(printf '[[touch]]\nframe = %s\nphase = "ended"\nx = 0.5\ny = 0.2\n' $((f + 7)))$'\n'
   done
-  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 25900\nphase = "began"\nx = 0.5\ny = 0.5\n'
-  script+='[[touch]]'$'\nframe = 25902\nphase = "ended"\nx = 0.5\ny = 0.5\n'
+  # "Ending" loads at 30629.
+  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 31530\nphase = "began"\nx = 0.5\ny = 0.5\n'
+  script+='[[touch]]'$'\nframe = 31532\nphase = "ended"\nx = 0.5\ny = 0.5\n'
   printf '%s' "$script" >"$WORK/ending-$lang.toml"
-  "$BIN/ringwash" --headless --debug --seed 7 --frames 26200 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
-    --screenshot "25500=$WORK/ending_$lang.png" --screenshot "25990=$WORK/title_after_ending_$lang.png" \
+  "$BIN/ringwash" --headless --debug --seed 7 --frames 31830 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
+    --screenshot "31130=$WORK/ending_$lang.png" --screenshot "31620=$WORK/title_after_ending_$lang.png" \
     >"$WORK/ending-$lang.log" 2>&1 || { cat "$WORK/ending-$lang.log"; exit 1; }
   for f in ending title_after_ending; do
     "$WORK/shrink" "$WORK/${f}_$lang.png" "$OUT/${f}_$lang.png"
@@ -148,8 +154,8 @@ for lang in ja en; do
   shoot "delete_data_$lang" 340 "$(s delete 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$DELETE")"
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
-  # After real play: stage 2 - 1 cleared by the cleaner, then the caption of 2 - 2.
-  shoot "next_level_$lang" 8630 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$(tutorial_next 100)" "${PLAY[@]}"
+  # After real play: stage 2 - 2 cleared by the player bot, then the caption of 2 - 3.
+  shoot "next_level_$lang" 5000 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   ending_after_play
 
   # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
@@ -163,19 +169,19 @@ for lang in ja en; do
   level tutorial_flush 150 "$(tutorial_next 100)" --scene TestLevel --mode stage --stage 1
   level tutorial_blue 90 "" "${PLAY[@]}"
   level challenge_ready 110 "" --scene TestLevel --mode challenge
-  level challenge_busy 8200 "" --scene TestLevel --mode challenge
-  level busy 2400 "$(tutorial_next 100)" "${PLAY[@]}"
+  level challenge_busy 8200 "$BOT_CHALLENGE_RUN" --scene TestLevel --mode challenge --seed 5
+  level busy 2700 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   # The developer panels over the same busy field (a --debug run, F1 once and twice).
-  level debug_options_play 2430 "$(tutorial_next 100)"$'\n'"$(keys 2420=F1)" "${PLAY[@]}" --debug
-  level debug_tuning_play 2430 "$(tutorial_next 100)"$'\n'"$(keys 2400=F1 2420=F1)" "${PLAY[@]}" --debug
-  level flush 2730 "$(tutorial_next 100)" "${PLAY[@]}"
-  level stage_clear 8470 "$(tutorial_next 100)" "${PLAY[@]}"
+  level debug_options_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2720=F1)" "${BOT_STAGE[@]}" --debug
+  level debug_tuning_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2700=F1 2720=F1)" "${BOT_STAGE[@]}" --debug
+  level flush 4400 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  level stage_clear 4820 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
-  level decay 1200 "$WALL_DEATH" "${PLAY[@]}"
-  level storm 1500 "$WALL_DEATH" "${PLAY[@]}"
-  level game_over 1610 "$WALL_DEATH" "${PLAY[@]}"
-  level continue 1500 "$(dither 200 1460)" --scene TestLevel --mode stage --stage 2
-  level continue_reward 1900 "$(dither 200 1460)"$'\n'"$(taps 1500=LuckyAdsWatch)" --scene TestLevel --mode stage --stage 2
+  level decay 985 "$WALL_DEATH" "${PLAY[@]}"
+  level storm 1286 "$WALL_DEATH" "${PLAY[@]}"
+  level game_over 1396 "$WALL_DEATH" "${PLAY[@]}"
+  level continue 1600 "$(dither 200 1100)" --scene TestLevel --mode stage --stage 2
+  level continue_reward 2000 "$(dither 200 1100)"$'\n'"$(taps 1620=LuckyAdsWatch)" --scene TestLevel --mode stage --stage 2
   level challenge_board 1890 "$(dither 200 1250)" --scene TestLevel --mode challenge
   level challenge_continue 2300 "$(dither 200 1250)"$'\n'"$(taps 1900=RankingNext)" --scene TestLevel --mode challenge
 done
@@ -183,10 +189,9 @@ done
 # The developer panels (F1 in a --debug run) are drawn by their own test, which keeps its frames.
 # shellcheck disable=SC2053
 [[ debug_options_ja == ${ONLY:-*} ]] || exit 0
-mkdir -p "$WORK/tmp"
-TMPDIR="$WORK/tmp" "$BIN/game_tests" --gtest_filter='AdvertAndDebugPanelsDrawTest.*' >"$WORK/panels.log" 2>&1 ||
+RINGWASH_SHOTS="$WORK/panels" "$BIN/game_tests" --gtest_filter='AdvertAndDebugPanelsDrawTest.*' >"$WORK/panels.log" 2>&1 ||
   { cat "$WORK/panels.log"; exit 1; }
 for f in debug-options-ja debug-options-en debug-tuning-ja debug-tuning-en; do
-  "$WORK/shrink" "$WORK/tmp/ringwash-shots/$f.png" "$OUT/${f//-/_}.png"
+  "$WORK/shrink" "$WORK/panels/$f.png" "$OUT/${f//-/_}.png"
   echo "docs/screenshots/${f//-/_}.png"
 done

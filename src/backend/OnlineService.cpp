@@ -44,6 +44,9 @@ void OnlineService::Shutdown() {
 std::string OnlineService::StartEmbedded() {
   std::string error = "this build has no local ranking server";
   if (_localServerStarter) {
+    // A screen may ask before the save store has made a new save folder.
+    std::error_code ignored;
+    std::filesystem::create_directories(_saveFolder, ignored);
     if (auto server = _localServerStarter(_saveFolder / kEmbeddedDatabaseName, _settings.appId, error)) {
       _embedded = std::move(server);
       return _embedded->Url();

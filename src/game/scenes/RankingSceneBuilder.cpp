@@ -6,6 +6,7 @@
 #include "game/shared/FrontendKit.h"
 #include "game/shared/RankingGroupUI.h"
 #include "game/frontend/RankingScene.h"
+#include "game/scenes/SceneEssentials.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiText.h"
@@ -13,6 +14,7 @@
 namespace rw {
 
 void RankingSceneBuilder::Build(World& world) {
+  SceneEssentials::Create(world);
   World::CreationBatch batch(world);
   SceneObject& canvas = FrontendKit::Canvas(world, "RankingCanvas").Object();
   FrontendKit::Backdrop(canvas, Color::Hex(0xfff5d9));

@@ -1,6 +1,6 @@
-// What every scene that can open the game carries: the game controller object, the touch effect,
-// the fade canvas, the advert panel and the developer panels. Copies that arrive with a later scene
-// remove themselves.
+// What every scene carries, so any of them can open the game (`--scene` starts there): the game
+// controller object, the touch effect, the fade canvas, the advert panel and the developer panels.
+// Copies that arrive with a later scene remove themselves.
 #pragma once
 
 namespace rw {

@@ -16,6 +16,7 @@
 #include "game/shared/LuckyAdsUI.h"
 #include "game/shared/NoticeMessageUI.h"
 #include "game/shared/PlayerContinueNumUI.h"
+#include "game/scenes/SceneEssentials.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiFactory.h"
@@ -93,6 +94,7 @@ OneWorldSelectUI& MakeRow(SceneObject& content, int world) {
 }  // namespace
 
 void StageSelectScene::Build(World& world) {
+  SceneEssentials::Create(world);
   World::CreationBatch batch(world);
   SceneObject& canvas = FrontendKit::Canvas(world, "StageSelectCanvas").Object();
   FrontendKit::Backdrop(canvas, Color::Hex(0xe6f8ea));

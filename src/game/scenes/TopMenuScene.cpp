@@ -14,6 +14,7 @@
 #include "game/frontend/TopMenuButtonGroupUI.h"
 #include "game/frontend/TopMenuButtonUI.h"
 #include "game/shared/NoticeMessageUI.h"
+#include "game/scenes/SceneEssentials.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiCanvasGroup.h"
@@ -24,6 +25,7 @@
 namespace rw {
 
 void TopMenuScene::Build(World& world) {
+  SceneEssentials::Create(world);
   World::CreationBatch batch(world);
   SceneObject& canvas = FrontendKit::Canvas(world, "TopMenuCanvas").Object();
   FrontendKit::Backdrop(canvas);

@@ -108,14 +108,18 @@ void AdvertHousePanel::Build() {
   _closeButton->onClick.AddListener([] { AdvertHouseService::Shared().Close(); });
 }
 
-void AdvertHousePanel::OnShowStarted() {
+void AdvertHousePanel::OnShowStarted(std::string_view placement) {
+  // Only the rewarded placement gives something for watching; the plain video must promise nothing.
+  const bool rewarded = placement == AdvertService::kPlacementRewardedVideo;
+  _hintKey = rewarded ? "HouseAdvertKeepWatching" : "HouseAdvertVideoHint";
+  _endHintKey = rewarded ? "HouseAdvertThanks" : "HouseAdvertVideoThanks";
   _reachedEnd = false;
   _shownSeconds = -1;
   _clock = 0;
   _catchCopy->SetText(Localize::GetText("HouseAdvertCatch"));
   _callCopy->SetText(Localize::GetText("HouseAdvertCall"));
   _adLabel->SetText(Localize::GetText("HouseAdvertLabel"));
-  _hint->SetText(Localize::GetText("HouseAdvertKeepWatching"));
+  _hint->SetText(Localize::GetText(_hintKey));
   _closeButton->label->SetText(Localize::GetText("HouseAdvertClose"));
 }
 
@@ -123,7 +127,7 @@ void AdvertHousePanel::OnUpdate() {
   AdvertHouseService& service = AdvertHouseService::Shared();
   service.Step(Time::unscaledDeltaTime);
   const bool playing = service.IsPlaying();
-  if (playing && !_shown) OnShowStarted();
+  if (playing && !_shown) OnShowStarted(service.PlayingPlacement());
   if (playing != _shown) HoldOffFade(playing);
   _shown = playing;
   _group->SetVisible(playing, playing, playing);
@@ -139,7 +143,7 @@ void AdvertHousePanel::OnUpdate() {
   }
   if (service.HasReachedEnd() && !_reachedEnd) {
     _reachedEnd = true;
-    _hint->SetText(Localize::GetText("HouseAdvertThanks"));
+    _hint->SetText(Localize::GetText(_endHintKey));
   }
   Animate(Time::unscaledDeltaTime);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 
@@ -35,13 +36,15 @@ class AdvertHousePanel : public Component {
 
  private:
   void Build();
-  void OnShowStarted();
+  void OnShowStarted(std::string_view placement);
   void Animate(float seconds);
 
   UiCanvasGroup* _group = nullptr;
   UiText* _countdown = nullptr;
   UiImage* _countdownGauge = nullptr;
   UiText* _hint = nullptr;
+  const char* _hintKey = "";     // the text keys of the placement shown
+  const char* _endHintKey = "";
   UiText* _catchCopy = nullptr;
   UiText* _callCopy = nullptr;
   UiText* _adLabel = nullptr;
