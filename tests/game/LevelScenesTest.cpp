@@ -11,6 +11,8 @@
 #include "game/scenes/EndingScene.h"
 #include "game/scenes/NextLevelScene.h"
 #include "platform/DataRoot.h"
+#include "render/MainCamera.h"
+#include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 
 namespace rw {
@@ -105,6 +107,25 @@ TEST_F(LevelScenesTest, PlaySceneLoadsKeepTheControllersTuningFromItsFirstFrame)
     EXPECT_FLOAT_EQ(game->_enemyParam._decayTime, 21);
     EXPECT_EQ(game->_enemyParam._reserveBulletNums, 6);
   }
+}
+
+// A phone taller than the design (19.5:9) shows more world above and below the field: the stage
+// background reaches its edges, also at the smallest breath.
+TEST_F(LevelScenesTest, StageBackgroundCoversATallPhoneScreen) {
+  Camera2D& before = MainCamera::Get();
+  Camera2D phone;
+  phone.SetViewport(1170, 2532);
+  MainCamera::Set(&phone);
+  Load("stage", 0, 1, false);
+  Frame();
+  const SceneObject* bg = world.FindObject("StageBackground");
+  ASSERT_NE(bg, nullptr);
+  const SpriteRenderer* sprite = bg->GetComponent<SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  const Vec2 half = phone.VisibleHalfExtents();
+  EXPECT_GE(sprite->size.x, 2 * half.x);
+  EXPECT_GE(sprite->size.y, 2 * half.y);
+  MainCamera::Set(&before);
 }
 
 TEST_F(LevelScenesTest, TapsOnAnOpenDeveloperPanelDoNotReachTheEnding) {

@@ -1,10 +1,13 @@
-// The breathing stage background: width and height swell and shrink a quarter cycle apart.
+// The breathing stage background: width and height swell and shrink a quarter cycle apart, and it
+// grows to cover all the window shows around the letterboxed field (a tall phone, a wide window).
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Vector.h"
 
 namespace rw {
+
+class SpriteRenderer;
 
 class StageBG : public Component {
  public:
@@ -16,8 +19,12 @@ class StageBG : public Component {
   void OnUpdate() override;
 
  private:
+  void CoverTheView();
+
   float _timer = 0;
   Vec2 _orgScale{1, 1};
+  SpriteRenderer* _sprite = nullptr;
+  Vec2 _designSize{0, 0};
 };
 
 }  // namespace rw
