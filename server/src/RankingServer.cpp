@@ -610,20 +610,14 @@ void RankingServer::Impl::FindObjects(const HttpRequest& req, HttpResponse& res)
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action find on class " + className + ".");
   if (schema == &ClassSchema::Date()) EnsureToday();
   const ClassQuery query = ParsedQuery(req, *schema);
-  const std::string key = query.CacheKey();
-  const std::int64_t mark = _store->ChangeMark(*schema);
-  const std::int64_t age = SteadyMs();
-  if (auto cached = _cache->Get(key, mark, age)) {
-    res.SetContent(std::move(*cached), "application/json");
-    return;
-  }
-  json results = json::array();
-  for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
-  json answer = {{"results", std::move(results)}};
-  if (query.count) answer["count"] = _store->Count(query);
-  std::string body = answer.dump(-1, ' ', false, json::error_handler_t::replace);
-  _cache->Put(key, mark, age, body);
-  res.SetContent(std::move(body), "application/json");
+  const auto make = [&] {
+    json results = json::array();
+    for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
+    json answer = {{"results", std::move(results)}};
+    if (query.count) answer["count"] = _store->Count(query);
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  res.SetContent(_cache->GetOrMake(query.CacheKey(), _store->ChangeMark(*schema), SteadyMs(), make), "application/json");
 }
 
 void RankingServer::Impl::GetObject(const HttpRequest& req, HttpResponse& res) {
