@@ -6,6 +6,7 @@
 # HOSTILE_SLOW clients sending a body a byte a second, held by bench/server/hostile.py) side by side.
 # SQLite and PostgreSQL (a private cluster, removed afterwards).
 # Usage: bench/server/run.sh [sqlite|postgres|both]
+# ACCESS_LOG=FILE writes the access log there (off by default), to see what the log costs.
 # Needs build/bin/ringwash-server, and wrk, curl, sqlite3, psql and python3 (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -60,7 +61,7 @@ TODAY_PATH="/parse/classes/Score?order=-score&limit=100&where=$(urlencode "{\"da
 
 start_server() {  # db
   cat >"$WORK/server.toml" <<TOML
-access_log = "off"
+access_log = "${ACCESS_LOG:-off}"
 threads = 16
 [http]
 # The hostile clients all come from 127.0.0.1: let them in, to measure what they cost once held.

@@ -2,7 +2,6 @@
 // (paths are logged without their query, headers are not logged).
 #pragma once
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -18,12 +17,12 @@ public:
   AccessLog(const AccessLog&) = delete;
   AccessLog& operator=(const AccessLog&) = delete;
 
-  bool Enabled() const { return _file != nullptr; }
+  bool Enabled() const { return _fd >= 0; }
   void Write(nlohmann::json line);
 
 private:
-  std::mutex _lock;
-  std::FILE* _file = nullptr;
+  std::mutex _longLines;  // only lines too long for one atomic write wait for each other
+  int _fd = -1;
   bool _ownsFile = false;
 };
 

@@ -78,6 +78,7 @@ public:
   const HttpLimits limits;
   const HttpAnswer handler;
   const HttpRefusal refusal;
+  HttpQuickAnswer quick;  // set before the loops run, read only after
   std::atomic<bool> draining{false};
 
   std::mutex lock;
@@ -235,14 +236,19 @@ private:
     _isHttp10 = message.version() == 10;
     _isHead = message.method() == http::verb::head;
     _parser.reset();
+    if (_server.quick) {
+      HttpResponse response;
+      if (_server.quick(request, response)) return Write(std::move(response));
+    }
     net::post(_server.workers, [self = Self(), request = std::move(request)]() mutable {
-      auto response = std::make_shared<HttpResponse>();
+      HttpResponse response;
       try {
-        self->_server.handler(request, *response);
+        self->_server.handler(request, response);
       } catch (const std::exception&) {
-        *response = self->_server.Refusal(500, self->_address);
+        response = self->_server.Refusal(500, self->_address);
       }
-      net::post(self->Tcp().get_executor(), [self, response] { self->Write(std::move(*response)); });
+      net::post(self->Tcp().get_executor(),
+                [self, response = std::move(response)]() mutable { self->Write(std::move(response)); });
     });
   }
 
@@ -420,6 +426,8 @@ HttpServer::HttpServer(HttpLimits limits, HttpAnswer handler, HttpRefusal refusa
 
 HttpServer::~HttpServer() { Drain(std::chrono::seconds(10)); }
 
+void HttpServer::AnswerOnLoop(HttpQuickAnswer quick) { _impl->quick = std::move(quick); }
+
 int HttpServer::Listen(const std::string& host, int port) {
   Impl& impl = *_impl;
   try {
@@ -465,7 +473,7 @@ void HttpServer::Drain(std::chrono::milliseconds grace) {
     std::lock_guard guard(impl.lock);
     for (const auto& [raw, weak] : impl.sessions) {
       if (auto session = weak.lock()) {
-session->Drain();
+        session->Drain();
       }
     }
   }

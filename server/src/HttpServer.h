@@ -1,6 +1,6 @@
 // HttpServer: the ranking server's HTTP/1.1 front end on Boost.Beast and Asio. A few event threads
 // own every connection (reading, deadlines, caps, writing); handlers run on a separate worker pool,
-// so no client, however slow or idle, holds a thread.
+// so no client, however slow or idle, holds a thread. What cannot block may be answered on the loop.
 #pragma once
 
 #include <chrono>
@@ -30,6 +30,9 @@ struct HttpLimits {
 
 // Answers one request (on a worker thread); may change the request, which is its own copy.
 using HttpAnswer = std::function<void(HttpRequest& request, HttpResponse& response)>;
+// Answers on the event loop what needs no waiting (a cached result, a health check) and returns
+// true; returns false, leaving the request as it was, for everything that goes to a worker.
+using HttpQuickAnswer = std::function<bool(const HttpRequest& request, HttpResponse& response)>;
 // What the server answers on its own, without a handler: 400, 408, 413, 431, 503.
 using HttpRefusal = std::function<void(int status, const std::string& remoteAddress, HttpResponse& response)>;
 
@@ -42,6 +45,8 @@ public:
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
+  // Before Listen: lets a request skip the two thread hand-offs when `quick` can answer it at once.
+  void AnswerOnLoop(HttpQuickAnswer quick);
   // Binds (port 0 takes any free one) and starts serving; returns the port. Throws on failure.
   int Listen(const std::string& host, int port);
   // Stops accepting, closes idle connections, answers every request already begun with

@@ -27,6 +27,11 @@ std::string Expand(std::string sql) {
   return sql;
 }
 
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 std::int64_t ToInt64(const char* text) { return std::strtoll(text, nullptr, 10); }
 
 // A statement failed because its connection is gone, not because of the statement.
@@ -233,16 +238,18 @@ std::int64_t PostgresStore::SelectCount(const SqlStatement& statement) {
 }
 
 std::int64_t PostgresStore::ChangeMark(const ClassSchema& schema) {
+  if (auto known = ChangeMarkAtHand(schema)) return *known;
   Mark& mark = MarkOf(schema);
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
-  if (now - mark.sampledAtMs.load(std::memory_order_acquire) >= kMarkSampleMs) {
-    // Other instances write too, so the table itself is asked now and then.
-    mark.sampled.store(SelectCount({"SELECT COALESCE(MAX(seq), 0) FROM " + schema.table, {}}), std::memory_order_release);
-    mark.sampledAtMs.store(now, std::memory_order_release);
-  }
-  return (mark.sampled.load(std::memory_order_acquire) << 24) + (mark.ownWrites.load(std::memory_order_acquire) & 0xFFFFFF);
+  // Other instances write too, so the table itself is asked now and then.
+  mark.sampled.store(SelectCount({"SELECT COALESCE(MAX(seq), 0) FROM " + schema.table, {}}), std::memory_order_release);
+  mark.sampledAtMs.store(SteadyMs(), std::memory_order_release);
+  return mark.Value();
+}
+
+std::optional<std::int64_t> PostgresStore::ChangeMarkAtHand(const ClassSchema& schema) {
+  const Mark& mark = MarkOf(schema);
+  if (SteadyMs() - mark.sampledAtMs.load(std::memory_order_acquire) >= kMarkSampleMs) return std::nullopt;
+  return mark.Value();
 }
 
 StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,

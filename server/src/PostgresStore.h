@@ -20,6 +20,7 @@ public:
   // Concurrent transactions may commit out of seq order.
   bool MarksFollowCommitOrder() const override { return false; }
   std::int64_t ChangeMark(const ClassSchema& schema) override;
+  std::optional<std::int64_t> ChangeMarkAtHand(const ClassSchema& schema) override;
   StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                         std::int64_t nowMs) override;
   void EnsureDate(const std::string& today, std::int64_t nowMs) override;
@@ -55,6 +56,9 @@ private:
     std::atomic<std::int64_t> sampled{0};
     std::atomic<std::int64_t> sampledAtMs{-1'000'000};
     std::atomic<std::int64_t> ownWrites{0};
+    std::int64_t Value() const {
+      return (sampled.load(std::memory_order_acquire) << 24) + (ownWrites.load(std::memory_order_acquire) & 0xFFFFFF);
+    }
   };
   Mark& MarkOf(const ClassSchema& schema) { return &schema == &ClassSchema::Date() ? _dateMark : _scoreMark; }
 

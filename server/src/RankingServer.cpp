@@ -52,6 +52,16 @@ json ParseBody(const HttpRequest& req) {
   return body;
 }
 
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+ClassQuery ParsedQuery(const HttpRequest& req, const ClassSchema& schema) {
+  return ClassQuery::Parse(schema, req.Param("where"), req.Param("order"), req.Param("limit"), req.Param("skip"),
+                           req.Param("count"));
+}
+
 bool IsApiPath(const std::string& path) { return path == "/parse" || path.starts_with("/parse/"); }
 
 json RowJson(const StoredRow& row, const ClassSchema& schema) {
@@ -102,6 +112,8 @@ private:
 
   void Routes(HttpRouter& server);
   void Answer(HttpRequest& req, HttpResponse& res);
+  bool AnswerOnLoop(const HttpRequest& req, HttpResponse& res);
+  void Complete(const HttpRequest& req, HttpResponse& res);
   void Refuse(int status, const std::string& ip, HttpResponse& res);
   HttpHandler Guarded(HttpHandler handler);
   void Dispatch(HttpRequest& req, HttpResponse& res);
@@ -167,6 +179,7 @@ int RankingServer::Impl::Start() {
       limits, [this](HttpRequest& req, HttpResponse& res) { Answer(req, res); },
       [this](int status, const std::string& ip, HttpResponse& res) { Refuse(status, ip, res); }, _config.tlsCert,
       _config.tlsKey);
+  _http->AnswerOnLoop([this](const HttpRequest& req, HttpResponse& res) { return AnswerOnLoop(req, res); });
   const int port = _http->Listen(_config.host, _config.port);
 
   _dateKeeper = std::thread([this] {
@@ -315,8 +328,44 @@ void RankingServer::Impl::Answer(HttpRequest& req, HttpResponse& res) {
     } else {
       Dispatch(req, res);
     }
-    for (const auto& [name, value] : _cors.For(req.Header("Origin"))) res.SetHeader(name, value);
+    Complete(req, res);
+    return;
   }
+  if (_log->Enabled()) AccessLine(req, res);
+}
+
+// The ranking's reads repeat: an answer still in the cache, and the health check, go out from the
+// event loop without waiting for a worker. Anything that would ask the store, or fail, goes on.
+bool RankingServer::Impl::AnswerOnLoop(const HttpRequest& req, HttpResponse& res) {
+  constexpr std::string_view kClasses = "/parse/classes/";
+  if (req.method != "GET") return false;
+  if (req.path == "/parse/health") {
+    SendJson(res, 200, {{"status", "ok"}});
+  } else {
+    if (!req.path.starts_with(kClasses) || !Credentials::SameText(req.Header("X-Parse-Application-Id"), _config.appId)) {
+      return false;
+    }
+    const ClassSchema* schema = ClassSchema::Find(std::string_view(req.path).substr(kClasses.size()));
+    // The Date class may have to write today's object first.
+    if (!schema || schema == &ClassSchema::Date()) return false;
+    const auto mark = _store->ChangeMarkAtHand(*schema);
+    if (!mark) return false;
+    std::optional<std::string> cached;
+    try {
+      cached = _cache->Get(ParsedQuery(req, *schema).CacheKey(), *mark, SteadyMs());
+    } catch (const std::exception&) {
+      return false;  // the worker answers it, with the error
+    }
+    if (!cached) return false;
+    res.SetContent(std::move(*cached), "application/json");
+  }
+  Complete(req, res);
+  return true;
+}
+
+// What every API answer carries, and its access line.
+void RankingServer::Impl::Complete(const HttpRequest& req, HttpResponse& res) {
+  for (const auto& [name, value] : _cors.For(req.Header("Origin"))) res.SetHeader(name, value);
   if (_log->Enabled()) AccessLine(req, res);
 }
 
@@ -560,25 +609,15 @@ void RankingServer::Impl::FindObjects(const HttpRequest& req, HttpResponse& res)
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action find on class " + className + ".");
   if (schema == &ClassSchema::Date()) EnsureToday();
-  const ClassQuery query =
-      ClassQuery::Parse(*schema, req.Param("where"), req.Param("order"),
-                        req.Param("limit"), req.Param("skip"), req.Param("count"));
-  const std::string key = query.CacheKey();
-  const std::int64_t mark = _store->ChangeMark(*schema);
-  const std::int64_t age = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
-  if (auto cached = _cache->Get(key, mark, age)) {
-    res.SetContent(std::move(*cached), "application/json");
-    return;
-  }
-  json results = json::array();
-  for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
-  json answer = {{"results", std::move(results)}};
-  if (query.count) answer["count"] = _store->Count(query);
-  std::string body = answer.dump(-1, ' ', false, json::error_handler_t::replace);
-  _cache->Put(key, mark, age, body);
-  res.SetContent(std::move(body), "application/json");
+  const ClassQuery query = ParsedQuery(req, *schema);
+  const auto make = [&] {
+    json results = json::array();
+    for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
+    json answer = {{"results", std::move(results)}};
+    if (query.count) answer["count"] = _store->Count(query);
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  res.SetContent(_cache->GetOrMake(query.CacheKey(), _store->ChangeMark(*schema), SteadyMs(), make), "application/json");
 }
 
 void RankingServer::Impl::GetObject(const HttpRequest& req, HttpResponse& res) {

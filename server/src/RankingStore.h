@@ -70,6 +70,8 @@ public:
 
   // Changes whenever an object of the class is added (objects are never changed or deleted).
   virtual std::int64_t ChangeMark(const ClassSchema& schema) = 0;
+  // The same mark when it is known without asking the database (so on an event loop); else none.
+  virtual std::optional<std::int64_t> ChangeMarkAtHand(const ClassSchema& schema) = 0;
   // True when marks grow in commit order, so an unchanged mark proves an answer still holds.
   virtual bool MarksFollowCommitOrder() const = 0;
 

@@ -28,4 +28,38 @@ void ResultCache::Put(const std::string& key, std::int64_t mark, std::int64_t no
   entry = Entry{mark, nowMs, std::move(body)};
 }
 
+std::string ResultCache::GetOrMake(const std::string& key, std::int64_t mark, std::int64_t nowMs,
+                                   const std::function<std::string()>& make) {
+  if (auto cached = Get(key, mark, nowMs)) return std::move(*cached);
+  const auto id = std::make_pair(key, mark);
+  std::promise<std::string> made;
+  std::shared_future<std::string> waiting;
+  {
+    std::lock_guard lock(_makingLock);
+    auto& pending = _making[id];
+    if (pending.valid()) {
+      waiting = pending;
+    } else {
+      pending = made.get_future().share();
+    }
+  }
+  if (waiting.valid()) return waiting.get();
+  const auto finish = [&] {
+    std::lock_guard lock(_makingLock);
+    _making.erase(id);
+  };
+  std::string body;
+  try {
+    body = make();
+  } catch (...) {
+    made.set_exception(std::current_exception());
+    finish();
+    throw;
+  }
+  Put(key, mark, nowMs, body);
+  made.set_value(body);
+  finish();
+  return body;
+}
+
 }  // namespace rw

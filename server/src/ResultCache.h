@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -17,6 +21,11 @@ public:
 
   std::optional<std::string> Get(const std::string& key, std::int64_t mark, std::int64_t nowMs) const;
   void Put(const std::string& key, std::int64_t mark, std::int64_t nowMs, std::string body);
+  // The cached answer, or `make`'s, stored. Requests that miss the same key under the same mark
+  // together wait for one `make` (after each new score every reader misses at once); what it
+  // throws reaches them all and nothing is stored.
+  std::string GetOrMake(const std::string& key, std::int64_t mark, std::int64_t nowMs,
+                        const std::function<std::string()>& make);
 
 private:
   struct Entry {
@@ -29,6 +38,8 @@ private:
   mutable std::shared_mutex _lock;
   std::unordered_map<std::string, Entry> _entries;
   size_t _bytes = 0;
+  std::mutex _makingLock;
+  std::map<std::pair<std::string, std::int64_t>, std::shared_future<std::string>> _making;
 };
 
 }  // namespace rw

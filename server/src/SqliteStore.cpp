@@ -204,6 +204,8 @@ std::int64_t SqliteStore::ChangeMark(const ClassSchema& schema) {
   return (&schema == &ClassSchema::Date() ? _dateMark : _scoreMark).load(std::memory_order_acquire);
 }
 
+std::optional<std::int64_t> SqliteStore::ChangeMarkAtHand(const ClassSchema& schema) { return ChangeMark(schema); }
+
 SqliteStore::ReaderLease SqliteStore::Reader() {
   {
     std::lock_guard lock(_poolLock);

@@ -24,6 +24,7 @@ public:
 
   bool MarksFollowCommitOrder() const override { return true; }
   std::int64_t ChangeMark(const ClassSchema& schema) override;
+  std::optional<std::int64_t> ChangeMarkAtHand(const ClassSchema& schema) override;
   StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
                         std::int64_t nowMs) override;
   void EnsureDate(const std::string& today, std::int64_t nowMs) override;

@@ -270,6 +270,41 @@ TEST_P(Conformance, GraceForYesterdayEndsAfterTheSetting) {
   EXPECT_EQ(PostScore(api, token, "Alice", 10, ServerDate::Format(day)).status, 201);
 }
 
+// A repeated question is answered from the cache, without a worker: it must still be the same answer,
+// with the same checks, headers and access line, and follow the next score at once.
+TEST_P(Conformance, CachedAnswersKeepEveryRuleOfFreshOnes) {
+  auto server = Start();
+  ParseApi api = server->Api();
+  const std::string token = api.SignUp("Again");
+  ASSERT_EQ(PostScore(api, token, "Again", 5, api.Today()).status, 201);
+  httplib::Client raw("127.0.0.1", server->Port());
+  const std::string path = "/parse/classes/Score?order=-score&limit=100";
+  const httplib::Headers headers = {{"X-Parse-Application-Id", "ringwash"}, {"Origin", "https://a.example"}};
+  std::vector<std::string> bodies;
+  for (int i = 0; i < 3; ++i) {
+    const auto reply = raw.Get(path, headers);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Access-Control-Allow-Origin"), "*") << i;
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "application/json") << i;
+    bodies.push_back(reply->body);
+  }
+  EXPECT_EQ(bodies[1], bodies[0]);
+  EXPECT_EQ(bodies[2], bodies[0]);
+  const auto stranger = raw.Get(path, {{"X-Parse-Application-Id", "someone-else"}});
+  ASSERT_TRUE(stranger);
+  EXPECT_EQ(stranger->status, 403);
+  ASSERT_EQ(PostScore(api, token, "Again", 9, api.Today()).status, 201);
+  EXPECT_EQ(Scores(api.Get("/parse/classes/Score", {{"order", "-score"}})), (std::vector<std::int64_t>{9, 5}));
+  const std::string log = server->AccessLog();
+  size_t lines = 0;
+  for (size_t at = log.find("\"path\":\"/parse/classes/Score\""); at != std::string::npos;
+       at = log.find("\"path\":\"/parse/classes/Score\"", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 7u);  // two posts, three reads, the stranger's and the last read
+}
+
 TEST_P(Conformance, RequestsWithoutTheApplicationIdOrWithBrokenInputAreRefused) {
   auto server = Start();
   ParseApi api = server->Api();

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 namespace rw {
 namespace {
 
@@ -33,6 +39,50 @@ TEST(ResultCache, StartsOverWhenFull) {
   EXPECT_TRUE(small.Get("c", 1, 0));
   small.Put("huge", 1, 0, std::string(200, 'h'));
   EXPECT_EQ(small.Get("huge", 1, 0), std::nullopt);
+}
+
+TEST(ResultCache, MissesOfOneQuestionWaitForOneAnswer) {
+  ResultCache cache(0);
+  std::atomic<int> made{0};
+  const auto slow = [&] {
+    ++made;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return std::string("answer");
+  };
+  std::vector<std::thread> readers;
+  std::vector<std::string> got(8);
+  for (size_t i = 0; i < got.size(); ++i) {
+    readers.emplace_back([&, i] { got[i] = cache.GetOrMake("q", 1, 0, slow); });
+  }
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(made, 1);
+  for (const auto& answer : got) EXPECT_EQ(answer, "answer");
+  EXPECT_EQ(cache.Get("q", 1, 0), "answer");
+  EXPECT_EQ(cache.GetOrMake("q", 2, 0, slow), "answer");  // a new mark asks again
+  EXPECT_EQ(made, 2);
+}
+
+TEST(ResultCache, AFailedAnswerReachesItsWaitersAndIsNotKept) {
+  ResultCache cache(0);
+  const auto failing = []() -> std::string {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    throw std::runtime_error("store gone");
+  };
+  std::atomic<int> failed{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) {
+    readers.emplace_back([&] {
+      try {
+        cache.GetOrMake("q", 1, 0, failing);
+      } catch (const std::runtime_error&) {
+        ++failed;
+      }
+    });
+  }
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(failed, 4);
+  EXPECT_EQ(cache.Get("q", 1, 0), std::nullopt);
+  EXPECT_EQ(cache.GetOrMake("q", 1, 0, [] { return std::string("later"); }), "later");
 }
 
 }  // namespace
