@@ -89,8 +89,6 @@ bool DebugPanels::IsEnabled() {
 #endif
 }
 
-bool DebugPanels::IsOpen() { return s_live && s_live->_current != Page::Hidden; }
-
 DebugPanels* DebugPanels::Ensure(World& world) {
   if (!IsEnabled()) return nullptr;
   if (s_live && &s_live->GetWorld() == &world) return s_live;

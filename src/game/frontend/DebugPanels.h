@@ -37,8 +37,6 @@ class DebugPanels : public Component {
   };
 
   static bool IsEnabled();
-  // A page is open; it covers the whole screen, so screen taps under it are not the game's.
-  static bool IsOpen();
   // The host of this world, made on first use; none when the panels are not enabled.
   static DebugPanels* Ensure(World& world);
 
