@@ -194,6 +194,9 @@ export async function playUntil(page, done, timeoutMs, shotName) {
 // animating (a notice closing, a menu sliding in) is rightly ignored by the game.
 export async function tapUntil(page, label, what, done, { attempts = 5, waitMs = 3000 } = {}) {
   for (let i = 0; i < attempts; ++i) {
+    // A busy machine may take longer than waitMs to get there: no second tap once it has.
+    const before = i > 0 ? await probe(page) : null;
+    if (before && done(before)) return before;
     await tapControl(page, label);
     const end = Date.now() + waitMs;
     while (Date.now() < end) {
