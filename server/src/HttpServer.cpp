@@ -88,7 +88,8 @@ public:
     for (int i = 0; i < std::max(1, count); ++i) made.push_back(std::make_unique<Loop>(made.size()));
     return made;
   }
-  Loop& NextLoop() { return *loops[nextLoop++ % loops.size()]; }
+  // The first loop only accepts: a flood of new connections then delays no answer.
+  Loop& NextLoop() { return *loops[1 + nextLoop++ % (loops.size() - 1)]; }
   void Accept();
   void Admit(Loop& loop, tcp::socket socket);
   void RefuseBusy(tcp::socket& socket, const std::string& address);
@@ -123,7 +124,7 @@ public:
 
   // Declared after what sessions touch when they go: the context destroys the last of them.
   std::optional<net::ssl::context> tls;
-  std::vector<std::unique_ptr<Loop>> loops = MakeLoops(limits.eventThreads);
+  std::vector<std::unique_ptr<Loop>> loops = MakeLoops(1 + limits.eventThreads);
   std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
   size_t nextLoop = 0;  // touched by the acceptor's loop only
   tcp::acceptor acceptor{loops.front()->context};
