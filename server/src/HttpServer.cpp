@@ -588,10 +588,11 @@ void HttpServer::Drain(std::chrono::milliseconds grace) {
   if (impl.draining.exchange(true) || impl.eventThreads.empty()) return;
   std::promise<void> stoppedAccepting;
   net::post(impl.acceptor.get_executor(), [&impl, &stoppedAccepting] {
-    // Connections the kernel has completed are taken too: they are owed an answer.
+    // Connections the kernel has completed are taken too: they are owed an answer. No more than
+    // its queue holds, though, or clients that keep connecting would keep the drain going.
     beast::error_code ec;
     impl.acceptor.non_blocking(true, ec);
-    for (;;) {
+    for (int taken = 0; taken < net::socket_base::max_listen_connections; ++taken) {
       Loop& loop = impl.NextLoop();
       tcp::socket socket(loop.context);
       impl.acceptor.accept(socket, ec);

@@ -3,6 +3,7 @@
 // and the drain on SIGTERM.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -297,13 +298,35 @@ TEST_F(HttpLimits, DrainAnswersWhatItTookAndClosesIdleConnectionsAtOnce) {
   close(busy);
 }
 
+// Runs `start` with this thread on one core, so the server it starts inherits that.
+template <class Start>
+int OnOneCore(Start start) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  sched_getaffinity(0, sizeof all, &all);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  sched_setaffinity(0, sizeof one, &one);
+  const int port = start();
+  sched_setaffinity(0, sizeof all, &all);
+  return port;
+}
+
 // Connections come and go and requests are half-way through while the signal arrives: the drain
 // must not wait on a connection that ends just then, and the server is gone within its grace.
 TEST_F(HttpLimits, DrainEndsWithinItsGraceWhateverTheClientsAreDoing) {
-  constexpr int kRounds = 12;
-  constexpr int kGraceMs = 500;
+  constexpr int kRounds = 10;
+  constexpr int kGraceMs = 200;
   for (int round = 0; round < kRounds; ++round) {
-    const int port = Start("drain_timeout_ms = " + std::to_string(kGraceMs) + "\nkeep_alive_timeout_ms = 60000\n");
+    // On one core, a loop woken by the drain takes the core from it at once: what a busy machine
+    // does now and then, here every time.
+    const int port = OnOneCore([&] { return Start("drain_timeout_ms = " + std::to_string(kGraceMs) + "\nkeep_alive_timeout_ms = 60000\n"); });
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
     const auto keepAsking = [&] {
