@@ -200,14 +200,17 @@ int RankingServer::Impl::Start() {
       lock.lock();
     }
   });
-  _log->Write({{"event", "started"},
-              {"listen", _config.host + ":" + std::to_string(port)},
-              {"db", ServerConfig::RedactedDb(_config.db)},
-              {"tls", !_config.tlsCert.empty()},
-              {"web", _config.webDir},
-              {"threads", _config.threads},
-              {"max_connections", _http->MaxConnections()},
-              {"descriptor_limit", HttpServer::DescriptorLimit()}});
+  json started = {{"event", "started"},
+                  {"listen", _config.host + ":" + std::to_string(port)},
+                  {"db", ServerConfig::RedactedDb(_config.db)},
+                  {"tls", !_config.tlsCert.empty()},
+                  {"web", _config.webDir},
+                  {"threads", _config.threads},
+                  {"max_connections", _http->MaxConnections()},
+                  {"descriptor_limit", HttpServer::DescriptorLimit()}};
+  // A cap the descriptors cannot hold is lowered; the operator sees by how much.
+  if (_http->MaxConnections() < _config.http.maxConnections) started["max_connections_asked"] = _config.http.maxConnections;
+  _log->Write(std::move(started));
   return port;
 }
 

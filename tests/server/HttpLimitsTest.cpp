@@ -243,6 +243,7 @@ TEST_F(HttpLimits, TheCapStaysBelowTheDescriptorLimit) {
   ASSERT_EQ(started.size(), 1u);
   EXPECT_GT(started[0]["max_connections"].get<int>(), 0);
   EXPECT_LT(started[0]["max_connections"].get<int>(), started[0]["descriptor_limit"].get<int>());
+  EXPECT_EQ(started[0]["max_connections_asked"], 100000000);
 }
 
 TEST_F(HttpLimits, KeepAliveEndsAfterItsRequestsOrItsIdleTime) {
