@@ -65,8 +65,8 @@ public:
 
 using IdleList = boost::intrusive::list<SessionBase, boost::intrusive::constant_time_size<false>>;
 
-// One per event thread, run by that thread alone: a connection lives on one loop and needs no
-// locking, and the loops share nothing that they would contend for.
+// One per event thread (and one more that accepts), run by that thread alone: a connection lives
+// on one loop and needs no locking, and the loops share nothing that they would contend for.
 struct Loop {
   explicit Loop(size_t index) : index(index) {}
   const size_t index;
@@ -85,7 +85,7 @@ public:
 
   static std::vector<std::unique_ptr<Loop>> MakeLoops(int count) {
     std::vector<std::unique_ptr<Loop>> made;
-    for (int i = 0; i < std::max(1, count); ++i) made.push_back(std::make_unique<Loop>(made.size()));
+    for (int i = 0; i < count; ++i) made.push_back(std::make_unique<Loop>(made.size()));
     return made;
   }
   // The first loop only accepts: a flood of new connections then delays no answer.
@@ -124,7 +124,7 @@ public:
 
   // Declared after what sessions touch when they go: the context destroys the last of them.
   std::optional<net::ssl::context> tls;
-  std::vector<std::unique_ptr<Loop>> loops = MakeLoops(1 + limits.eventThreads);
+  std::vector<std::unique_ptr<Loop>> loops = MakeLoops(1 + std::max(1, limits.eventThreads));
   std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
   size_t nextLoop = 0;  // touched by the acceptor's loop only
   tcp::acceptor acceptor{loops.front()->context};

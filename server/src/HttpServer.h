@@ -1,6 +1,7 @@
-// HttpServer: the ranking server's HTTP/1.1 front end on Boost.Beast and Asio. A few event threads
-// own every connection (reading, deadlines, caps, writing); handlers run on a separate worker pool,
-// so no client, however slow or idle, holds a thread. What cannot block may be answered on the loop.
+// HttpServer: the ranking server's HTTP/1.1 front end on Boost.Beast and Asio. One thread accepts;
+// a few event threads own every connection (reading, deadlines, caps, writing); handlers run on a
+// separate worker pool, so no client, however slow or idle, holds a thread. What cannot block may
+// be answered on the loop.
 #pragma once
 
 #include <chrono>
