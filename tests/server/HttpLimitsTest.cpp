@@ -236,14 +236,14 @@ TEST_F(HttpLimits, AtTheCapOnlyConnectionsWithoutIdleRoomAreRefused) {
 }
 
 TEST_F(HttpLimits, TheCapStaysBelowTheDescriptorLimit) {
-  const int port = Start("max_connections = 100000000\n");
+  const int port = Start("max_connections = 2147483647\n");
   ASSERT_GT(port, 0);
   _server->Terminate();
   const auto started = LogEvents(_server->AccessLog(), "started");
   ASSERT_EQ(started.size(), 1u);
   EXPECT_GT(started[0]["max_connections"].get<int>(), 0);
   EXPECT_LT(started[0]["max_connections"].get<int>(), started[0]["descriptor_limit"].get<int>());
-  EXPECT_EQ(started[0]["max_connections_asked"], 100000000);
+  EXPECT_EQ(started[0]["max_connections_asked"], 2147483647);
 }
 
 TEST_F(HttpLimits, KeepAliveEndsAfterItsRequestsOrItsIdleTime) {
