@@ -175,7 +175,7 @@ TEST_P(Conformance, UsersUpdateOnlyThemselves) {
   EXPECT_TRUE(api.Get("/parse/users/me", {}, alice).body.contains("updatedAt"));
 }
 
-TEST_P(Conformance, NamesWithControlFormatOrOnlySpaceCharactersAreRefused) {
+TEST_P(Conformance, NamesWithControlFormatUndrawableOrOnlySpaceCharactersAreRefused) {
   using namespace std::string_literals;
   auto server = Start();
   ParseApi api = server->Api();
@@ -189,6 +189,13 @@ TEST_P(Conformance, NamesWithControlFormatOrOnlySpaceCharactersAreRefused) {
     EXPECT_EQ(reply.status, 400) << json(name) << reply.body;
     EXPECT_EQ(reply.body["code"], 142) << json(name);
     EXPECT_NE(reply.body["error"].get<std::string>().find("control or format"), std::string::npos);
+  }
+  // A character no face of the game draws would show as a box on every board.
+  for (const char* undrawable : {"\xF0\x9F\x8D\xA3\xF0\x9F\x98\x80" "ab", "한글", "髙橋"}) {
+    const Reply reply = api.Post("/parse/users", {{"username", undrawable}, {"password", "abcdefghijkl"}});
+    EXPECT_EQ(reply.status, 400) << undrawable << reply.body;
+    EXPECT_EQ(reply.body["code"], 142) << undrawable;
+    EXPECT_NE(reply.body["error"].get<std::string>().find("cannot draw"), std::string::npos);
   }
   // Nothing is trimmed: a name with a space inside (or around) is a name of its own.
   for (const char* kept : {" Alice", "Al ice", "さくら　もち"}) {
