@@ -58,6 +58,8 @@ taps() {
 keys() {
   for k in "$@"; do printf '[[key]]\nframe = %s\nkey = "%s"\n' "${k%%=*}" "${k#*=}"; done
 }
+# typed FRAME TEXT: text typed into the focused field (TOML escapes, e.g. \u0001).
+typed() { printf '[[text]]\nframe = %s\ntext = "%s"\n' "$1" "$2"; }
 # A tap anywhere (the title screen).
 TITLE_TAP=$'[[touch]]\nframe = 20\nphase = "began"\nx = 0.5\ny = 0.5\n[[touch]]\nframe = 22\nphase = "ended"\nx = 0.5\ny = 0.5\n'
 
@@ -149,9 +151,16 @@ for lang in ja en; do
   shoot "topmenu_challenge_$lang" 300 "$(s challenge 0 $LANGUAGE_CHOSEN "Mika")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
   shoot "first_challenge_notice_$lang" 300 "$(s notice 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
   shoot "name_dialog_$lang" 360 "$(s name 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE" "300=OK")"
+  # The name refused before sending: a control character, then an emoji (🍣).
+  name_typed="$TITLE_TAP$(taps "220=$CHALLENGE" "300=OK" 340=NameField)"$'\n'
+  shoot "name_bad_char_$lang" 420 "$(s badchar 0 $LANGUAGE_CHOSEN "NO NAME")" \
+    "$name_typed$(typed 345 'a\u0001')"$'\n'"$(taps 350=RegisterButton)"
+  shoot "name_undrawable_$lang" 420 "$(s undrawable 0 $LANGUAGE_CHOSEN "NO NAME")" \
+    "$name_typed$(typed 345 '\U0001F363ab')"$'\n'"$(taps 350=RegisterButton)"
   shoot "topmenu_options_$lang" 300 "$(s options 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION")"
   shoot "credits_$lang" 340 "$(s credits 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$CREDIT")"
   shoot "delete_data_$lang" 340 "$(s delete 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$DELETE")"
+  shoot "stage_select_notice_$lang" 470 "$(s stagenotice 7 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$STAGE")"
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
   # After real play: stage 2 - 2 cleared by the player bot, then the caption of 2 - 3.
