@@ -147,6 +147,7 @@ for lang in ja en; do
   fresh="$WORK/save-fresh-$lang"
   rm -rf "$fresh"
   shoot "language_$lang" 80 "$fresh" "$TITLE_TAP$(taps "50=$JA_EN")"
+  shoot "language_unchosen_$lang" 45 "$(s unchosen 0 0 "NO NAME")" "$TITLE_TAP"
   shoot "topmenu_top_$lang" 230 "$(s top 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP"
   shoot "topmenu_challenge_$lang" 300 "$(s challenge 0 $LANGUAGE_CHOSEN "Mika")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
   shoot "first_challenge_notice_$lang" 300 "$(s notice 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE")"

@@ -100,6 +100,8 @@ void BuildTitleUi(World& world, TitleIdleMotion& motion) {
   screen._text = prompt2.Object().GetComponent<LocalizedText>();
   screen._decision = decide.label->Object().GetComponent<LocalizedText>();
   screen._tapToStart = &prompt;
+  screen._languageCard = card.GetRect();
+  screen._decisionBand = 270;  // the confirm button (180) and the gap above it
 }
 
 }  // namespace
