@@ -95,7 +95,7 @@ dither() {
 # banner 1340 - 1420, then the continue screen). Stage 1 - 3 (index 2) dithered until a cell dies
 # comes to the continue screen with the offer (1555). Left alone the cleaner soon dies, so the busy
 # field, the flush and the clear are the player bot's run of stage 2 - 2 (index 4; flush 4320 - 4440,
-# clear banner 4780 - 4930, "NextLevel" 4933), and the busy challenge its run on seed 5.
+# clear banner 4440 - 4570 over the field the flush emptied, "NextLevel" 4571), and the busy challenge its run on seed 5.
 PLAY=(--scene TestLevel --mode stage --stage 3)
 WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1100)"
 BOT_STAGE=(--scene TestLevel --mode stage --stage 4)
@@ -121,12 +121,12 @@ ending_after_play() {
     done
     script+=$(printf '[[touch]]\nframe = %s\nphase = "ended"\nx = 0.5\ny = 0.2\n' $((f + 7)))$'\n'
   done
-  # "Ending" loads at 30629.
-  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 31530\nphase = "began"\nx = 0.5\ny = 0.5\n'
-  script+='[[touch]]'$'\nframe = 31532\nphase = "ended"\nx = 0.5\ny = 0.5\n'
+  # "Ending" loads at 30212.
+  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 31113\nphase = "began"\nx = 0.5\ny = 0.5\n'
+  script+='[[touch]]'$'\nframe = 31115\nphase = "ended"\nx = 0.5\ny = 0.5\n'
   printf '%s' "$script" >"$WORK/ending-$lang.toml"
-  "$BIN/ringwash" --headless --debug --seed 7 --frames 31830 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
-    --screenshot "31130=$WORK/ending_$lang.png" --screenshot "31620=$WORK/title_after_ending_$lang.png" \
+  "$BIN/ringwash" --headless --debug --seed 7 --frames 31413 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
+    --screenshot "30713=$WORK/ending_$lang.png" --screenshot "31203=$WORK/title_after_ending_$lang.png" \
     >"$WORK/ending-$lang.log" 2>&1 || { cat "$WORK/ending-$lang.log"; exit 1; }
   for f in ending title_after_ending; do
     "$WORK/shrink" "$WORK/${f}_$lang.png" "$OUT/${f}_$lang.png"
@@ -165,7 +165,7 @@ for lang in ja en; do
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
   # After real play: stage 2 - 2 cleared by the player bot, then the caption of 2 - 3.
-  shoot "next_level_$lang" 5000 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  shoot "next_level_$lang" 4638 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   ending_after_play
 
   # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
@@ -185,7 +185,7 @@ for lang in ja en; do
   level debug_options_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2720=F1)" "${BOT_STAGE[@]}" --debug
   level debug_tuning_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2700=F1 2720=F1)" "${BOT_STAGE[@]}" --debug
   level flush 4400 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
-  level stage_clear 4820 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  level stage_clear 4480 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
   level decay 985 "$WALL_DEATH" "${PLAY[@]}"
   level storm 1286 "$WALL_DEATH" "${PLAY[@]}"

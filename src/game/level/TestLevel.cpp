@@ -424,7 +424,18 @@ Sequence TestLevel::StageClear() {
   static const std::vector<IPathEnemy*> kNoEnemies;
   const auto& walls = _wallPlacer.Get() ? _wallPlacer->AllWalls() : kNoWalls;
   const auto& enemies = _enemyFactory.Get() ? _enemyFactory->AllEnemies() : kNoEnemies;
-  for (float t = 0; t < 2; t += Time::unscaledDeltaTime) {
+  // The viruses spin, then spin while they and the decay shrink away. A phase ends as soon as the
+  // field has nothing left for it to show: a flush that has just washed the field empty would
+  // otherwise hold the banner back for six seconds over a still field.
+  const auto shown = [](const SceneObject* o) { return o && o->ActiveInHierarchy() && o->GetTransform().LocalScale().x > 0; };
+  const auto anyVirusShown = [&] {
+    return std::any_of(enemies.begin(), enemies.end(), [&](const IPathEnemy* e) { return shown(&e->SceneObject()); });
+  };
+  const auto anythingShown = [&] {
+    return anyVirusShown() ||
+           std::any_of(walls.begin(), walls.end(), [&](const OuterWallCell* cell) { return shown(cell->DecaySprite()); });
+  };
+  for (float t = 0; t < 2 && anyVirusShown(); t += Time::unscaledDeltaTime) {
     RotateEnemies(enemies);
     co_await NextFrame{};
   }
@@ -432,7 +443,7 @@ Sequence TestLevel::StageClear() {
     const Vec3 s = t.LocalScale();
     t.SetLocalScale({std::max(0.f, s.x - 0.01f), std::max(0.f, s.y - 0.01f), std::max(0.f, s.z - 0.01f)});
   };
-  for (float t = 0; t < 4; t += Time::unscaledDeltaTime) {
+  for (float t = 0; t < 4 && anythingShown(); t += Time::unscaledDeltaTime) {
     RotateEnemies(enemies);
     for (IPathEnemy* enemy : enemies) shrink(enemy->Placement());
     for (OuterWallCell* cell : walls)
