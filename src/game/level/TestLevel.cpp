@@ -38,6 +38,7 @@
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/controller/SceneHandoff.h"
 #include "game/controller/GameClock.h"
+#include "platform/PageBackdrop.h"
 #include "render/MainCamera.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiImage.h"
@@ -110,7 +111,7 @@ void TestLevel::SetUp() {
     Log::Info("RANDOM INIT !!!");
     if (const auto* row = game->ToChallengeModeData(0))
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
-    if (_bgImage) _bgImage->color = BackgroundColor(0);
+    PaintBackground(BackgroundColor(0));
     if (_stageText) _stageText->SetText("CHALLENGE");
     ShowContinueCounter(false, 0);
   } else if (game) {
@@ -120,7 +121,7 @@ void TestLevel::SetUp() {
       _clearScore = static_cast<int>(row->ClearScore);
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
       _stageBgType = row->BGType;
-      if (_bgImage) _bgImage->color = BackgroundColor(row->BGType);
+      PaintBackground(BackgroundColor(row->BGType));
     }
     if (_stageText) _stageText->SetText("STAGE " + SUniqueGameController::ToStageNumStr(game->_playStageIdx));
     if (tutorial) tutorialShowing = tutorial->ShowFirstPage(game->_playStageIdx);
@@ -239,7 +240,13 @@ void TestLevel::StartCycleColorTween(int bgType) {
   // The colours live on the level so that the callback captures one pointer (no allocation).
   _cycleColorFrom = _bgImage->color;
   _cycleColorTo = BackgroundColor(bgType);
-  GetWorld().Tweens().Value(0, 1, 3, [this](float v) { _bgImage->color = Lerp(_cycleColorFrom, _cycleColorTo, v); }).SetOwner(this);
+  GetWorld().Tweens().Value(0, 1, 3, [this](float v) { PaintBackground(Lerp(_cycleColorFrom, _cycleColorTo, v)); }).SetOwner(this);
+}
+
+void TestLevel::PaintBackground(Color color) {
+  if (!_bgImage) return;
+  _bgImage->color = color;
+  PageBackdrop::Set(color.r, color.g, color.b);
 }
 
 void TestLevel::RotateEnemies(const std::vector<IPathEnemy*>& enemies) {
