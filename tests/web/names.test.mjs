@@ -1,5 +1,6 @@
-// Names on the web: a name the game's fonts cannot draw (an emoji) is refused in the dialog with its
-// own notice and nothing is registered; a name of kanji and half-width kana, at the edges of what
+// Names on the web: a typed NUL is refused with the control-character notice (not cut short); a name
+// the game's fonts cannot draw (an emoji) is refused in the dialog with its own notice, nothing
+// registered; a name of kanji and half-width kana, at the edges of what
 // the fonts cover, registers and comes back as typed.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -28,13 +29,21 @@ async function typeName(page, cdp, name) {
   await cdp.send('Input.insertText', { text: name });
 }
 
-test('an emoji name is refused with its notice; kanji and half-width kana register', async () => {
+test('a NUL or an emoji is refused with its notice; kanji and half-width kana register', async () => {
   const context = await shared.browser.createBrowserContext();
   const page = await openGame(context, shared.server.url, { args: ['--speed', '4'] });
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
   await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice, { waitMs: 3000 });
   const cdp = await page.createCDPSession();
+
+  await typeName(page, cdp, 'Mi\u0000ka');
+  await new Promise((r) => setTimeout(r, 300));
+  await tapControl(page, 'RegisterButton');
+  const cut = await waitFor(page, 'the refusal of the NUL', (p) => !!p.notice, 20000);
+  assert.equal(cut.notice, "That name holds characters that can't be used,\nor only spaces.");
+  assert.equal(cut.userName, 'NO NAME');
+  await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
 
   await typeName(page, cdp, '🍣😀ab');
   await new Promise((r) => setTimeout(r, 300));
