@@ -58,6 +58,8 @@ taps() {
 keys() {
   for k in "$@"; do printf '[[key]]\nframe = %s\nkey = "%s"\n' "${k%%=*}" "${k#*=}"; done
 }
+# typed FRAME TEXT: text typed into the focused field (TOML escapes, e.g. \u0001).
+typed() { printf '[[text]]\nframe = %s\ntext = "%s"\n' "$1" "$2"; }
 # A tap anywhere (the title screen).
 TITLE_TAP=$'[[touch]]\nframe = 20\nphase = "began"\nx = 0.5\ny = 0.5\n[[touch]]\nframe = 22\nphase = "ended"\nx = 0.5\ny = 0.5\n'
 
@@ -93,7 +95,7 @@ dither() {
 # banner 1340 - 1420, then the continue screen). Stage 1 - 3 (index 2) dithered until a cell dies
 # comes to the continue screen with the offer (1555). Left alone the cleaner soon dies, so the busy
 # field, the flush and the clear are the player bot's run of stage 2 - 2 (index 4; flush 4320 - 4440,
-# clear banner 4780 - 4930, "NextLevel" 4933), and the busy challenge its run on seed 5.
+# clear banner 4440 - 4570 over the field the flush emptied, "NextLevel" 4571), and the busy challenge its run on seed 5.
 PLAY=(--scene TestLevel --mode stage --stage 3)
 WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1100)"
 BOT_STAGE=(--scene TestLevel --mode stage --stage 4)
@@ -119,12 +121,12 @@ ending_after_play() {
     done
     script+=$(printf '[[touch]]\nframe = %s\nphase = "ended"\nx = 0.5\ny = 0.2\n' $((f + 7)))$'\n'
   done
-  # "Ending" loads at 30629.
-  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 31530\nphase = "began"\nx = 0.5\ny = 0.5\n'
-  script+='[[touch]]'$'\nframe = 31532\nphase = "ended"\nx = 0.5\ny = 0.5\n'
+  # "Ending" loads at 30212.
+  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 31113\nphase = "began"\nx = 0.5\ny = 0.5\n'
+  script+='[[touch]]'$'\nframe = 31115\nphase = "ended"\nx = 0.5\ny = 0.5\n'
   printf '%s' "$script" >"$WORK/ending-$lang.toml"
-  "$BIN/ringwash" --headless --debug --seed 7 --frames 31830 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
-    --screenshot "31130=$WORK/ending_$lang.png" --screenshot "31620=$WORK/title_after_ending_$lang.png" \
+  "$BIN/ringwash" --headless --debug --seed 7 --frames 31413 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
+    --screenshot "30713=$WORK/ending_$lang.png" --screenshot "31203=$WORK/title_after_ending_$lang.png" \
     >"$WORK/ending-$lang.log" 2>&1 || { cat "$WORK/ending-$lang.log"; exit 1; }
   for f in ending title_after_ending; do
     "$WORK/shrink" "$WORK/${f}_$lang.png" "$OUT/${f}_$lang.png"
@@ -145,17 +147,25 @@ for lang in ja en; do
   fresh="$WORK/save-fresh-$lang"
   rm -rf "$fresh"
   shoot "language_$lang" 80 "$fresh" "$TITLE_TAP$(taps "50=$JA_EN")"
+  shoot "language_unchosen_$lang" 45 "$(s unchosen 0 0 "NO NAME")" "$TITLE_TAP"
   shoot "topmenu_top_$lang" 230 "$(s top 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP"
   shoot "topmenu_challenge_$lang" 300 "$(s challenge 0 $LANGUAGE_CHOSEN "Mika")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
   shoot "first_challenge_notice_$lang" 300 "$(s notice 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE")"
   shoot "name_dialog_$lang" 360 "$(s name 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$CHALLENGE" "300=OK")"
+  # The name refused before sending: a control character, then an emoji (🍣).
+  name_typed="$TITLE_TAP$(taps "220=$CHALLENGE" "300=OK" 340=NameField)"$'\n'
+  shoot "name_bad_char_$lang" 420 "$(s badchar 0 $LANGUAGE_CHOSEN "NO NAME")" \
+    "$name_typed$(typed 345 'a\u0001')"$'\n'"$(taps 350=RegisterButton)"
+  shoot "name_undrawable_$lang" 420 "$(s undrawable 0 $LANGUAGE_CHOSEN "NO NAME")" \
+    "$name_typed$(typed 345 '\U0001F363ab')"$'\n'"$(taps 350=RegisterButton)"
   shoot "topmenu_options_$lang" 300 "$(s options 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION")"
   shoot "credits_$lang" 340 "$(s credits 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$CREDIT")"
   shoot "delete_data_$lang" 340 "$(s delete 0 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$OPTION" "300=$DELETE")"
+  shoot "stage_select_notice_$lang" 470 "$(s stagenotice 7 $LANGUAGE_CHOSEN "NO NAME")" "$TITLE_TAP$(taps "220=$STAGE")"
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
   # After real play: stage 2 - 2 cleared by the player bot, then the caption of 2 - 3.
-  shoot "next_level_$lang" 5000 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  shoot "next_level_$lang" 4638 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   ending_after_play
 
   # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
@@ -175,7 +185,7 @@ for lang in ja en; do
   level debug_options_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2720=F1)" "${BOT_STAGE[@]}" --debug
   level debug_tuning_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2700=F1 2720=F1)" "${BOT_STAGE[@]}" --debug
   level flush 4400 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
-  level stage_clear 4820 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  level stage_clear 4480 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
   level decay 985 "$WALL_DEATH" "${PLAY[@]}"
   level storm 1286 "$WALL_DEATH" "${PLAY[@]}"

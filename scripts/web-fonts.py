@@ -36,8 +36,8 @@ SHAPING_FEATURES = ["ccmp", "locl", "mark", "mkmk", "rlig", "rvrn", "calt", "cli
 # font editor's timestamps.
 UNUSED_TABLES = ["vhea", "vmtx", "VORG", "BASE", "FFTM"]
 
-# What a player's name may hold: the name dialog limits length and words, not characters, so
-# every name a phone keyboard commonly types must draw on the boards.
+# What a phone keyboard commonly types into a name; scripts/name-characters.py keeps those the faces
+# draw as the name rule's table (src/names/NameCharacters.cpp), so every accepted name draws.
 NAME_RANGES = [
     (0x0020, 0x007E),  # printable ASCII
     (0x00A0, 0x00FF),  # Latin-1 letters and signs

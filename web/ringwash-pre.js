@@ -120,8 +120,12 @@
     if (current) out.push(current);
     return out;
   }
+  // A C string ends at NUL: a typed NUL crosses as U+0001, another control character, so the name
+  // is refused as a whole (as any name holding one is) rather than cut short and sent.
   function send(text) {
-    pieces(text).forEach(function (p) { Module.ccall('rw_web_text_input', null, ['string'], [p]); });
+    pieces(text.replace(/\u0000/g, '\u0001')).forEach(function (p) {
+      Module.ccall('rw_web_text_input', null, ['string'], [p]);
+    });
   }
   var keyboard = {
     active: false, input: null, composing: false,

@@ -519,6 +519,9 @@ void RankingServer::Impl::SignUp(const HttpRequest& req, HttpResponse& res) {
     throw ParseError(ParseError::kValidationError,
                      "username must not contain control or format characters, nor be only spaces");
   }
+  if (NameRules::HasUndrawableCharacters(username)) {
+    throw ParseError(ParseError::kValidationError, "username holds a character the game cannot draw");
+  }
   if (password.size() > kMaxPasswordBytes) throw ParseError(ParseError::kValidationError, "password is too long");
   const json fields = CheckedUserFields(body, json::object(), true);
 

@@ -181,7 +181,7 @@ void GameApp::InjectScriptedText() {
     for (std::string_view piece : HeadlessScript::TextPieces(typed.text, sizeof(PlatformEvent::text) - 1)) {
       PlatformEvent e;
       e.type = PlatformEvent::Type::TextInput;
-      piece.copy(e.text, piece.size());
+      e.textLength = static_cast<uint8_t>(piece.copy(e.text, piece.size()));
       _pump->Inject(e);
     }
   }
@@ -221,8 +221,8 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
         break;
       case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
       case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
-      case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.text); break;
-      case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.text, e.editCursor); break;
+      case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.Text()); break;
+      case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.Text(), e.editCursor); break;
       case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
       case PlatformEvent::Type::KeyUp:
         if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);

@@ -116,6 +116,14 @@ bool NameRules::HasBadCharacters(std::string_view userName) {
   return onlySpaces;
 }
 
+bool NameRules::HasUndrawableCharacters(std::string_view userName) {
+  for (size_t i = 0; i < userName.size();) {
+    const char32_t c = NextCodePoint(userName, i);
+    if (c == kInvalid || !IsNameCharacter(c)) return true;
+  }
+  return false;
+}
+
 std::string NameRules::NameKey(std::string_view userName) {
   std::string key;
   key.reserve(userName.size());

@@ -86,11 +86,13 @@ bool EventPump::Translate(const SDL_Event& e, PlatformEvent& out) const {
       return true;
     case SDL_TEXTINPUT:
       out.type = Type::TextInput;
-      std::memcpy(out.text, e.text.text, strnlen(e.text.text, sizeof(out.text) - 1));
+      out.textLength = static_cast<uint8_t>(strnlen(e.text.text, sizeof(out.text) - 1));
+      std::memcpy(out.text, e.text.text, out.textLength);
       return true;
     case SDL_TEXTEDITING:
       out.type = Type::TextEditing;
-      std::memcpy(out.text, e.edit.text, strnlen(e.edit.text, sizeof(out.text) - 1));
+      out.textLength = static_cast<uint8_t>(strnlen(e.edit.text, sizeof(out.text) - 1));
+      std::memcpy(out.text, e.edit.text, out.textLength);
       out.editCursor = e.edit.start;
       return true;
     case SDL_KEYDOWN:

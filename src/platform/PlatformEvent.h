@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace rw {
 
@@ -32,8 +33,11 @@ struct PlatformEvent {
   bool alt = false;       // Alt held with a key
   bool repeat = false;    // key auto-repeat
   int width = 0, height = 0;  // DrawableResized: the new drawable size
-  char text[32] = {};         // TextInput, TextEditing: NUL-terminated UTF-8 (SDL's own limit)
+  char text[32] = {};         // TextInput, TextEditing: UTF-8 (SDL's own limit)
+  uint8_t textLength = 0;     // bytes of text: a typed NUL is a character of it, not its end
   int editCursor = 0;         // TextEditing: caret within the composition, in characters
+
+  std::string_view Text() const { return {text, textLength}; }
 };
 
 }  // namespace rw

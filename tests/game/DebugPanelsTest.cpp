@@ -96,8 +96,8 @@ TEST_F(DebugPanelsTest, TuningOpensWithTheControllersValuesAndWritesEachSliderIn
     const float* field;
   };
   for (const Case& c :
-       {Case{ui->_playerLoopSpeed, ui->_playerLoopSpeedValue, 0.25f, &p._loopSpeed},
-        Case{ui->_playerLoopSpeedFast, ui->_playerLoopSpeedFastValue, 0.5f, &p._loopSpeedFast},
+       {Case{ui->_playerLoopSpeed, ui->_playerLoopSpeedValue, 0.25f, &p._newLoopSpeed},
+        Case{ui->_playerLoopSpeedFast, ui->_playerLoopSpeedFastValue, 0.5f, &p._newLoopSpeedFast},
         Case{ui->_playerLoopSpeedInfection, ui->_playerLoopSpeedInfectionValue, 9.5f, &p._loopSpeedInfection},
         Case{ui->_playerStaminaMax, ui->_playerStaminaMaxValue, 4.5f, &p._staminaMax},
         Case{ui->_enemyBaseCreateSeconds, ui->_enemyBaseCreateSecondsValue, 1.5f, &e._baseCreateSecond},

@@ -88,7 +88,7 @@ TEST_F(LevelScenesTest, PlaySceneLoadsKeepTheControllersTuningFromItsFirstFrame)
   // The scene data's values, before any play.
   SceneData data(DataRoot::Data() / "scenes" / "TestLevel.toml");
   for (auto [key, value] : {std::pair{"_newLoopSpeed", game->_playerParam._newLoopSpeed},
-                            std::pair{"_loopSpeed", game->_playerParam._loopSpeed},
+                            std::pair{"_newLoopSpeedFast", game->_playerParam._newLoopSpeedFast},
                             std::pair{"_staminaMax", game->_playerParam._staminaMax},
                             std::pair{"_decayTime", game->_enemyParam._decayTime}}) {
     float expected = -1;
@@ -101,8 +101,14 @@ TEST_F(LevelScenesTest, PlaySceneLoadsKeepTheControllersTuningFromItsFirstFrame)
   game->_playerParam._staminaMax = 7;
   game->_enemyParam._decayTime = 21;
   game->_enemyParam._reserveBulletNums = 6;
+  game->_playerParam._newLoopSpeed = 0.5f;
+  game->_playerParam._newLoopSpeedFast = 0.8f;
   for (int i = 0; i < 2; ++i) {
     Load("stage", 0, 1, false);
+    Frame();
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_FLOAT_EQ(Player()->_loopSpeed, 0.5f) << "the runner takes the panel's speeds when it starts";
+    EXPECT_FLOAT_EQ(Player()->_loopSpeedFast, 0.8f);
     EXPECT_FLOAT_EQ(game->_playerParam._staminaMax, 7);
     EXPECT_FLOAT_EQ(game->_enemyParam._decayTime, 21);
     EXPECT_EQ(game->_enemyParam._reserveBulletNums, 6);

@@ -12,6 +12,7 @@
 #include "audio/CueSheet.h"
 #include "game/enemies/FlushWater.h"
 #include "game/level/ContinueUI.h"
+#include "game/level/GameOverMessageUI.h"
 #include "game/shared/LuckyAdsUI.h"
 #include "game/shared/PlayerContinueNumUI.h"
 #include "game/level/SettingMenuUI.h"
@@ -109,6 +110,36 @@ TEST_F(LevelTest, StageClearSavesProgressAndChoosesTheNextScene) {
     Frame();
     if (std::string(c.next) != "StageSelect") {
       EXPECT_EQ(world.ActiveSceneName(), c.next);
+    }
+  }
+}
+
+// The viruses spin for two seconds, then shrink away (0.01 a frame) before the banner; a field with
+// nothing to spin or shrink shows the banner at once.
+TEST_F(LevelTest, StageClearBannerFollowsOnceTheFieldHasNothingLeftToShow) {
+  for (const bool withVirus : {false, true}) {
+    SCOPED_TRACE(withVirus ? "a virus on the field" : "an empty field");
+    Load("stage", 1);
+    Quiet();
+    Game()->_isPlayerInvincible = true;
+    if (withVirus) {
+      IPathEnemy* red = Factory()->GetEnemy(SUniqueGameController::Enemy::Red);
+      ASSERT_NE(red, nullptr);
+      red->SetLaunchVelocity({0, 0, 0});  // it stays in the middle of the field
+      red->LaunchFromPath();
+      Frames(40);
+      ASSERT_FLOAT_EQ(red->Placement().LocalScale().x, 1);
+    }
+    Score().AddScore(1e7f, 1, false);
+    ASSERT_GT(FramesUntil([&] { return Time::timeScale == 0; }, 900), 0);
+    const SceneObject* banner = world.FindObjectOfType<GameOverMessageUI>()->_stageClearUI;
+    const int frames = FramesUntil([&] { return banner->ActiveInHierarchy(); }, 600);
+    if (withVirus) {
+      EXPECT_GE(frames, 120 + 100) << "two seconds of spin, then the shrink to nothing";
+      EXPECT_LE(frames, 120 + 100 + 3);
+    } else {
+      EXPECT_GT(frames, 0);
+      EXPECT_LE(frames, 3);
     }
   }
 }

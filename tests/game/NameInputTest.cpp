@@ -1,5 +1,5 @@
 // The name dialog against the real ranking server: the register button off while empty, 11
-// characters, control or format characters, blank names and the "NO NAME" placeholder refused
+// characters, control, format or undrawable characters, blank names and the "NO NAME" placeholder refused
 // before sending, a forbidden or taken name told as taken with the saved name unchanged, the
 // installation's own name given back after the save record lost it, a cancelled dialog followed by
 // a registration, and the notices' texts.
@@ -111,6 +111,7 @@ TEST_F(NameInputTest, BadCharactersAndThePlaceholderAreRefusedBeforeSending) {
       {"\xE2\x80\xAE" "ecilA", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},  // U+202E
       {"\xE3\x80\x80\xE3\x80\x80", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},  // U+3000
       {"   ", NameInputUI::State::Error_BadName, "Text_NameRegisterdBadChar"},
+      {"\xF0\x9F\x8D\xA3\xF0\x9F\x98\x80" "ab", NameInputUI::State::Error_BadName, "Text_NameRegisterdUndrawableChar"},  // 🍣😀ab
       {SaveData::kDefaultUserName, NameInputUI::State::Error_UsedName, "Text_NameRegisterdAlready"},
   };
   OpenForm();

@@ -90,6 +90,18 @@ TEST_F(StageSelectTest, TouchesOnABadgeGoToTheListSoTheyScroll) {
   };
   EXPECT_TRUE(under(static_cast<UiScrollList*>(nullptr)));
   EXPECT_FALSE(under(static_cast<StageButtonUI*>(nullptr)));
+  // Nor do they look pressable: no button's drop shadow or shine is drawn.
+  std::vector<const Transform*> parts = {&badge.Object().GetTransform()};
+  int flattened = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (const Transform* child : parts[i]->Children()) parts.push_back(child);
+    const std::string& name = parts[i]->Object().Name();
+    if (name == "Shadow" || name == "Shine") {
+      EXPECT_FALSE(parts[i]->Object().ActiveInHierarchy()) << name;
+      ++flattened;
+    }
+  }
+  EXPECT_EQ(flattened, 2);
 }
 
 TEST_F(StageSelectTest, StartingAWorldSetsTheRunAndIsIgnoredWhileFading) {

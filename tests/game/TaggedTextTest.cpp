@@ -305,6 +305,21 @@ TEST_F(TaggedTextTest, CharactersOfEarlierLaterAndCurrentDivisions) {
   EXPECT_EQ(quads[0].corners[0].x, before[0].corners[0].x);
 }
 
+// A play with a delay hides its text from the moment it is asked for, not only once the delay ends.
+TEST_F(TaggedTextTest, DelayedPlayHidesTheTextUntilItStarts) {
+  animator.delay = 1;
+  animator.text = "<ta2_anim=1>ab<ta2_div><ta2_anim=1>cd";
+  ASSERT_TRUE(animator.Play());
+  std::vector<Animator::CharQuad> quads(animator.text.size(), Box(0));
+  for (int frame = 0; frame < 50; ++frame) {
+    world.Step();
+    ASSERT_FALSE(animator.isPlaying()) << frame;
+    std::vector<Animator::CharQuad> drawn = quads;
+    animator.ModifyCharacters(drawn);
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_FLOAT_EQ(drawn[i].colors[0].a, 0.f) << "frame " << frame << " char " << i;
+  }
+}
+
 TEST_F(TaggedTextTest, PositionScaleRotationAndColourOfOneCharacter) {
   animator.text = "x";
   ASSERT_TRUE(animator.Play());

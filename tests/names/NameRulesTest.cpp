@@ -56,6 +56,25 @@ TEST(NameRules, ControlFormatAndBlankNamesAreBad) {
   for (const auto& [name, bad] : cases) EXPECT_EQ(NameRules::HasBadCharacters(name), bad) << name;
 }
 
+// The faces draw keyboard Latin, kana, the JIS symbols and level-1 kanji; emoji, Hangul, rare kanji
+// and the few JIS marks no face has would draw as boxes. tests/names/NameCharactersTest.py checks
+// the whole table against the fonts.
+TEST(NameRules, CharactersTheFacesCannotDrawAreUndrawable) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Alice", false},       {"さくら　もち", false}, {"ｻｸﾗ", false},       {"ＡＢＣ１２３", false},
+      {"漢字", false},        {"é~ÿ", false},          {"★♪→", false},       {"Ωяё", false},
+      {"\xF0\x9F\x8D\xA3\xF0\x9F\x98\x80" "ab", true},                          // 🍣😀ab
+      {"한글", true},         {"髙橋", true},          {"\xE3\x80\xA1", true},  // U+3021, in no face
+      {"Ali\xEF\xBF\xA4", true},                                              // U+FFE4 full-width broken bar
+      {"Ali\nce", true},      {"\xFF", true},          {"", false},
+  };
+  for (const auto& [name, undrawable] : cases) EXPECT_EQ(NameRules::HasUndrawableCharacters(name), undrawable) << name;
+  for (char32_t c : {U' ', U'~', U'\u00A0', U'\u3000', U'\u3041', U'\u30FF', U'\u4E9C', U'\u9F8D', U'\uFF01', U'\uFFE6'})
+    EXPECT_TRUE(NameRules::IsNameCharacter(c)) << static_cast<uint32_t>(c);
+  for (char32_t c : {U'\x1F', U'\x7F', U'\u0100', U'\u3021', U'\uAC00', U'\uFFE4', U'\U0001F600', U'\U0010FFFF'})
+    EXPECT_FALSE(NameRules::IsNameCharacter(c)) << static_cast<uint32_t>(c);
+}
+
 TEST(NameRules, KeyFoldsAsciiAndFullWidthCapitals) {
   EXPECT_EQ(NameRules::NameKey("AliCE"), "alice");
   EXPECT_EQ(NameRules::NameKey("ＡＢｃ"), "ａｂｃ");

@@ -142,5 +142,22 @@ TEST(OnlineRankingFlowTest, NewPlayerRanksInOnASeparateServer) {
   RunFirstChallenge(server.Url());
 }
 
+// A NUL typed into the name field is a character of the name like any other control character: the
+// whole name stays in the field and is refused with the notice, nothing sent.
+TEST(OnlineRankingFlowTest, TypedNulIsRefusedWithTheBadCharacterNotice) {
+  const std::string dir = TempDir("online-nul");
+  FlowScript s;
+  s.Touch(20, 0.5f, 0.5f).Touch(40, 0.5f, 0.588f).Touch(60, 0.5f, 0.729f);
+  s.Tap(200, "TopMenuButton1").Tap(320, "OK");
+  s.Tap(340, "NameField").Type(345, "Mi\\u0000ka").Tap(350, "RegisterButton").Probe(kRegisteredProbe);
+  const RunResult r = RunGame({"--headless", "--seed", "2", "--frames", "370", "--events", "--save-dir", dir,
+                               "--script", WriteFile(dir, "nul.toml", s.Text())});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  const nlohmann::json refused = ProbeAt(r, kRegisteredProbe);
+  EXPECT_EQ(refused.value("notice", ""), "That name holds characters that can't be used,\nor only spaces.");
+  EXPECT_EQ(refused.value("userName", ""), "NO NAME");
+  for (const auto& log : r.Of("log")) EXPECT_EQ(std::string(log["text"]).find("新規登録"), std::string::npos) << log["text"];
+}
+
 }  // namespace
 }  // namespace rw::test

@@ -116,7 +116,7 @@ TEST_P(Conformance, UserNamesAreUniqueWithoutCaseAndCleanOfForbiddenWords) {
       {"player", 400, 202},      {"PLAYER", 400, 202},     {"Ｐlayer", 201, 0},     {"Glass", 400, 202},
       {"BASS", 400, 202},        {"ﾚｲﾌﾟ", 400, 202},       {"a072b", 400, 202},     {"２０５", 400, 202},
       {"２０６", 201, 0},        {"x206", 400, 202},       {"ABCDEFGHIJ", 201, 0},  {"ABCDEFGHIJK", 400, 142},
-      {"あいうえおかきくけこ", 201, 0}, {"🍀🍀🍀🍀🍀", 201, 0}, {"🍀🍀🍀🍀🍀🍀", 400, 142}, {"", 400, 200},
+      {"あいうえおかきくけこ", 201, 0}, {"🍀🍀🍀🍀🍀", 400, 142} /* no face draws it */, {"🍀🍀🍀🍀🍀🍀", 400, 142}, {"", 400, 200},
   };
   for (const auto& c : cases) {
     const Reply reply = api.Post("/parse/users", {{"username", c.name}, {"password", "abcdefghijkl"}});
@@ -175,7 +175,7 @@ TEST_P(Conformance, UsersUpdateOnlyThemselves) {
   EXPECT_TRUE(api.Get("/parse/users/me", {}, alice).body.contains("updatedAt"));
 }
 
-TEST_P(Conformance, NamesWithControlFormatOrOnlySpaceCharactersAreRefused) {
+TEST_P(Conformance, NamesWithControlFormatUndrawableOrOnlySpaceCharactersAreRefused) {
   using namespace std::string_literals;
   auto server = Start();
   ParseApi api = server->Api();
@@ -189,6 +189,13 @@ TEST_P(Conformance, NamesWithControlFormatOrOnlySpaceCharactersAreRefused) {
     EXPECT_EQ(reply.status, 400) << json(name) << reply.body;
     EXPECT_EQ(reply.body["code"], 142) << json(name);
     EXPECT_NE(reply.body["error"].get<std::string>().find("control or format"), std::string::npos);
+  }
+  // A character no face of the game draws would show as a box on every board.
+  for (const char* undrawable : {"\xF0\x9F\x8D\xA3\xF0\x9F\x98\x80" "ab", "한글", "髙橋"}) {
+    const Reply reply = api.Post("/parse/users", {{"username", undrawable}, {"password", "abcdefghijkl"}});
+    EXPECT_EQ(reply.status, 400) << undrawable << reply.body;
+    EXPECT_EQ(reply.body["code"], 142) << undrawable;
+    EXPECT_NE(reply.body["error"].get<std::string>().find("cannot draw"), std::string::npos);
   }
   // Nothing is trimmed: a name with a space inside (or around) is a name of its own.
   for (const char* kept : {" Alice", "Al ice", "さくら　もち"}) {

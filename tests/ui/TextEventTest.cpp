@@ -20,7 +20,7 @@ TEST(TextEventTest, TextEditingAndBackspaceBecomePlatformEvents) {
   std::strcpy(e.text.text, "りんご");
   ASSERT_TRUE(pump.Translate(e, out));
   EXPECT_EQ(out.type, PlatformEvent::Type::TextInput);
-  EXPECT_EQ(std::string(out.text), "りんご");
+  EXPECT_EQ(out.Text(), "りんご");
 
   e = SDL_Event{};
   e.type = SDL_TEXTEDITING;
@@ -28,7 +28,7 @@ TEST(TextEventTest, TextEditingAndBackspaceBecomePlatformEvents) {
   e.edit.start = 2;
   ASSERT_TRUE(pump.Translate(e, out));
   EXPECT_EQ(out.type, PlatformEvent::Type::TextEditing);
-  EXPECT_EQ(std::string(out.text), "ちゃん");
+  EXPECT_EQ(out.Text(), "ちゃん");
   EXPECT_EQ(out.editCursor, 2);
 
   e = SDL_Event{};
@@ -36,6 +36,7 @@ TEST(TextEventTest, TextEditingAndBackspaceBecomePlatformEvents) {
   std::memset(e.text.text, 'a', sizeof(e.text.text));  // no terminator at all
   ASSERT_TRUE(pump.Translate(e, out));
   EXPECT_EQ(std::strlen(out.text), sizeof(out.text) - 1);
+  EXPECT_EQ(out.Text().size(), sizeof(out.text) - 1);
 
   e = SDL_Event{};
   e.type = SDL_KEYDOWN;

@@ -58,8 +58,7 @@ void SUniqueGameController::LoadTuning() {
   PlayerParam& p = _playerParam;
   EnemyParam& e = _enemyParam;
   for (auto [key, field] :
-       {std::pair{"_loopSpeed", &p._loopSpeed}, std::pair{"_newLoopSpeed", &p._newLoopSpeed},
-        std::pair{"_loopSpeedFast", &p._loopSpeedFast}, std::pair{"_newLoopSpeedFast", &p._newLoopSpeedFast},
+       {std::pair{"_newLoopSpeed", &p._newLoopSpeed}, std::pair{"_newLoopSpeedFast", &p._newLoopSpeedFast},
         std::pair{"_loopSpeedInfection", &p._loopSpeedInfection}, std::pair{"_staminaMax", &p._staminaMax},
         std::pair{"_baseCreateSecond", &e._baseCreateSecond}, std::pair{"_bulletSpeed", &e._bulletSpeed},
         std::pair{"_decayTime", &e._decayTime}, std::pair{"_pathSpeed", &e._pathSpeed}, std::pair{"_speed", &e._speed},

@@ -27,10 +27,8 @@ class SUniqueGameController : public Component, public IUniqueGameController {
 
   // Player tuning; every value comes from the scene data.
   struct PlayerParam {
-    float _loopSpeed = 0;
-    float _newLoopSpeed = 0;
-    float _loopSpeedFast = 0;
-    float _newLoopSpeedFast = 0;
+    float _newLoopSpeed = 0;      // loops per second, copied by the runner when it starts
+    float _newLoopSpeedFast = 0;  // the same while dashing
     float _loopSpeedInfection = 0;  // seconds per loop while infected
     float _staminaMax = 0;
   };

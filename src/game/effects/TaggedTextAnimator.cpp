@@ -119,6 +119,10 @@ const TA2Animation& TaggedTextAnimator::Templates() const {
   return _animationTemplate ? *_animationTemplate : TA2Animation::BuiltIn();
 }
 
+void TaggedTextAnimator::UseTemplateOf(const DivInfo& div) {
+  static_cast<TA2Animation::Misc&>(*this) = Templates()._values[size_t(div._animationTemplate)];
+}
+
 bool TaggedTextAnimator::Play() {
   _orgRowString = text;
   text.clear();
@@ -154,6 +158,8 @@ bool TaggedTextAnimator::Play() {
     return false;
   }
   SetProgress(0);
+  // Hidden as the first division starts, also while the play's delay runs.
+  if (!_divInfos.empty()) UseTemplateOf(_divInfos.front());
   // A play already running goes on over the new divisions; the new sequence then ends at once.
   switch (style) {
     case Style::Once: StartSequence(PlayOnce()); break;
@@ -194,7 +200,7 @@ Sequence TaggedTextAnimator::PlayOnce() {
     const DivInfo& div = _divInfos[size_t(_currentDiv)];
     _divWaitSec = div._waitTime;
     _nextDiv = div._waitTime != -1;
-    static_cast<TA2Animation::Misc&>(*this) = Templates()._values[size_t(div._animationTemplate)];
+    UseTemplateOf(div);
     animationTime = div._timeMode == TimeMode::Speed
                         ? float(div._characterNums) / 10.f / (baseSpeed * div._speedRate)
                         : div._duration;

@@ -91,6 +91,8 @@ class TaggedTextAnimator : public Component, public TA2Animation::Misc {
   Sequence PlayLoop(bool pingPong);
   bool BeginPlay();
   const TA2Animation& Templates() const;
+  // Takes the division's animation template (and so how its characters stand before it plays).
+  void UseTemplateOf(const DivInfo& div);
   void ApplyToCharacter(CharQuad& quad, float p, int i, int n) const;
 
   float m_progress = 1;

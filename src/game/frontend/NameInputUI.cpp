@@ -179,6 +179,7 @@ void NameInputUI::OnRegisterButton() {
       ShowErrorNotice(NameRegistration::NoticeKey(first), State::Error_TooLong);
       return;
     case NameRegistration::Outcome::BadCharacters:
+    case NameRegistration::Outcome::UndrawableCharacters:
       ShowErrorNotice(NameRegistration::NoticeKey(first), State::Error_BadName);
       return;
     case NameRegistration::Outcome::UsedName:

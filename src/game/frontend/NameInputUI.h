@@ -34,7 +34,7 @@ class NameInputUI : public Component {
     Success = 9,
     Out = 10,
     End = 11,
-    Error_BadName = 12,  // control or format characters, or only spaces; notice shown
+    Error_BadName = 12,  // control, format or undrawable characters, or only spaces; notice shown
   };
   enum class Result { Registered = 0, Cancel = 1 };
 

@@ -29,12 +29,13 @@ namespace rw {
 namespace {
 
 constexpr int kSE_UI_PUSH = 7;
-// The credits page in the saved language; names of people and software stay as they are.
+// The credits page in the saved language, from the text table (names of people and software read
+// the same in both); the library list wraps at its spaces, so each line ends on its comma.
 std::string CreditsText() {
   auto heading = [](const char* key) { return "<color=#5a6a94>" + Localize::GetText(key) + "</color>\n"; };
   return "<size=64><b>Ringwash</b></size>\n\n" + heading("CreditRoles") + Localize::GetText("CreditTeam") + "\n\n" +
-         heading("CreditFont") + "M PLUS 1 (SIL Open Font License)\n\n" + heading("CreditBuiltWith") +
-         "<i>SDL2, Box2D, FreeType, Cairo\nSQLite, nlohmann/json, toml++\ncpp-httplib, libsodium</i>";
+         heading("CreditFont") + Localize::GetText("CreditFontNames") + "\n\n" + heading("CreditBuiltWith") + "<i>" +
+         Localize::GetText("CreditLibraryNames") + "</i>";
 }
 
 UiButton& KeyedButton(SceneObject& parent, const char* name, const char* key, Color color, UiRect::Anchor anchor,

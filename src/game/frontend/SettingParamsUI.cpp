@@ -33,7 +33,7 @@ void SettingParamsUI::OnCreate() {
     const auto& p = game->_playerParam;
     const auto& e = game->_enemyParam;
     for (auto [slider, value] :
-         {std::pair{_playerLoopSpeed, p._loopSpeed}, std::pair{_playerLoopSpeedFast, p._loopSpeedFast},
+         {std::pair{_playerLoopSpeed, p._newLoopSpeed}, std::pair{_playerLoopSpeedFast, p._newLoopSpeedFast},
           std::pair{_playerLoopSpeedInfection, p._loopSpeedInfection}, std::pair{_playerStaminaMax, p._staminaMax},
           std::pair{_enemyBaseCreateSeconds, e._baseCreateSecond}, std::pair{_enemyPathSpeed, e._pathSpeed},
           std::pair{_enemyBulletNums, static_cast<float>(e._reserveBulletNums)}, std::pair{_enemySpeed, e._speed},
@@ -57,11 +57,11 @@ void SettingParamsUI::OnValueChanged_Timer() { Show(_timer, _timerValue); }
 
 void SettingParamsUI::OnValueChanged_PlayerLoopSpeed() {
   Write(_playerLoopSpeed, _playerLoopSpeedValue,
-        [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeed; });
+        [](SUniqueGameController& g) -> float& { return g._playerParam._newLoopSpeed; });
 }
 void SettingParamsUI::OnValueChanged_PlayerLoopSpeedFast() {
   Write(_playerLoopSpeedFast, _playerLoopSpeedFastValue,
-        [](SUniqueGameController& g) -> float& { return g._playerParam._loopSpeedFast; });
+        [](SUniqueGameController& g) -> float& { return g._playerParam._newLoopSpeedFast; });
 }
 void SettingParamsUI::OnValueChanged_PlayerLoopSpeedInfection() {
   Write(_playerLoopSpeedInfection, _playerLoopSpeedInfectionValue,

@@ -13,6 +13,7 @@
 #include "game/player/MouseAndTouchInputUtil.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvasGroup.h"
+#include "ui/UiRect.h"
 #include "ui/UiText.h"
 
 namespace rw {
@@ -84,6 +85,13 @@ void Title02::OnPressSelectLanguage() {
 }
 
 void Title02::SetDecisionShown(bool shown) {
+  if (_languageCard && _decisionShown != shown) {
+    // The card keeps its top edge (its buttons hang from it) and grows or shrinks at the bottom.
+    const float change = shown ? _decisionBand : -_decisionBand;
+    _languageCard->sizeDelta.y += change;
+    _languageCard->anchoredPosition.y -= change / 2;
+    _decisionShown = shown;
+  }
   if (!_decision) return;
   // The caption sits inside the button's face; the button is the nearest ancestor with a UiButton.
   for (Transform* t = _decision->Object().GetTransform().Parent(); t; t = t->Parent()) {

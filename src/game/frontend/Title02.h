@@ -10,6 +10,7 @@ namespace rw {
 
 class LocalizedText;
 class UiCanvasGroup;
+class UiRect;
 class UiText;
 
 class Title02 : public Component {
@@ -31,6 +32,10 @@ class Title02 : public Component {
   LocalizedText* _text = nullptr;
   LocalizedText* _decision = nullptr;  // its parent is the confirm button
   UiText* _tapToStart = nullptr;
+  // The language card, and how much shorter it is while the confirm button is hidden (the button
+  // and the gap above it): no empty band waits under the language buttons.
+  UiRect* _languageCard = nullptr;
+  float _decisionBand = 0;
 
  protected:
   void OnCreate() override;
@@ -43,6 +48,7 @@ class Title02 : public Component {
   CuePlayer _cueSource;
   State _state = State::Title;
   bool _hasTapped = false;
+  bool _decisionShown = true;  // as built
 };
 
 }  // namespace rw

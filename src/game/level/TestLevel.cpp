@@ -38,6 +38,7 @@
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/controller/SceneHandoff.h"
 #include "game/controller/GameClock.h"
+#include "platform/PageBackdrop.h"
 #include "render/MainCamera.h"
 #include "render/SpriteRenderer.h"
 #include "ui/UiImage.h"
@@ -110,7 +111,7 @@ void TestLevel::SetUp() {
     Log::Info("RANDOM INIT !!!");
     if (const auto* row = game->ToChallengeModeData(0))
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
-    if (_bgImage) _bgImage->color = BackgroundColor(0);
+    PaintBackground(BackgroundColor(0));
     if (_stageText) _stageText->SetText("CHALLENGE");
     ShowContinueCounter(false, 0);
   } else if (game) {
@@ -120,7 +121,7 @@ void TestLevel::SetUp() {
       _clearScore = static_cast<int>(row->ClearScore);
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
       _stageBgType = row->BGType;
-      if (_bgImage) _bgImage->color = BackgroundColor(row->BGType);
+      PaintBackground(BackgroundColor(row->BGType));
     }
     if (_stageText) _stageText->SetText("STAGE " + SUniqueGameController::ToStageNumStr(game->_playStageIdx));
     if (tutorial) tutorialShowing = tutorial->ShowFirstPage(game->_playStageIdx);
@@ -239,7 +240,13 @@ void TestLevel::StartCycleColorTween(int bgType) {
   // The colours live on the level so that the callback captures one pointer (no allocation).
   _cycleColorFrom = _bgImage->color;
   _cycleColorTo = BackgroundColor(bgType);
-  GetWorld().Tweens().Value(0, 1, 3, [this](float v) { _bgImage->color = Lerp(_cycleColorFrom, _cycleColorTo, v); }).SetOwner(this);
+  GetWorld().Tweens().Value(0, 1, 3, [this](float v) { PaintBackground(Lerp(_cycleColorFrom, _cycleColorTo, v)); }).SetOwner(this);
+}
+
+void TestLevel::PaintBackground(Color color) {
+  if (!_bgImage) return;
+  _bgImage->color = color;
+  PageBackdrop::Set(color.r, color.g, color.b);
 }
 
 void TestLevel::RotateEnemies(const std::vector<IPathEnemy*>& enemies) {
@@ -424,7 +431,18 @@ Sequence TestLevel::StageClear() {
   static const std::vector<IPathEnemy*> kNoEnemies;
   const auto& walls = _wallPlacer.Get() ? _wallPlacer->AllWalls() : kNoWalls;
   const auto& enemies = _enemyFactory.Get() ? _enemyFactory->AllEnemies() : kNoEnemies;
-  for (float t = 0; t < 2; t += Time::unscaledDeltaTime) {
+  // The viruses spin, then spin while they and the decay shrink away. A phase ends as soon as the
+  // field has nothing left for it to show: a flush that has just washed the field empty would
+  // otherwise hold the banner back for six seconds over a still field.
+  const auto shown = [](const SceneObject* o) { return o && o->ActiveInHierarchy() && o->GetTransform().LocalScale().x > 0; };
+  const auto anyVirusShown = [&] {
+    return std::any_of(enemies.begin(), enemies.end(), [&](const IPathEnemy* e) { return shown(&e->SceneObject()); });
+  };
+  const auto anythingShown = [&] {
+    return anyVirusShown() ||
+           std::any_of(walls.begin(), walls.end(), [&](const OuterWallCell* cell) { return shown(cell->DecaySprite()); });
+  };
+  for (float t = 0; t < 2 && anyVirusShown(); t += Time::unscaledDeltaTime) {
     RotateEnemies(enemies);
     co_await NextFrame{};
   }
@@ -432,7 +450,7 @@ Sequence TestLevel::StageClear() {
     const Vec3 s = t.LocalScale();
     t.SetLocalScale({std::max(0.f, s.x - 0.01f), std::max(0.f, s.y - 0.01f), std::max(0.f, s.z - 0.01f)});
   };
-  for (float t = 0; t < 4; t += Time::unscaledDeltaTime) {
+  for (float t = 0; t < 4 && anythingShown(); t += Time::unscaledDeltaTime) {
     RotateEnemies(enemies);
     for (IPathEnemy* enemy : enemies) shrink(enemy->Placement());
     for (OuterWallCell* cell : walls)

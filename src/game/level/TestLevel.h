@@ -98,6 +98,8 @@ class TestLevel : public Component {
   void UpdateChallengeCycle();
   void StartCycleColorTween(int bgType);
   Color BackgroundColor(int type) const;
+  // The stage background's colour, and the page's bands around the drawable with it.
+  void PaintBackground(Color color);
   void FreezeTime();
   void ShowPauseButton(bool shown);
   void ShowContinueCounter(bool shown, int continueNums);

@@ -11,6 +11,7 @@ NameRegistration::NameRegistration(RankingAccount& account, SaveSystem& save) : 
 NameRegistration::Outcome NameRegistration::Register(const std::string& input, std::function<void(Outcome)> onAnswer) {
   if (NameRules::IsTooLong(input)) return Outcome::TooLong;
   if (NameRules::HasBadCharacters(input)) return Outcome::BadCharacters;
+  if (NameRules::HasUndrawableCharacters(input)) return Outcome::UndrawableCharacters;
   // The placeholder would leave the player looking unregistered, asked again at every challenge.
   if (input == SaveData::kDefaultUserName) return Outcome::UsedName;
   std::weak_ptr<NameRegistration*> alive = _alive;
@@ -59,6 +60,7 @@ const char* NameRegistration::NoticeKey(Outcome outcome) {
   switch (outcome) {
     case Outcome::TooLong: return "Text_NameRegisterdTooLong";
     case Outcome::BadCharacters: return "Text_NameRegisterdBadChar";
+    case Outcome::UndrawableCharacters: return "Text_NameRegisterdUndrawableChar";
     case Outcome::Connecting: return "Text_ConnectingServer";
     case Outcome::UsedName: return "Text_NameRegisterdAlready";
     case Outcome::NetworkError: return "Text_NetWorkError";

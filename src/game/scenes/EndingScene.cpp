@@ -22,6 +22,7 @@
 #include "game/world/PlayFieldArt.h"
 #include "game/world/SpriteFrameAnimator.h"
 #include "game/controller/GameClock.h"
+#include "platform/PageBackdrop.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 
@@ -47,6 +48,7 @@ void EndingScene::Build(World& world) {
   World::CreationBatch batch(world);
   SpriteRenderer& bg = PlayFieldArt::AddSprite(world, "Backdrop", nullptr, "StageBG_Tile", {40, 40}, Palette::kStageBackgrounds[1], -100);
   bg.size = {40, 40};
+  PageBackdrop::Set(bg.color.r, bg.color.g, bg.color.b);
   auto& scene = world.CreateObject("EndingScene").AddComponent<EndingScene>();
   struct Cast {
     const char* region;

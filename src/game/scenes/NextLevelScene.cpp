@@ -15,6 +15,7 @@
 #include "game/controller/Localize.h"
 #include "game/shared/SFadeCanvas.h"
 #include "game/world/PlayFieldArt.h"
+#include "platform/PageBackdrop.h"
 #include "render/SpriteRenderer.h"
 #include "render/TextRenderer.h"
 
@@ -25,6 +26,7 @@ void NextLevelScene::Build(World& world) {
   World::CreationBatch batch(world);
   SpriteRenderer& bg = PlayFieldArt::AddSprite(world, "Backdrop", nullptr, "StageBG_Tile", {40, 40}, Palette::kStageBackgrounds[0], -100);
   bg.size = {40, 40};
+  PageBackdrop::Set(bg.color.r, bg.color.g, bg.color.b);
   SpriteRenderer& player = PlayFieldArt::AddSprite(world, "NormalPlayer", nullptr, "Player_Move", {1.6f, 1.6f}, {1, 1, 1, 1}, 10,
                                                    {-1.2f, -0.9f, 0});
   player.size = {1.8f, 1.8f};

@@ -55,8 +55,12 @@ StageButtonUI& MakeStageButton(SceneObject& parent, int stage) {
                                             UiRect::Anchor::Left, {StageButtonX(stage), 0},
                                             {kStageButtonWidth, 230});
   // The badges only show progress (their press does nothing): touches on them go to the list, so
-  // they neither squash nor click, and a drag that starts on one scrolls.
+  // they neither squash nor click, and a drag that starts on one scrolls. Flat, with no drop shadow
+  // or shine, they do not look pressable either.
   if (button.targetGraphic) button.targetGraphic->raycastTarget = false;
+  for (Transform* part : {&button.Object().GetTransform(), button.targetGraphic ? &button.targetGraphic->Object().GetTransform() : nullptr})
+    for (Transform* child : part ? part->Children() : std::vector<Transform*>{})
+      if (child->Object().Name() == "Shadow" || child->Object().Name() == "Shine") child->Object().SetActive(false);
   auto& ui = button.Object().AddComponent<StageButtonUI>();
   ui._button = &button;
   ui._text = button.label;

@@ -11,6 +11,7 @@
 #include "game/art/GameAssets.h"
 #include "game/art/Palette.h"
 #include "game/controller/SUniqueGameController.h"
+#include "platform/PageBackdrop.h"
 #include "render/ParticleEmitter.h"
 #include "render/SpriteRenderer.h"
 #include "game/shared/FrontendKit.h"
@@ -100,6 +101,8 @@ void BuildTitleUi(World& world, TitleIdleMotion& motion) {
   screen._text = prompt2.Object().GetComponent<LocalizedText>();
   screen._decision = decide.label->Object().GetComponent<LocalizedText>();
   screen._tapToStart = &prompt;
+  screen._languageCard = card.GetRect();
+  screen._decisionBand = 270;  // the confirm button (180) and the gap above it
 }
 
 }  // namespace
@@ -111,8 +114,9 @@ void Title02Scene::Build(World& world) {
   SceneObject& backdrop = world.CreateObject("Backdrop");
   auto& bg = backdrop.AddComponent<SpriteRenderer>();
   bg.size = {40, 40};  // fills any window shape
-  bg.color = Color::Hex(0xdff3f7);
+  bg.color = FrontendKit::kBackdropColor;
   bg.sortingOrder = -100;
+  PageBackdrop::Set(bg.color.r, bg.color.g, bg.color.b);
   auto& glow = AddSprite(world, "Glow", "SoftCircle", {0, 0.6f, 0}, -90);
   glow.size = {16, 16};
   glow.color = Palette::Alpha(Palette::kWhite, 0.7f);

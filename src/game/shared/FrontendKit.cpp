@@ -12,6 +12,7 @@
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/Localize.h"
 #include "game/shared/LocalizedText.h"
+#include "platform/PageBackdrop.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiCanvasGroup.h"
@@ -74,6 +75,8 @@ void FrontendKit::Backdrop(SceneObject& canvas, Color color) {
   UiImage& back = UiFactory::Image(canvas, "Backdrop", nullptr, color, Anchor::Stretch, {0, 0}, {0, 0});
   back.GetRect()->fillScreen = true;
   back.raycastTarget = false;
+  // An opaque backdrop is the screen's own (a veil over play is not): the page's bands carry it on.
+  if (color.a >= 1) PageBackdrop::Set(color.r, color.g, color.b);
   if (!GameAssets::IsLoaded()) return;
   UiImage& ring = UiFactory::Image(canvas, "BackdropRing", GameAssets::Region("Title_RingBackdrop"),
                                    Palette::Alpha(Palette::kWhite, 0.35f), Anchor::Center, {0, -60}, {1300, 1300});

@@ -65,10 +65,11 @@ LuckyAdsUI& LuckyAdsUI::Create(SceneObject& parent, Vec2 position) {
   UiButton& watch = FrontendKit::BigButton(c, "LuckyAdsWatch", "", FrontendKit::kButtonColors[2], Anchor::Bottom,
                                            {0, 36}, {640, 150});
   watch.label->Object().AddComponent<LocalizedText>("LuckyAdsWatch");
-  // Inside the card's corner, clear of the ribbon; its touch area still grows to the minimum target.
-  UiButton& close = UiFactory::Button(c, "LuckyAdsClose", "×", FrontendKit::kBackColor, Anchor::TopRight, {-36, -36},
-                                      {110, 110});
-  close.label->size = 64;
+  // Tucked into the card's corner, clear of the ribbon and above the message's first line; its touch
+  // area still grows to the minimum target.
+  UiButton& close = UiFactory::Button(c, "LuckyAdsClose", "×", FrontendKit::kBackColor, Anchor::TopRight, {-16, -16},
+                                      {92, 92});
+  close.label->size = 56;
 
   auto& ui = root.AddComponent<LuckyAdsUI>();
   ui._adsMsg = &message;

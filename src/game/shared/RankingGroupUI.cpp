@@ -45,7 +45,7 @@ UiCanvasGroup& MessageGroup(SceneObject& parent, const char* name, const char* k
   SceneObject& root = UiFactory::Group(parent, name, UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
   auto& group = root.AddComponent<UiCanvasGroup>();
   UiImage& plate = UiFactory::Panel(root, "Plate", Palette::kWhite, UiRect::Anchor::Center, {0, 60}, {820, 420});
-  UiText& text = FrontendKit::KeyedText(plate.Object(), "Text", key, 52, Palette::kInk, UiRect::Anchor::Top, {0, -50},
+  UiText& text = FrontendKit::KeyedText(plate.Object(), "Text", key, 52, Palette::kInk, UiRect::Anchor::Top, {0, -40},
                                         {740, 200});
   text.raycastTarget = false;
   return group;
@@ -100,7 +100,7 @@ RankingGroupUI& RankingGroupUI::Create(SceneObject& parent, Vec2 position, Vec2 
   UiCanvasGroup& error = MessageGroup(c, "NetworkError", "Text_RankingError");
   ui._networkErrorMessageGroup = &error;
   UiButton& reconnect = KeyedButton(error.Object().GetComponentInChildren<UiImage>()->Object(), "ReconnectButton",
-                                    "Reconnect", FrontendKit::kButtonColors[0], UiRect::Anchor::Bottom, {0, 50},
+                                    "Reconnect", FrontendKit::kButtonColors[0], UiRect::Anchor::Bottom, {0, 36},
                                     {460, 150});
   reconnect.onClick.AddListener([&ui] { ui.OnPressReConnectButton(); });
   return ui;
