@@ -70,5 +70,5 @@ function(rw_test name dir)
   target_compile_definitions(${name} PRIVATE RINGWASH_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   include(GoogleTest)
   # The environment (offscreen video, dummy audio) comes from the CTest presets.
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${RW_TEST_WORKING_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
