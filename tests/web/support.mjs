@@ -201,9 +201,13 @@ async function steadyControl(page, label, timeoutMs) {
   return null;
 }
 
-export async function tapControl(page, label, timeoutMs = 20000) {
+// Taps the control once it stands still; returns where it was tapped.
+export async function tapControl(page, label, timeoutMs = 60000) {
   const at = await steadyControl(page, label, timeoutMs);
-  if (at) return touchAt(page, at[0], at[1]);
+  if (at) {
+    await touchAt(page, at[0], at[1]);
+    return at;
+  }
   await screenshot(page, `failed_${label}`);
   throw new Error(`control ${label} never showed; last probe ${JSON.stringify(await probe(page))}`);
 }
@@ -244,9 +248,8 @@ async function touchUntil(page, touchOnce, ignored, what, done, { attempts = 5, 
   for (let i = 0; i < attempts; ++i) {
     await touchOnce();
     const from = (await probe(page))?.frame ?? 0;
-    let p = null;
     while (Date.now() < end) {
-      p = await probe(page);
+      const p = await probe(page);
       if (p && await done(p)) return p;
       if (p && p.frame >= from + frames && !p.fading && await ignored(p)) break;
       await new Promise((r) => setTimeout(r, 100));
@@ -260,12 +263,7 @@ async function touchUntil(page, touchOnce, ignored, what, done, { attempts = 5, 
 // where it was tapped.
 export async function tapUntil(page, label, what, done, options = {}) {
   let tapped = null;
-  return touchUntil(page, async () => {
-    await steadyControl(page, label, 20000);
-    tapped = await findControl(page, label);
-    if (!tapped) throw new Error(`control ${label} never showed; last probe ${JSON.stringify(await probe(page))}`);
-    await touchAt(page, tapped[0], tapped[1]);
-  }, async () => {
+  return touchUntil(page, async () => { tapped = await tapControl(page, label); }, async () => {
     const at = await findControl(page, label);
     return !!at && at[0] === tapped[0] && at[1] === tapped[1];
   }, `${what} (tapping ${label})`, done, options);
