@@ -69,6 +69,8 @@ function(rw_test name dir)
   # Scenario tests run the game binary of this same build.
   target_compile_definitions(${name} PRIVATE RINGWASH_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   include(GoogleTest)
-  # The environment (offscreen video, dummy audio) comes from the CTest presets.
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  # The environment (offscreen video, dummy audio) comes from the CTest presets, the folder and the
+  # rest from tests/CMakeLists.txt.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${RW_TEST_WORKING_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "${RW_TEST_ENVIRONMENT}")
 endfunction()

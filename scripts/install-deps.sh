@@ -13,15 +13,16 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libtomlplusplus-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   wrk curl sqlite3 imagemagick openssl
-  fonttools python3-brotli pngquant  # the web app's asset scripts, checked by the suite
+  fonttools python3-brotli pngquant fontconfig  # the web app's asset scripts (fc-match finds their
+                                                # fonts), checked by the suite
   nodejs npm  # the Parse JavaScript SDK test of the server, and the web app's tests
 )
 
 # emscripten, and the Debian source packages it builds from: dpkg-dev unpacks them, tcl makes
-# SQLite's amalgamation, autotools-dev has a config.sub that knows emscripten. fontconfig finds
-# the font scripts/web-deps-check.sh draws with. Browser tests and asset work use the rest.
+# SQLite's amalgamation, autotools-dev has a config.sub that knows emscripten. Browser tests and
+# asset work use the rest.
 WEB_PACKAGES=(
-  emscripten dpkg-dev tcl autotools-dev fontconfig
+  emscripten dpkg-dev tcl autotools-dev
   chromium brotli
 )
 

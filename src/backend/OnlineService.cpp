@@ -15,9 +15,14 @@ OnlineService::~OnlineService() { Shutdown(); }
 void OnlineService::Configure(const std::filesystem::path& saveFolder, const std::string& serverUrlOverride) {
   Shutdown();
   _saveFolder = saveFolder;
-  std::vector<std::string> notes;
-  _settings = OnlineSettings::Load(saveFolder / OnlineSettings::kFileName, &notes);
-  for (const std::string& note : notes) Log::Warning("Online settings: " + note);
+  _settings = {};
+  if (saveFolder.empty()) {
+    Log::Error("Online settings: no save folder, so no settings file and no local ranking");
+  } else {
+    std::vector<std::string> notes;
+    _settings = OnlineSettings::Load(saveFolder / OnlineSettings::kFileName, &notes);
+    for (const std::string& note : notes) Log::Warning("Online settings: " + note);
+  }
   if (!serverUrlOverride.empty()) _settings.serverUrl = serverUrlOverride;
 }
 
@@ -41,9 +46,18 @@ void OnlineService::Shutdown() {
   _embedded.reset();
 }
 
+void OnlineService::Reset() {
+  Shutdown();
+  _settings = {};
+  _saveFolder.clear();
+  _lockstep = false;
+}
+
 std::string OnlineService::StartEmbedded() {
   std::string error = "this build has no local ranking server";
-  if (_localServerStarter) {
+  if (_saveFolder.empty()) {
+    error = "no save folder to keep it in";
+  } else if (_localServerStarter) {
     // A screen may ask before the save store has made a new save folder.
     std::error_code ignored;
     std::filesystem::create_directories(_saveFolder, ignored);

@@ -25,7 +25,9 @@ class OnlineService {
   void SetLocalServerStarter(LocalServerStarter starter) { _localServerStarter = std::move(starter); }
 
   // Reads the settings file in the save folder; a non-empty serverUrlOverride (the --server option)
-  // wins over the file. Takes effect at the next Client() call; ends an earlier connection.
+  // wins over the file. Takes effect at the next Client() call; ends an earlier connection. An empty
+  // folder is refused with an error (the defaults apply, and no local server starts): nothing lands
+  // in the working folder.
   void Configure(const std::filesystem::path& saveFolder, const std::string& serverUrlOverride = {});
   // The client, created (and the embedded server started) on first use.
   ParseClient& Client();
@@ -39,6 +41,8 @@ class OnlineService {
   bool LockstepWaits() const { return _lockstep && _client && !_client->AllAnswered(); }
   // Stops the client and the embedded server (end of the program, tests).
   void Shutdown();
+  // Back to the state before the first Configure, starter kept (tests, between one and the next).
+  void Reset();
 
   const OnlineSettings& Settings() const { return _settings; }
   const std::filesystem::path& SaveFolder() const { return _saveFolder; }
@@ -54,7 +58,7 @@ class OnlineService {
   std::string StartEmbedded();
 
   OnlineSettings _settings;
-  std::filesystem::path _saveFolder = ".";
+  std::filesystem::path _saveFolder;
   std::unique_ptr<ParseClient> _client;
   LocalServerStarter _localServerStarter;
   std::unique_ptr<LocalServer> _embedded;

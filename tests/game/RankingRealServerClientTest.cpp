@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "backend/OnlineService.h"
+#include "engine/Log.h"
 #include "game/BackendFrames.h"
 #include "support/RealRankingServer.h"
+#include "support/TempFolder.h"
 #include "game/controller/SaveSystem.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
@@ -165,6 +167,42 @@ TEST(RankingEmbeddedServerClientTest, WithNoServerConfiguredTheGameRunsItsOwn) {
     EXPECT_EQ((*serverData.MonthlyRanking())[0].name, "Yuki") << c.what;
   }
   EXPECT_TRUE(std::filesystem::exists(folder / OnlineService::kEmbeddedDatabaseName));
+  online.Shutdown();
+}
+
+// Without a save folder the local server has nowhere to keep its file: it does not start (nothing is
+// written to the working folder), each request fails with a message saying why, and a configured
+// server still answers.
+TEST(RankingEmbeddedServerClientTest, WithNoSaveFolderNoLocalServerStartsAndAGivenServerStillAnswers) {
+  test::RealRankingServer standalone;
+  OnlineService& online = OnlineService::Instance();
+  std::vector<std::string> errors;
+  Log::SetListener([&](Log::Level level, std::string_view text) {
+    if (level == Log::Level::Error) errors.emplace_back(text);
+  });
+  Log::SetStderrEnabled(false);
+  const test::TempFolder save("no-folder-save");
+  SaveSystem saved(save.Path());
+
+  online.Configure("");
+  ParseClient& client = online.Client();
+  EXPECT_FALSE(online.IsEmbedded());
+  {
+    test::BackendFrames frames(&client);
+    RankingAccount account(client, saved.Store(), online.Settings().registerPass);
+    EXPECT_TRUE(frames.Wait([&](auto cb) { account.SignUpAsync("Yuki", cb); }));
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("no save folder"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("no save folder to keep it in"), std::string::npos) << errors[1];
+
+  online.Configure("", standalone.Url());
+  ParseClient& given = online.Client();
+  test::BackendFrames frames(&given);
+  RankingAccount account(given, saved.Store(), online.Settings().registerPass);
+  EXPECT_FALSE(frames.Wait([&](auto cb) { account.SignUpAsync("Yuki", cb); }));
+  Log::SetListener({});
+  Log::SetStderrEnabled(true);
   online.Shutdown();
 }
 

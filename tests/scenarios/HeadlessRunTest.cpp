@@ -222,12 +222,15 @@ TEST(HeadlessRunTest, BadInputsExitWithAClearError) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {{"--headless", "--frames", "1", "--events", "--scene", "NoSuchScene"}, 1, "Scene not found: NoSuchScene"},
-      {{"--headless", "--frames", "1", "--events", "--script", broken}, 1, "broken.toml:1"},
-      {{"--headless", "--frames", "1", "--events", "--script", dir + "/missing.toml"}, 1, "cannot be read"},
+      {{"--scene", "NoSuchScene"}, 1, "Scene not found: NoSuchScene"},
+      {{"--script", broken}, 1, "broken.toml:1"},
+      {{"--script", dir + "/missing.toml"}, 1, "cannot be read"},
   };
   for (const Case& c : cases) {
-    const RunResult r = RunGame(c.args);
+    // A save folder of the test's own: the user's is never made.
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--events", "--save-dir", dir};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunGame(args);
     EXPECT_EQ(r.exitCode, c.code) << c.text;
     EXPECT_NE(r.stdoutText.find(c.text), std::string::npos) << r.stdoutText;
   }

@@ -193,7 +193,11 @@ std::string PostgresCluster::NewDatabase() {
     }
     const std::string data = _dir + "/data";
     if (Run(asUser + bin + "/initdb -D " + data + " -A trust -U rw -E UTF8 --no-sync >" + _dir + "/initdb.log 2>&1") != 0) {
-      throw std::runtime_error("initdb failed; see " + _dir + "/initdb.log");
+      // The log goes into the message: the folder goes (as root, the postgres user must reach TMPDIR).
+      const std::string log = ReadText(_dir + "/initdb.log");
+      std::error_code ignored;
+      std::filesystem::remove_all(_dir, ignored);
+      throw std::runtime_error("initdb failed in " + _dir + ":\n" + log);
     }
     // Another program may take the free port before PostgreSQL binds it; then try another.
     for (int attempt = 0; attempt < 3 && !_running; ++attempt) {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   canvasPoint, chooseEnglish, evaluateQuietly, findControl, openGame, playUntil, probe, screenshot, setPageHidden, sharedServerAndBrowser,
-  shuttleUntil, tapControl, tapUntil, touchAt, waitFor, waitForScene,
+  shuttleUntil, tapControl, tapUntil, touchAt, waitFor, waitForScene, waitFrames, waitSettled,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -14,13 +14,13 @@ test('stage 1-1 from the title is played by touches to its clear, and a reload k
   const context = await shared.browser.createBrowserContext();
   const page = await openGame(context, shared.server.url, { args: ['--speed', '8'] });
   await waitForScene(page, 'Title02', 30000);
-  await new Promise((r) => setTimeout(r, 2500));
+  await waitSettled(page, 60);
   await screenshot(page, 'title');
   await chooseEnglish(page);
   await screenshot(page, 'top_menu');
   await tapUntil(page, 'TopMenuButton0', 'the mode notice', (p) => !!p.notice);  // stage mode
   await tapUntil(page, 'OK', 'stage select', (p) => p.scene === 'StageSelect', { waitMs: 5000 });
-  await new Promise((r) => setTimeout(r, 1200));
+  await waitSettled(page, 60);
   await screenshot(page, 'stage_select');
   await tapUntil(page, 'WorldButton', 'the first stage', (p) => p.scene !== 'StageSelect', { waitMs: 5000 });
   await waitForScene(page, 'TestLevel');
@@ -54,7 +54,7 @@ test('hiding the page during play opens the pause menu', async () => {
   await setPageHidden(page, false);
   const paused = await waitFor(page, 'the pause menu', (p) => p.pauseMenu === true, 10000);
   assert.equal(paused.timeScale, 0, 'play stands still under the menu');
-  await new Promise((r) => setTimeout(r, 700));
+  await waitFrames(page, 40);
   await screenshot(page, 'pause');
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -77,7 +77,7 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
     return null;
   })();
   assert.ok(field, 'the name dialog shows its field');
-  await new Promise((r) => setTimeout(r, 1000));  // the dialog has come in
+  await waitSettled(page, 60);  // the dialog has come in
   // What has the focus while the finger's touchend is dispatched (this listener bubbles, after
   // the page's capturing one): the input already, not only from the game's next frame.
   await evaluateQuietly(page, () => {
@@ -100,7 +100,7 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   await cdp.send('Input.imeSetComposition', { text: 'みか', selectionStart: 2, selectionEnd: 2 });
   await cdp.send('Input.insertText', { text: 'ミカ' });
   await page.keyboard.type('77');
-  await new Promise((r) => setTimeout(r, 300));
+  await waitFrames(page, 20);
   await screenshot(page, 'name_typed');
   await tapControl(page, 'RegisterButton');
   const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77' && !!p.notice, 20000);
@@ -122,7 +122,7 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   const board = await waitFor(page, 'the board', (p) => p.rankingState === 3 && (p.rankingRows || []).length > 0, 20000);
   assert.equal(board.rankingRows[0].name, 'ミカ77');
   assert.ok(board.rankingRows[0].score > 0);
-  await new Promise((r) => setTimeout(r, 800));
+  await waitSettled(page, 50);
   await screenshot(page, 'challenge_board');
   // On to the ranking scene from the challenge menu; its tabs and period switch the lists.
   const kShow = 3, kWeekly = 1, kPrevWeekly = 4;
@@ -134,7 +134,7 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   assert.equal((await probe(page)).rankingRows[0]?.name, 'ミカ77');
   await tapUntil(page, 'ChangeDurationButton', 'last week', (p) => p.ranking === kPrevWeekly && p.rankingState === kShow);
   await tapUntil(page, 'TabWeekly', 'this week again', (p) => p.ranking === kWeekly && p.rankingState === kShow);
-  await new Promise((r) => setTimeout(r, 800));
+  await waitSettled(page, 50);
   await screenshot(page, 'ranking');
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -168,5 +168,21 @@ test('once loaded the game starts offline, and the ranking shows its network err
   const offline = await waitFor(page, 'the board offline', (p) => p.scene === 'RankingScene' && p.rankingState === 2, 30000);
   assert.equal(offline.scene, 'RankingScene');
   await page.setOfflineMode(false);
+  await context.close();
+});
+
+test('a windowed run with --frames ends on that frame, whatever its speed', async () => {
+  const context = await shared.browser.createBrowserContext();
+  // Four frames a step: the step that reaches frame 31 stops there rather than running on to 32.
+  const probes = Array.from({ length: 8 }, (_, i) => `[[probe]]\nframe = ${28 + i}\n`).join('');
+  const page = await openGame(context, shared.server.url, {
+    args: ['--frames', '31', '--speed', '4', '--events', '--script', '/frames.toml'], files: { '/frames.toml': probes },
+    init: () => { window.ringwashOutput = []; },
+  });
+  await page.waitForFunction(() => window.ringwashExitCode !== undefined, { timeout: 120000, polling: 200 });
+  assert.equal(await page.evaluate(() => window.ringwashExitCode), 0);
+  const seen = (await page.evaluate(() => window.ringwashOutput)).filter((l) => l.includes('"event":"probe"'))
+    .map((l) => JSON.parse(l).frame);
+  assert.deepEqual(seen, [28, 29, 30, 31]);
   await context.close();
 });

@@ -4,18 +4,17 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  chooseEnglish, openGame, playUntil, screenshot, sharedServerAndBrowser, shuttleUntil, tapUntil, waitFor,
+  chooseEnglish, openGame, playUntil, screenshot, sharedServerAndBrowser, shuttleUntil, tapUntil, waitFor, waitSettled,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 test('the options panel: credits open and close, and back leads to the top menu', async () => {
   const context = await shared.browser.createBrowserContext();
   const page = await openGame(context, shared.server.url);
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton2', 'the options', (p) => p.topMenuLayout === 2);
-  await sleep(800);
+  await waitSettled(page, 50);
   await screenshot(page, 'options');
   await tapUntil(page, 'CreditButton', 'the credits', (p) => p.credits === true);
   await tapUntil(page, 'CloseCreditButton', 'the credits closed', (p) => p.credits === false);
@@ -38,7 +37,7 @@ test('in play: the pause button and resume, then the continue offer after a lost
   await tapUntil(page, 'ResumeButton', 'play again', (p) => p.pauseMenu === false && p.timeScale > 0);
   // Shuttling on one stretch lets a far cell die: the stage is lost and a continue is offered.
   await shuttleUntil(page, (p) => p.continueShown === true, 240000);
-  await sleep(1500);
+  await waitSettled(page, 90);
   await screenshot(page, 'continue');
   await tapUntil(page, 'Continue', 'the continue spent', (p) => p.currentContinue === playing.currentContinue - 1);
   // The stage starts again, its tutorial first.

@@ -67,10 +67,21 @@ export async function launchBrowser(extraArgs = []) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-gl=angle', '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader', ...extraArgs];
-  // Chromium's sandbox cannot start as root; users' runs keep it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-    userDataDir: profile, protocolTimeout: 300000 });
+  // Chromium's sandbox cannot start as root; users' runs keep it unless told (docs/web.md).
+  if (process.getuid?.() === 0 || process.env.RINGWASH_CHROMIUM_NO_SANDBOX === '1') args.push('--no-sandbox');
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+      userDataDir: profile, protocolTimeout: 300000 });
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    if (/No usable sandbox/.test(String(e))) {
+      throw new Error('Chromium cannot start its sandbox: this machine refuses unprivileged user namespaces ' +
+        '(as many containers do). Allow them, or run the tests with RINGWASH_CHROMIUM_NO_SANDBOX=1; ' +
+        "see docs/web.md, \"Chromium's sandbox\".");
+    }
+    throw e;
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => { await close(); fs.rmSync(profile, { recursive: true, force: true }); };
   return browser;
@@ -126,6 +137,20 @@ export async function waitFor(page, what, test, timeoutMs = 60000) {
 
 export const waitForScene = (page, name, timeoutMs) => waitFor(page, `scene ${name}`, (p) => p.scene === name, timeoutMs);
 
+// The game's own frames, not the machine's time: resolves once the game has run `frames` more
+// frames (a fade, a menu sliding in and a dialog's pop take the same frames at any load).
+export async function waitFrames(page, frames, timeoutMs = 120000) {
+  const from = (await waitFor(page, 'the game running', () => true, timeoutMs)).frame;
+  return waitFor(page, `${frames} frames after frame ${from}`, (p) => p.frame >= from + frames, timeoutMs);
+}
+
+// Resolves once no scene fade runs and `frames` more frames have passed (what comes in with a
+// screen has come in).
+export async function waitSettled(page, frames = 30, timeoutMs = 120000) {
+  await waitFor(page, 'the fade to end', (p) => !p.fading, timeoutMs);
+  return waitFrames(page, frames, timeoutMs);
+}
+
 // The page point (CSS pixels) at (fx, fy) of the canvas's size.
 export async function canvasPoint(page, fx, fy) {
   const [left, top, width, height] = await evaluateQuietly(page, () => {
@@ -135,11 +160,15 @@ export async function canvasPoint(page, fx, fy) {
   return [left + fx * width, top + fy * height];
 }
 
-// A finger on the canvas at (fx, fy) of its size, held long enough to be seen by several frames.
+// A finger on the canvas at (fx, fy) of its size, held for holdMs and for at least a few of the
+// game's frames: on a busy machine a frame may take longer than the hold, and a touch that begins
+// and ends within one frame is never seen as a press.
 export async function touchAt(page, fx, fy, holdMs = 120) {
   const [x, y] = await canvasPoint(page, fx, fy);
+  const down = (await probe(page))?.frame;
   await page.touchscreen.touchStart(x, y);
   await new Promise((r) => setTimeout(r, holdMs));
+  if (down !== undefined) await waitFor(page, 'the touch to be seen', (p) => p.frame >= down + 3);
   await page.touchscreen.touchEnd();
 }
 
@@ -154,12 +183,30 @@ export async function findControl(page, label) {
   }, label);
 }
 
-export async function tapControl(page, label, timeoutMs = 20000) {
+// Where the control is once it stands still (the same place over a few frames: a menu sliding
+// in or a dialog growing has arrived); null when it does not show within timeoutMs.
+async function steadyControl(page, label, timeoutMs) {
   const end = Date.now() + timeoutMs;
+  let seen = null;
   while (Date.now() < end) {
     const at = await findControl(page, label);
-    if (at) return touchAt(page, at[0], at[1]);
-    await new Promise((r) => setTimeout(r, 100));
+    const frame = (await probe(page))?.frame ?? 0;
+    if (at && seen && at[0] === seen.at[0] && at[1] === seen.at[1]) {
+      if (frame >= seen.frame + 3) return at;
+    } else {
+      seen = at ? { at, frame } : null;
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return null;
+}
+
+// Taps the control once it stands still; returns where it was tapped.
+export async function tapControl(page, label, timeoutMs = 60000) {
+  const at = await steadyControl(page, label, timeoutMs);
+  if (at) {
+    await touchAt(page, at[0], at[1]);
+    return at;
   }
   await screenshot(page, `failed_${label}`);
   throw new Error(`control ${label} never showed; last probe ${JSON.stringify(await probe(page))}`);
@@ -190,32 +237,48 @@ export async function playUntil(page, done, timeoutMs, shotName) {
   throw new Error(`the run did not get there; last ${JSON.stringify(await probe(page))}`);
 }
 
-// Taps a control again until done(probe) holds: a tap that lands while the screen is still
-// animating (a notice closing, a menu sliding in) is rightly ignored by the game.
-export async function tapUntil(page, label, what, done, { attempts = 5, waitMs = 3000 } = {}) {
+// One touch by touchOnce(), then the game's frames until done(probe) holds. Another touch only when
+// the first one was plainly ignored (a tap that lands while the screen is still animating, a notice
+// closing or a menu sliding in, is rightly ignored by the game): waitMs of game time (at 60 frames
+// a second) went by, nothing came, and ignored(probe) says the screen is as it was. A tap that was
+// taken but whose effect is slow to show is never repeated, so it cannot hit the next dialog.
+async function touchUntil(page, touchOnce, ignored, what, done, { attempts = 5, waitMs = 3000, timeoutMs = 180000 } = {}) {
+  const frames = Math.ceil(waitMs * 60 / 1000);
+  const end = Date.now() + timeoutMs;
   for (let i = 0; i < attempts; ++i) {
-    // A busy machine may take longer than waitMs to get there: no second tap once it has.
-    const before = i > 0 ? await probe(page) : null;
-    if (before && done(before)) return before;
-    await tapControl(page, label);
-    const end = Date.now() + waitMs;
+    await touchOnce();
+    const from = (await probe(page))?.frame ?? 0;
     while (Date.now() < end) {
       const p = await probe(page);
-      if (p && done(p)) return p;
+      if (p && await done(p)) return p;
+      if (p && p.frame >= from + frames && !p.fading && await ignored(p)) break;
       await new Promise((r) => setTimeout(r, 100));
     }
+    if (Date.now() >= end) break;
   }
-  throw new Error(`tapping ${label} never led to ${what}; last probe ${JSON.stringify(await probe(page))}`);
+  throw new Error(`touching for ${what} never led there; last probe ${JSON.stringify(await probe(page))}`);
 }
 
-// Title, English, its confirmation.
+// Taps a control until done(probe) holds, as touchUntil: again only while the control still shows
+// where it was tapped.
+export async function tapUntil(page, label, what, done, options = {}) {
+  let tapped = null;
+  return touchUntil(page, async () => { tapped = await tapControl(page, label); }, async () => {
+    const at = await findControl(page, label);
+    return !!at && at[0] === tapped[0] && at[1] === tapped[1];
+  }, `${what} (tapping ${label})`, done, options);
+}
+
+// Title, English, its confirmation; returns once the top menu has come in.
 export async function chooseEnglish(page) {
   await waitForScene(page, 'Title02', 30000);
-  await new Promise((r) => setTimeout(r, 1500));  // the fade uncovers the title
-  await touchAt(page, 0.5, 0.5);  // the title opens the language panel
+  // The title opens the language panel on a touch anywhere.
+  const panelShown = async () => (await findControl(page, 'EnglishButton')) !== null;
+  await touchUntil(page, () => touchAt(page, 0.5, 0.5), async () => !(await panelShown()), 'the language panel',
+    panelShown);
   await tapUntil(page, 'EnglishButton', 'English', (p) => p.language === 1);
   await tapUntil(page, 'DecisionButton', 'the top menu', (p) => p.scene === 'TopMenu', { waitMs: 5000 });
-  await new Promise((r) => setTimeout(r, 1500));
+  await waitSettled(page);
 }
 
 // Short touches on either half by turns: the cleaner shuttles on one stretch while a far cell dies.

@@ -51,8 +51,10 @@ void GameApp::BrowserTick() {
   }
   const double now = Clock::Now();
   if (now - _nextFrameTime > 0.25) _nextFrameTime = now;  // after a stall (a hidden page), start afresh
-  for (int i = 0; i < kMaxCatchUpFrames && now + kEarlyTolerance * Time::kFrameSeconds >= _nextFrameTime; ++i) {
-    for (int step = 1; step <= _options.speed; ++step) Frame(step == _options.speed);
+  // --frames stops on its frame exactly, as on the desktop, whatever the speed and catch-up.
+  for (int i = 0; i < kMaxCatchUpFrames && !FramesDone() && now + kEarlyTolerance * Time::kFrameSeconds >= _nextFrameTime;
+       ++i) {
+    for (int step = 1; step <= _options.speed && !FramesDone(); ++step) Frame(step == _options.speed);
     _nextFrameTime += Time::kFrameSeconds;
   }
 }

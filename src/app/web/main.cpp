@@ -10,7 +10,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/Time.h"
 #include "game/GameSetup.h"
+#include "game/shared/SceneFlow.h"
 #include "platform/DataRoot.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiGraphic.h"
@@ -19,10 +21,13 @@
 
 extern "C" {
 
-// The headless probe's snapshot, as JSON.
+// The headless probe's snapshot, as JSON, with the frame number and whether a scene fade runs: the
+// page's tests count the game's own frames instead of guessing times.
 EMSCRIPTEN_KEEPALIVE const char* rw_web_probe() {
   static std::string s_text;
   nlohmann::ordered_json probe;
+  probe["frame"] = rw::Time::frameCount;
+  probe["fading"] = rw::SceneFlow::IsFading();
   rw::GameSetup::FillProbe(probe);
   s_text = probe.dump();
   return s_text.c_str();

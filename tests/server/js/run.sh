@@ -9,6 +9,7 @@ cache=${1:?usage: run.sh CACHE}
 mkdir -p "$cache"
 if ! cmp -s "$here/package-lock.json" "$cache/package-lock.json" || [ ! -d "$cache/node_modules/parse" ]; then
   cp "$here/package.json" "$here/package-lock.json" "$cache/"
-  (cd "$cache" && npm ci --no-audit --no-fund --loglevel=error)
+  # npm keeps its download cache and logs beside the install, not in HOME.
+  (cd "$cache" && npm_config_cache="$cache/npm-cache" npm ci --no-audit --no-fund --loglevel=error --update-notifier=false)
 fi
 NODE_PATH="$cache/node_modules" exec node --test "$here"/*.test.cjs
