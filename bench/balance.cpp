@@ -29,12 +29,12 @@ constexpr int kMaxJobs = 6;
 
 const char* kUsage =
     "usage: bench_balance [--bots a,b] [--stages FIRST-LAST] [--no-stages] [--no-challenge]\n"
-    "                     [--seeds N] [-j N] [--max-seconds S] [--raw]\n"
+    "                     [--seeds N] [--challenge-seeds N] [-j N] [--max-seconds S] [--raw]\n"
     "       bench_balance --job BOT STAGE SEED [--max-seconds S] [--screenshot PNG [--at SECONDS]]\n"
     "                     [--script-out TOML]\n"
     "  STAGE -1 is challenge mode; a negative --at is seconds after the stage clear starts\n"
     "  (default -7, the banner up); --raw prints one line per run (bot stage seed cleared died seconds score\n"
-    "  cycle) instead of the tables\n";
+    "  cycle infected-before-death) instead of the tables\n";
 
 struct Job {
   RunSetup setup;
@@ -51,11 +51,12 @@ std::vector<std::string> Split(const std::string& s) {
 }
 
 bool ParseResult(const std::string& line, RunResult& r) {
-  int cleared = 0, died = 0;
-  if (std::sscanf(line.c_str(), "RESULT %d %d %f %d %d", &cleared, &died, &r.seconds, &r.score, &r.cycle) != 5)
+  int cleared = 0, died = 0, infected = 0;
+  if (std::sscanf(line.c_str(), "RESULT %d %d %f %d %d %d", &cleared, &died, &r.seconds, &r.score, &r.cycle, &infected) != 6)
     return false;
   r.cleared = cleared != 0;
   r.died = died != 0;
+  r.infectedBeforeDeath = infected != 0;
   return true;
 }
 
@@ -185,6 +186,33 @@ void PrintChallenge(const std::vector<Job>& jobs, const std::vector<std::string>
   }
 }
 
+// Per bot: stages cleared, by world, and how many of its deaths came with an infection in the 4 s
+// before (a bullet that all but decided the death).
+void PrintSummary(const std::vector<Job>& jobs, const std::vector<std::string>& bots) {
+  std::printf("| bot | stages cleared | stage runs cleared | by world 1..9 | deaths | infected in the 4 s before |\n"
+              "|---|---|---|---|---|---|\n");
+  for (const std::string& b : bots) {
+    int runs = 0, cleared = 0, deaths = 0, infected = 0;
+    std::vector<int> byWorld(rw::GameTables::kStageNums / 3);
+    std::vector<bool> stageCleared(rw::GameTables::kStageNums);
+    for (const Job& j : jobs) {
+      if (!j.ok || j.setup.bot != b) continue;
+      if (j.setup.stage >= 0) {
+        ++runs;
+        cleared += j.result.cleared;
+        byWorld[static_cast<size_t>(j.setup.stage / 3)] += j.result.cleared;
+        if (j.result.cleared) stageCleared[static_cast<size_t>(j.setup.stage)] = true;
+      }
+      deaths += j.result.died;
+      infected += j.result.infectedBeforeDeath;
+    }
+    std::string worlds;
+    for (size_t w = 0; w < byWorld.size(); ++w) worlds += (w ? " " : "") + std::to_string(byWorld[w]);
+    std::printf("| %s | %td | %d/%d | %s | %d | %d |\n", b.c_str(), std::count(stageCleared.begin(), stageCleared.end(), true),
+                cleared, runs, runs ? worlds.c_str() : "-", deaths, infected);
+  }
+}
+
 int RunJob(int argc, char** argv) {
   RunSetup setup;
   setup.bot = argv[2];
@@ -207,7 +235,8 @@ int RunJob(int argc, char** argv) {
   }
   RunResult r;
   if (!rw::balance::RunOne(setup, r)) return 1;
-  std::printf("RESULT %d %d %.2f %d %d\n", r.cleared ? 1 : 0, r.died ? 1 : 0, r.seconds, r.score, r.cycle);
+  std::printf("RESULT %d %d %.2f %d %d %d\n", r.cleared ? 1 : 0, r.died ? 1 : 0, r.seconds, r.score, r.cycle,
+              r.infectedBeforeDeath ? 1 : 0);
   return 0;
 }
 
@@ -223,7 +252,7 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::strcmp(argv[1], "--job") == 0) return RunJob(argc, argv);
 
   std::vector<std::string> bots = rw::balance::BotNames();
-  int first = 0, last = rw::GameTables::kStageNums - 1, seeds = 3, parallel = kMaxJobs;
+  int first = 0, last = rw::GameTables::kStageNums - 1, seeds = 3, challengeSeeds = 5, parallel = kMaxJobs;
   bool stages = true, challenge = true, raw = false;
   float maxSeconds = 600;
   for (int i = 1; i < argc; ++i) {
@@ -235,7 +264,8 @@ int main(int argc, char** argv) {
     } else if (opt == "--no-stages") stages = false;
     else if (opt == "--no-challenge") challenge = false;
     else if (opt == "--raw") raw = true;
-    else if (opt == "--seeds" && hasValue) seeds = std::atoi(argv[++i]);
+    else if (opt == "--seeds" && hasValue) seeds = challengeSeeds = std::atoi(argv[++i]);
+    else if (opt == "--challenge-seeds" && hasValue) challengeSeeds = std::atoi(argv[++i]);
     else if (opt == "-j" && hasValue) parallel = std::clamp(std::atoi(argv[++i]), 1, kMaxJobs);
     else if (opt == "--max-seconds" && hasValue) maxSeconds = std::strtof(argv[++i], nullptr);
     else {
@@ -256,7 +286,7 @@ int main(int argc, char** argv) {
   // Challenge runs vary the emissions too.
   std::vector<Job> jobs;
   for (const std::string& b : bots)
-    for (int seed = 1; seed <= std::max(seeds, 1); ++seed) {
+    for (int seed = 1; seed <= std::max({seeds, challengeSeeds, 1}); ++seed) {
       const auto job = [&](int stage) {
         Job j;
         j.setup.bot = b;
@@ -265,8 +295,8 @@ int main(int argc, char** argv) {
         j.setup.maxSeconds = maxSeconds;
         return j;
       };
-      if (challenge) jobs.push_back(job(-1));
-      if (stages)
+      if (challenge && seed <= challengeSeeds) jobs.push_back(job(-1));
+      if (stages && seed <= seeds)
         for (int s = first; s <= last; ++s) jobs.push_back(job(s));
     }
   char self[4096];
@@ -281,8 +311,9 @@ int main(int argc, char** argv) {
     // One line per run, for scripts: bot stage seed cleared died seconds score cycle.
     for (const Job& j : jobs)
       if (j.ok)
-        std::printf("%s %d %u %d %d %.2f %d %d\n", j.setup.bot.c_str(), j.setup.stage, j.setup.seed, j.result.cleared ? 1 : 0,
-                    j.result.died ? 1 : 0, j.result.seconds, j.result.score, j.result.cycle);
+        std::printf("%s %d %u %d %d %.2f %d %d %d\n", j.setup.bot.c_str(), j.setup.stage, j.setup.seed,
+                    j.result.cleared ? 1 : 0, j.result.died ? 1 : 0, j.result.seconds, j.result.score, j.result.cycle,
+                    j.result.infectedBeforeDeath ? 1 : 0);
     return 0;
   }
   if (stages) {
@@ -293,5 +324,7 @@ int main(int argc, char** argv) {
     std::printf("\nChallenge: seconds until the first death, cycle reached, score (median (min-max)).\n\n");
     PrintChallenge(jobs, bots);
   }
+  std::printf("\nPer bot: stage clears, and deaths (stages and challenge) with an infection just before.\n\n");
+  PrintSummary(jobs, bots);
   return 0;
 }

@@ -30,6 +30,7 @@
 #include "render/Renderer.h"
 #include "render/ScreenEffects.h"
 #include "ui/UiCanvas.h"
+#include "ui/UiInput.h"
 
 namespace rw::balance {
 
@@ -137,11 +138,16 @@ class Field {
 };
 
 // Feeds the bot's finger to the input as touches (one finger, as a script's touches are); a move
-// to the other side lifts first. Each touch is also written down as a script line.
+// to the other side lifts first. Taps on a control (the tutorial's button) come as a script's taps
+// do: a finger of their own, down now and up two frames later. Each is also written as a script line.
 class FingerFeed {
  public:
   void Feed(Input& input, Finger want) {
     input.BeginFrame();
+    if (_tapUpFrame == Time::frameCount + 1) {
+      input.OnFingerUp(kTapFinger, _tapAt.x, _tapAt.y);
+      _tapUpFrame = -1;
+    }
     if (_down && (!want.down || want.x != _x)) {
       input.OnFingerUp(0, _x * kWidth, kFingerY);
       Note("ended");
@@ -154,9 +160,28 @@ class FingerFeed {
     }
     input.EndFrame();
   }
+  // Taps the control with this name or label in the coming frame; false if it is not on screen or
+  // the last tap is still down.
+  bool Tap(Input& input, const char* target) {
+    Vec2 at;
+    if (_tapUpFrame >= 0 || !UiInput::FindTapTarget(target, at)) return false;
+    // The UI answers in screen pixels with y up; fingers arrive top-down.
+    _tapAt = {at.x, kHeight - at.y};
+    input.BeginFrame();
+    input.OnFingerDown(kTapFinger, _tapAt.x, _tapAt.y);
+    input.EndFrame();
+    _tapUpFrame = Time::frameCount + 3;
+    char line[160];
+    std::snprintf(line, sizeof line, "[[tap]]\nframe = %ld\ntarget = \"%s\"\n", Time::frameCount + 1, target);
+    _script += line;
+    return true;
+  }
   const std::string& Script() const { return _script; }
 
  private:
+  // The headless runner's finger for scripted taps.
+  static constexpr std::int64_t kTapFinger = 1000;
+
   void Note(const char* phase) {
     // The headless runner feeds a script's touches in the frame after the one counted now.
     char line[160];
@@ -167,6 +192,8 @@ class FingerFeed {
   bool _down = false;
   float _x = 0.5f;
   std::string _script;
+  Vec2 _tapAt;
+  long _tapUpFrame = -1;
 };
 
 // An offscreen GL context: the art is drawn into it, and a photographed frame.
@@ -242,18 +269,19 @@ bool RunOne(const RunSetup& setup, RunResult& result) {
       Field field(world, *player);
       FingerFeed finger;
       View view;
-      long playFrames = 0, endFrame = -1;
+      long playFrames = 0, endFrame = -1, lastInfectedFrame = -1000;
       const long maxFrames = static_cast<long>(setup.maxSeconds * 60);
       const long shotFrame = setup.screenshotSeconds >= 0 ? static_cast<long>(setup.screenshotSeconds * 60) : -1;
       while (playFrames < maxFrames) {
         if (!level->HasStarted()) {
-          // The tutorial pages' button, pressed as soon as a page shows.
+          // The tutorial pages' button, tapped as a script taps it, soon after each page shows.
           const TutorialPages* pages = world.FindObjectOfType<TutorialPages>();
-          if (pages && pages->IsShowing() && Time::frameCount % 10 == 0) level->OnFinishTutorial();
-          finger.Feed(world.GetInput(), {});
+          if (!(pages && pages->IsShowing() && Time::frameCount % 10 == 5 && finger.Tap(world.GetInput(), "TutorialNext")))
+            finger.Feed(world.GetInput(), {});
         } else if (endFrame < 0) {
           field.Look(view, static_cast<float>(playFrames) / 60);
           finger.Feed(world.GetInput(), bot->Decide(view, field.Ring()));
+          if (view.infected) lastInfectedFrame = playFrames;
           ++playFrames;
         } else {
           finger.Feed(world.GetInput(), {});
@@ -264,6 +292,7 @@ bool RunOne(const RunSetup& setup, RunResult& result) {
         if (endFrame < 0 && (over || level->HasGameClearStarted())) {
           result.cleared = level->HasGameClearStarted();
           result.died = over;
+          result.infectedBeforeDeath = over && playFrames - lastInfectedFrame <= 4 * 60;
           endFrame = Time::frameCount;
           if (setup.screenshot.empty() || shotFrame >= 0) break;
         }

@@ -24,6 +24,7 @@ struct RunResult {
   float seconds = 0;  // of play, from the start captions' end
   int score = 0;
   int cycle = 0;      // challenge cycle reached
+  bool infectedBeforeDeath = false;  // died with an infection in the 4 s before
 };
 
 // False when the game could not start (the reason is on stderr).

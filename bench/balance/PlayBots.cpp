@@ -1,7 +1,7 @@
-// The balancing bots. The player bot weighs four ways to run for the next seconds (either
-// direction, dashing or not) against what it sees: cells whose colour runs out, viruses that will
-// cross the runner's path, bullets that would meet it; it keeps its way unless another is clearly
-// better.
+// The balancing bots: cheap patterns a finger plays without looking at the field, and the player
+// bot, which weighs ways to run for the next seconds (either direction, dashing or not) against
+// what it sees: cells whose colour runs out, viruses that will cross the runner's path, bullets
+// that would meet it; it keeps its way unless another is clearly better.
 #include "PlayBots.h"
 
 #include <algorithm>
@@ -85,13 +85,84 @@ class IdleBot : public Bot {
   Finger Decide(const View&, const RingPath&) override { return {}; }
 };
 
-// Holds a finger down on the forward side for ever: a dash that never ends.
+// What a player sees of the runner's infection, a reaction time late (as the outside bots were).
+class LateEye {
+ public:
+  bool Infected(const View& view) {
+    const bool seen = _infected[_at];
+    _infected[_at] = view.infected;
+    _at = (_at + 1) % _infected.size();
+    return seen;
+  }
+
+ private:
+  std::array<bool, 12> _infected{};  // 0.2 s of frames
+  size_t _at = 0;
+};
+
+// A finger held down on one side and never lifted: one dash until the first infection ends it.
+class HeldBot : public Bot {
+ public:
+  explicit HeldBot(float side) : _side(side) {}
+  Finger Decide(const View&, const RingPath&) override { return {true, _side}; }
+
+ private:
+  float _side;
+};
+
+// Holds a finger down on the forward side for ever, lifting it while it sees an infection so that
+// the dash starts again afterwards.
 class HolderBot : public Bot {
  public:
   Finger Decide(const View& view, const RingPath&) override {
-    if (view.infected) return {};  // lifted, so that the dash can start again afterwards
+    if (_eye.Infected(view)) return {};
     return {true, kRight};
   }
+
+ private:
+  LateEye _eye;
+};
+
+// A held dash lifted for a moment at a fixed period (the seed sets it: 1, 2 or 3 s) and pressed
+// again on the same side, blind: no infection ends its dash for long.
+class PulserBot : public Bot {
+ public:
+  explicit PulserBot(unsigned seed) : _periodFrames(60 * static_cast<int>(1 + seed % 3)) {}
+  Finger Decide(const View&, const RingPath&) override {
+    const bool lifted = _frame++ % _periodFrames < 3;
+    return {!lifted, kRight};
+  }
+
+ private:
+  int _periodFrames;
+  int _frame = 0;
+};
+
+// Holds one side, then the other, switching at a fixed period (the seed sets it: 2.5, 3.5 or
+// 1.5 s): each switch turns the runner back and dashes the other way.
+// The sweeper does the same with the period of one dash loop, sweeping the whole ring each way.
+class AlternatorBot : public Bot {
+ public:
+  AlternatorBot(unsigned seed, bool sweep) : _period(1.5f + static_cast<float>(seed % 3)), _sweep(sweep) {}
+  Finger Decide(const View& view, const RingPath& ring) override {
+    const float period = _sweep ? ring.Length() / view.dashSpeed : _period;
+    const int beat = static_cast<int>(view.seconds / period);
+    if (beat != _beat) {
+      _beat = beat;
+      _liftFor = 2;  // a new touch on the other side
+    }
+    if (_liftFor > 0) {
+      --_liftFor;
+      return {};
+    }
+    return {true, beat % 2 ? kLeft : kRight};
+  }
+
+ private:
+  float _period;
+  bool _sweep;
+  int _beat = 0;
+  int _liftFor = 0;
 };
 
 // Taps the other side every two seconds.
@@ -304,13 +375,19 @@ class PlayerBot : public Bot {
 }  // namespace
 
 const std::vector<std::string>& BotNames() {
-  static const std::vector<std::string> names{"idle", "holder", "reverser", "random", "player"};
+  static const std::vector<std::string> names{"idle",      "held-right", "held-left", "holder", "pulser",
+                                              "alternator", "sweeper",    "reverser",  "random", "player"};
   return names;
 }
 
 std::unique_ptr<Bot> MakeBot(const std::string& name, unsigned seed) {
   if (name == "idle") return std::make_unique<IdleBot>();
+  if (name == "held-right") return std::make_unique<HeldBot>(kRight);
+  if (name == "held-left") return std::make_unique<HeldBot>(kLeft);
   if (name == "holder") return std::make_unique<HolderBot>();
+  if (name == "pulser") return std::make_unique<PulserBot>(seed);
+  if (name == "alternator") return std::make_unique<AlternatorBot>(seed, false);
+  if (name == "sweeper") return std::make_unique<AlternatorBot>(seed, true);
   if (name == "reverser") return std::make_unique<ReverserBot>(seed);
   if (name == "random") return std::make_unique<RandomBot>(seed);
   if (name == "player") return std::make_unique<PlayerBot>(seed);

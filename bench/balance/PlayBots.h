@@ -1,6 +1,6 @@
-// The balancing bots: what a player sees of the play field each frame, and four ways to play it
-// (never touch, hold a dash for ever, reverse on a beat, tap at random, and a player that reads
-// the field).
+// The balancing bots: what a player sees of the play field each frame, and ways to play it: never
+// touch, cheap finger patterns (holds, re-presses, alternating holds, a sweep, taps on a beat or at
+// random) and a player that reads the field.
 #pragma once
 
 #include <memory>
@@ -71,7 +71,7 @@ class Bot {
   virtual Finger Decide(const View& view, const RingPath& ring) = 0;
 };
 
-// "idle", "holder", "reverser", "random" or "player"; null for another name.
+// One of BotNames(); null for another name.
 std::unique_ptr<Bot> MakeBot(const std::string& name, unsigned seed);
 const std::vector<std::string>& BotNames();
 

@@ -72,7 +72,7 @@ TEST(ScreenLeftoversRunTest, ContinueCardAloneShowsTheContinuesAfterAReward) {
   const TempFolder dir("leftovers-reward");
   // Stage 1 - 3 dithered to a wall death; on the continue screen the offer's video is watched
   // (headless adverts finish), which grants continues.
-  std::string script = Dither(200, 1100, 10);
+  std::string script = Dither(200, 900, 10);
   for (int f = 1400; f < 1900; f += 20) script += Tap(f, "LuckyAdsWatch");
   script += Probe(2300) + Dumps(2300, 2300, 1);
   const RunResult r = RunGame({"--headless", "--scene", "TestLevel", "--mode", "stage", "--stage", "2", "--seed", "7",

@@ -25,14 +25,26 @@ test('stage 1-1 from the title is played by touches to its clear, and a reload k
   await tapUntil(page, 'WorldButton', 'the first stage', (p) => p.scene !== 'StageSelect', { waitMs: 5000 });
   await waitForScene(page, 'TestLevel');
   // The tutorial's pages, then a finger held on the right half dashes the runner round the ring
-  // (the first stage has no bullets to stop it) to the clear score.
+  // (the first stage has no bullets to stop it) to the clear score. A struck cell dies a little
+  // sooner than a dash loop comes round, so now and then (about one start in twenty) a cell struck
+  // just behind the runner is lost: the stage is then continued and the finger held again.
   await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage, 60000);
   const [x, y] = await canvasPoint(page, 0.75, 0.45);
-  await page.touchscreen.touchStart(x, y);
-  // At --speed 8 the caption between the stages is up for a fraction of a second: the clear is
-  // seen by the stage it opens.
-  const cleared = await playUntil(page, (p) => p.openedStageIdx >= 1, 240000, 'play_stage');
-  await page.touchscreen.touchEnd();
+  let cleared;
+  for (let tries = 1; ; ++tries) {
+    await page.touchscreen.touchStart(x, y);
+    // At --speed 8 the caption between the stages is up for a fraction of a second: the clear is
+    // seen by the stage it opens.
+    const end = await playUntil(page, (p) => p.openedStageIdx >= 1 || p.continueShown === true, 240000, 'play_stage');
+    await page.touchscreen.touchEnd();
+    if (end.openedStageIdx >= 1) {
+      cleared = end;
+      break;
+    }
+    assert.ok(end.currentContinue > 0 && tries < 3, `lost ${tries} times`);
+    await tapUntil(page, 'Continue', 'the continue spent', (p) => p.currentContinue === end.currentContinue - 1);
+    await playUntil(page, (p) => p.started && p.timeScale > 0 && !p.tutorialPage && !p.continueShown, 120000);
+  }
   assert.ok(['TestLevel', 'NextLevel'].includes(cleared.scene), `cleared into ${cleared.scene}`);
   await page.reload({ waitUntil: 'load' });
   const reloaded = await waitForScene(page, 'Title02', 30000);
