@@ -85,6 +85,31 @@
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   });
 
+  // The faces only players' names need are most of the fonts' bytes: the title draws without them,
+  // so they are fetched after the game's first frame and handed to its font as they arrive. Until
+  // then a name's kana and kanji draw as boxes (a ranking board is never the first screen).
+  var LATER_FONTS = '/ringwash/fonts-later';
+  function fetchLaterFonts() {
+    Promise.all((Module['laterFonts'] || []).map(function (font) {
+      return fetch(font[0]).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (data) {
+        var path = LATER_FONTS + '/' + font[1];
+        FS.mkdirTree(LATER_FONTS);
+        FS.writeFile(path, new Uint8Array(data));
+        if (!Module.ccall('rw_web_add_font', 'number', ['string'], [path])) throw new Error('not a font the game takes');
+      }).catch(function (e) {
+        console.warn('The font ' + font[1] + ' could not be loaded: ' + e);
+      });
+    })).then(function () { if (Module['onLaterFontsSettled']) Module['onLaterFontsSettled'](); });
+  }
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    // The game's frame loop asked for its animation frame first: this one runs after that frame.
+    requestAnimationFrame(function () { setTimeout(fetchLaterFonts, 0); });
+  });
+
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden' && typeof FS !== 'undefined') Module['ringwashFlushSaves']();
@@ -129,11 +154,18 @@
       if (this.input) return this.input;
       var input = document.getElementById('ringwash-keyboard');
       var self = this;
-      // The game handles the keys itself; SDL's window listeners must not see them twice.
+      // The game handles the keys itself; SDL's window listeners must not see them twice. The
+      // keyboard's Done/Enter confirms the field, unless it ends an IME composition (229: a key
+      // the IME took).
       ['keydown', 'keypress', 'keyup'].forEach(function (type) {
         input.addEventListener(type, function (e) {
-          if (e.key === 'Enter' || e.key === 'Escape') return;
+          if (e.key === 'Escape') return;
           e.stopPropagation();
+          if (e.key !== 'Enter') return;
+          e.preventDefault();
+          if (type === 'keydown' && !e.repeat && !e.isComposing && !self.composing && e.keyCode !== 229) {
+            Module.ccall('rw_web_text_submit', null, [], []);
+          }
         });
       });
       input.addEventListener('beforeinput', function (e) {
