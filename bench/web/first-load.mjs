@@ -5,7 +5,8 @@
 // Figures, not a test. The phone is emulated at 1x: SwiftShader's fill rate at 3x would be
 // measured instead of the network.
 // Usage: node bench/web/first-load.mjs [runs]   (after make web; tests/web/run.sh installs puppeteer)
-import { launchBrowser, openGame, phone, startServer, evaluateQuietly } from '../../tests/web/support.mjs';
+import { emulateForWorkers, emulateNetwork, markTitleFrame, titleFrame } from '../../tests/web/network.mjs';
+import { evaluateQuietly, launchBrowser, phone, startServer } from '../../tests/web/support.mjs';
 
 const runs = Number(process.argv[2] || 3);
 const networks = [
@@ -13,60 +14,25 @@ const networks = [
   { name: '9 Mbps / 40 ms', mbps: 9, latency: 40 },
 ];
 
-// Marks the first animation frame after which the game shows its title.
-function markTitleFrame() {
-  const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (cb) => raf((t) => {
-    cb(t);
-    if (window.ringwashTitleFrame === undefined && window.Module && Module.calledRun) {
-      const probe = JSON.parse(Module.ccall('rw_web_probe', 'string', [], []));
-      if (probe.scene === 'Title02') window.ringwashTitleFrame = performance.now();
-    }
-  });
-}
-
-// Applies the network to a CDP session and counts the bytes its requests received.
-async function throttle(session, network, counter) {
-  await session.send('Network.enable');
-  await session.send('Network.emulateNetworkConditions', {
-    offline: false, latency: network.latency,
-    downloadThroughput: network.mbps * 1e6 / 8, uploadThroughput: network.mbps * 1e6 / 8,
-  });
-  session.on('Network.loadingFinished', (e) => { if (!counter.stopped) counter.bytes += e.encodedDataLength; });
-}
-
+// A start of the game in `page` (a new one when null): the title frame's time and the bytes before it.
 async function load(browser, context, baseUrl, network, page) {
-  const counter = { bytes: 0, stopped: false };
-  // The service worker's fetches (its install precaches every file) are on the same link.
-  const onTarget = async (target) => {
-    if (target.browserContext() !== context || target.type() !== 'service_worker') return;
-    try { await throttle(await target.createCDPSession(), network, counter); } catch { /* gone */ }
-  };
-  browser.on('targetcreated', onTarget);
-  for (const target of browser.targets()) await onTarget(target);
-  let session;
-  if (page) {
-    session = await page.createCDPSession();
-    await throttle(session, network, counter);
-    await page.reload({ waitUntil: 'load' });
-  } else {
+  const requests = [];
+  const stopWorkers = await emulateForWorkers(browser, context, network, requests);
+  const fresh = !page;
+  if (fresh) {
     page = await context.newPage();
     await page.setViewport({ ...phone, deviceScaleFactor: 1 });
-    session = await page.createCDPSession();
-    await throttle(session, network, counter);
     await page.evaluateOnNewDocument(markTitleFrame);
-    await page.goto(`${baseUrl}/`, { waitUntil: 'load' });
   }
-  const end = Date.now() + 120000;
-  let at;
-  while ((at = await evaluateQuietly(page, () => window.ringwashTitleFrame)) === undefined) {
-    if (Date.now() > end) throw new Error('the title never showed');
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  counter.stopped = true;
-  browser.off('targetcreated', onTarget);
+  const session = await page.createCDPSession();
+  await emulateNetwork(session, network, requests);
+  if (fresh) await page.goto(`${baseUrl}/`, { waitUntil: 'load' });
+  else await page.reload({ waitUntil: 'load' });
+  const ms = await titleFrame(page, evaluateQuietly);
+  requests.stopped = true;
+  stopWorkers();
   await session.detach();
-  return { page, ms: at, bytes: counter.bytes };
+  return { page, ms, bytes: requests.reduce((sum, r) => sum + r.bytes, 0) };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -59,6 +59,11 @@ EMSCRIPTEN_KEEPALIVE int rw_web_add_font(const char* path) {
   return rw::GameAssets::IsLoaded() && rw::GameAssets::MainFont().AddFallbackFile(path) ? 1 : 0;
 }
 
+// Whether the game's font draws every character of the UTF-8 text (no box): for the page's tests.
+EMSCRIPTEN_KEEPALIVE int rw_web_font_covers(const char* text) {
+  return rw::GameAssets::IsLoaded() && rw::GameAssets::MainFont().Covers(text) ? 1 : 0;
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
