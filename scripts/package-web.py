@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Assembles the page in one folder: the game's .js/.wasm/.data under content-hashed names (so
-servers may cache them for ever), index.html pointing at them, icons and the manifest, the service
-worker's precache list, the fonts the page fetches after its first frame, and .br/.gz twins of everything worth compressing. Prints the first load's
-transfer size."""
+servers may cache them for ever), index.html pointing at them, icons and the manifest, the fonts
+the page fetches after its first frame, the service worker's precache list, and .br/.gz twins of
+everything worth compressing. Prints the transfer sizes: of every file, and of those the first
+frame waits for."""
 import argparse
 import gzip
 import hashlib
@@ -39,12 +40,10 @@ def compress(folder: pathlib.Path) -> None:
                 path.with_name(path.name + ".br").write_bytes(br)
 
 
-def transfer_size(folder: pathlib.Path) -> int:
-    """Bytes a browser that takes brotli fetches to start: every file, in its smallest form."""
+def transfer_size(paths) -> int:
+    """Bytes a browser that takes brotli fetches for these files, each in its smallest form."""
     total = 0
-    for path in folder.rglob("*"):
-        if not path.is_file() or path.suffix in (".br", ".gz"):
-            continue
+    for path in paths:
         brotli_twin = path.with_name(path.name + ".br")
         total += brotli_twin.stat().st_size if brotli_twin.exists() else path.stat().st_size
     return total
@@ -113,7 +112,10 @@ def main() -> int:
         args.out.rename(old)
     staging.rename(args.out)
     shutil.rmtree(old, ignore_errors=True)
-    print(f"package-web: {args.out} ready, first load {transfer_size(args.out) / 1e6:.2f} MB compressed")
+    every_file = [p for p in args.out.rglob("*") if p.is_file() and p.suffix not in (".br", ".gz")]
+    first_frame = [args.out / "index.html"] + [args.out / names[name] for name in GAME_FILES]
+    print(f"package-web: {args.out} ready, {transfer_size(every_file) / 1e6:.2f} MB compressed, "
+          f"{transfer_size(first_frame) / 1e6:.2f} MB before the first frame")
     return 0
 
 
