@@ -54,7 +54,9 @@ test('a first visit on a phone network draws the title before the names\' fonts 
   // The wasm is compiled while it downloads: the browser streams it only as application/wasm.
   const wasm = beforeTitle.find((r) => r.name.endsWith('.wasm'));
   assert.deepEqual([wasm.mimeType, wasm.encoding], ['application/wasm', 'br']);
-  assert.equal(await fontCovers(page, 'Ringwash'), true);
+  // Every text of the game, in both languages, draws from that frame on: none waits for a font.
+  const texts = fs.readFileSync(path.join(repo, 'data/tables/LocalizedText.csv'), 'utf8').replace(/[\r\n]/g, '');
+  assert.equal(await fontCovers(page, texts), true);
   // Then the faces of the names' kana and kanji arrive and the worker keeps every file.
   await waitUntil('the names\' fonts', () => fontCovers(page, 'ミカ漢字ゑ'), (v) => v === true);
   await waitUntil('the service worker', () => workerReady(page), (v) => v === true);
