@@ -7,21 +7,11 @@ import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {
   chooseEnglish, evaluateQuietly, launchBrowser, openGame, phone, probe, sharedServerAndBrowser, tapControl, tapUntil,
-  waitFor, waitForScene,
+  waitFor, waitForScene, waitUntil,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
 
-async function waitUntil(what, read, done, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await read();
-    if (done(last)) return last;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(last)}`);
-}
 
 test('the keyboard\'s Done key in the name field registers the name as the Register button does', async () => {
   const context = await shared.browser.createBrowserContext();

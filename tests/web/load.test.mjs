@@ -10,21 +10,11 @@ import { test } from 'node:test';
 import { emulateForWorkers, emulateNetwork, markTitleFrame, titleFrame } from './network.mjs';
 import {
   evaluateQuietly, launchBrowser, openGame, phone, repo, sharedServerAndBrowser, startServer, tempDir, waitForScene,
-  webDir,
+  waitUntil, webDir,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
 
-async function waitUntil(what, read, done, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await read();
-    if (done(last)) return last;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(last)}`);
-}
 
 const fontCovers = (page, text) => evaluateQuietly(page,
   (t) => !!window.Module?.calledRun && Module.ccall('rw_web_font_covers', 'number', ['string'], [t]) === 1, text);
@@ -58,8 +48,8 @@ test('a first visit on a phone network draws the title before the names\' fonts 
   const texts = fs.readFileSync(path.join(repo, 'data/tables/LocalizedText.csv'), 'utf8').replace(/[\r\n]/g, '');
   assert.equal(await fontCovers(page, texts), true);
   // Then the faces of the names' kana and kanji arrive and the worker keeps every file.
-  await waitUntil('the names\' fonts', () => fontCovers(page, 'ミカ漢字ゑ'), (v) => v === true);
-  await waitUntil('the service worker', () => workerReady(page), (v) => v === true);
+  await waitUntil('the names\' fonts', () => fontCovers(page, 'ミカ漢字ゑ'), (v) => v === true, 30000);
+  await waitUntil('the service worker', () => workerReady(page), (v) => v === true, 30000);
   stopWorkers();
   const cached = await evaluateQuietly(page, async () => {
     const cache = await caches.open((await caches.keys())[0]);
@@ -94,7 +84,7 @@ test('a release made while the tab stays open is found when the page comes back,
   try {
     const page = await openGame(context, server.url);
     await waitForScene(page, 'Title02', 30000);
-    await waitUntil('the service worker', () => workerReady(page), (v) => v === true);
+    await waitUntil('the service worker', () => workerReady(page), (v) => v === true, 30000);
     const [first] = await cacheNames(page);
     await evaluateQuietly(page, () => { window.sameDocument = true; });
     release(dir, 'two');
@@ -106,7 +96,7 @@ test('a release made while the tab stays open is found when the page comes back,
       }, state);
     }
     const names = await waitUntil('the new release\'s cache alone', () => cacheNames(page),
-      (n) => n.length === 1 && n[0] !== first);
+      (n) => n.length === 1 && n[0] !== first, 30000);
     // The running game went on with what it had loaded: the same document, still playing.
     assert.equal(await evaluateQuietly(page, () => window.sameDocument), true);
     assert.equal(await releaseMark(page), null);
@@ -147,6 +137,7 @@ test('on a network name the service worker and an offline start need HTTPS, and 
   const dir = tempDir('tls');
   const tls = localCertificate(dir, host);
   const secure = await startServer({ tls });
+  let secureRunning = true;
   const browser = await launchBrowser([`--host-resolver-rules=MAP ${host} 127.0.0.1`,
     `--ignore-certificate-errors-spki-list=${tls.hash}`]);
   try {
@@ -162,9 +153,10 @@ test('on a network name the service worker and an offline start need HTTPS, and 
       const isSecure = await evaluateQuietly(page, () => window.isSecureContext && 'serviceWorker' in navigator);
       assert.equal(isSecure, c.secure, url);
       if (c.secure) {
-        await waitUntil('the service worker', () => workerReady(page), (v) => v === true);
+        await waitUntil('the service worker', () => workerReady(page), (v) => v === true, 30000);
         // With the server gone, the next start comes from the worker's cache.
         await secure.stop();
+        secureRunning = false;
         await page.reload({ waitUntil: 'load' });
         await waitForScene(page, 'Title02', 30000);
       }
@@ -173,7 +165,7 @@ test('on a network name the service worker and an offline start need HTTPS, and 
     }
   } finally {
     await browser.close();
-    await secure.stop();
+    if (secureRunning) await secure.stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });

@@ -126,6 +126,18 @@ export async function waitFor(page, what, test, timeoutMs = 60000) {
   throw new Error(`timed out waiting for ${what}; last probe ${JSON.stringify(last)}; errors ${page.errors}`);
 }
 
+// Polls read() until done(its value): for page state the game's probe does not hold.
+export async function waitUntil(what, read, done, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await read();
+    if (done(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(last)}`);
+}
+
 export const waitForScene = (page, name, timeoutMs) => waitFor(page, `scene ${name}`, (p) => p.scene === name, timeoutMs);
 
 // The page point (CSS pixels) at (fx, fy) of the canvas's size.
