@@ -47,7 +47,7 @@ export async function startServer({ tls = null, web = webDir } = {}) {
     url,
     async stop() {
       child.kill('SIGTERM');
-      await new Promise((r) => { if (child.exitCode !== null) r(); else child.on('exit', r); });
+      await new Promise((r) => { if (child.exitCode !== null || child.signalCode !== null) r(); else child.on('exit', r); });
       fs.rmSync(dir, { recursive: true, force: true });
     },
   };
