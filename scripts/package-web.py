@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Assembles the page in one folder: the game's .js/.wasm/.data under content-hashed names (so
-servers may cache them for ever), index.html pointing at them, icons and the manifest, the service
-worker's precache list, and .br/.gz twins of everything worth compressing. Prints the first load's
-transfer size."""
+servers may cache them for ever), index.html pointing at them, icons and the manifest, the fonts
+the page fetches after its first frame, the service worker's precache list, and .br/.gz twins of
+everything worth compressing. Prints the transfer sizes: of every file, and of those the first
+frame waits for."""
 import argparse
 import gzip
 import hashlib
@@ -39,12 +40,10 @@ def compress(folder: pathlib.Path) -> None:
                 path.with_name(path.name + ".br").write_bytes(br)
 
 
-def transfer_size(folder: pathlib.Path) -> int:
-    """Bytes a browser that takes brotli fetches to start: every file, in its smallest form."""
+def transfer_size(paths) -> int:
+    """Bytes a browser that takes brotli fetches for these files, each in its smallest form."""
     total = 0
-    for path in folder.rglob("*"):
-        if not path.is_file() or path.suffix in (".br", ".gz"):
-            continue
+    for path in paths:
         brotli_twin = path.with_name(path.name + ".br")
         total += brotli_twin.stat().st_size if brotli_twin.exists() else path.stat().st_size
     return total
@@ -55,6 +54,8 @@ def main() -> int:
     parser.add_argument("--build", required=True, type=pathlib.Path, help="folder with ringwash.js/.wasm/.data")
     parser.add_argument("--shell", required=True, type=pathlib.Path, help="the repository's web/ folder")
     parser.add_argument("--native-game", required=True, type=pathlib.Path, help="desktop ringwash, to draw the icons")
+    parser.add_argument("--later-fonts", type=pathlib.Path,
+                        help="faces the page fetches after its first frame (web-fonts.py --later), with their fonts.txt")
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
     repo = pathlib.Path(__file__).resolve().parent.parent
@@ -81,11 +82,22 @@ def main() -> int:
     # The fonts are already in the .data package.
     subprocess.run(["bash", str(repo / "scripts" / "web-assets.sh"), "--no-fonts", str(staging),
                     str(args.native_game)], check=True)
+    later_fonts = []  # [URL, file name] in drawing order
+    if args.later_fonts:
+        (staging / "fonts").mkdir()
+        for line in (args.later_fonts / "fonts.txt").read_text(encoding="utf-8").splitlines():
+            name = line.split("\t")[0]
+            target = "fonts/" + hashed_name(args.later_fonts / name)
+            shutil.copyfile(args.later_fonts / name, staging / target)
+            later_fonts.append([target, name])
     manifest = json.loads((staging / "manifest.webmanifest").read_text(encoding="utf-8"))
 
     page = (args.shell / "index.html").read_text(encoding="utf-8")
     page = (page.replace("@GAME_JS@", names["ringwash.js"])
+                .replace("@GAME_WASM@", names["ringwash.wasm"])
+                .replace("@GAME_DATA@", names["ringwash.data"])
                 .replace("@FILE_MAP@", json.dumps({k: v for k, v in names.items() if k != "ringwash.js"}))
+                .replace("@LATER_FONTS@", json.dumps(later_fonts))
                 .replace("@THEME_COLOR@", manifest["theme_color"])
                 .replace("@BACKGROUND_COLOR@", manifest["background_color"]))
     (staging / "index.html").write_text(page, encoding="utf-8")
@@ -100,7 +112,10 @@ def main() -> int:
         args.out.rename(old)
     staging.rename(args.out)
     shutil.rmtree(old, ignore_errors=True)
-    print(f"package-web: {args.out} ready, first load {transfer_size(args.out) / 1e6:.2f} MB compressed")
+    every_file = [p for p in args.out.rglob("*") if p.is_file() and p.suffix not in (".br", ".gz")]
+    first_frame = [args.out / "index.html"] + [args.out / names[name] for name in GAME_FILES]
+    print(f"package-web: {args.out} ready, {transfer_size(every_file) / 1e6:.2f} MB compressed, "
+          f"{transfer_size(first_frame) / 1e6:.2f} MB before the first frame")
     return 0
 
 

@@ -7,7 +7,11 @@ player's name may hold, and the marks the text renderer itself uses. A fallback 
 what the faces before it lack, since the renderer asks it for nothing else. OUTDIR/fonts.txt lists
 the written files in drawing order: the first draws, the others fill in.
 
-Usage: /usr/bin/python3 scripts/web-fonts.py OUTDIR
+With --later DIR the first face keeps only the game's own texts (and ASCII and Latin-1); what only
+players' names need (kana, kanji, full-width forms: most of its size) goes to a fallback face in
+DIR, listed in DIR/fonts.txt, which the page fetches after its first frame.
+
+Usage: /usr/bin/python3 scripts/web-fonts.py OUTDIR [--later DIR]
 Needs Debian's fonttools (python3-fonttools) and python3-brotli; fc-match from fontconfig.
 """
 
@@ -124,6 +128,14 @@ def wanted_characters(root):
     return {c for c in chars if unicodedata.category(chr(c)) != "Cn"}  # unassigned ones draw nothing
 
 
+def first_frame_characters(root):
+    """What the first face must hold from the start: the game's texts, ASCII and Latin-1."""
+    chars = game_text(root) | {ord(c) for c in RENDERER_CHARACTERS}
+    for first, last in NAME_RANGES[:2]:
+        chars.update(range(first, last + 1))
+    return chars
+
+
 def find_face(family):
     """(file, index) fontconfig matches for family in bold, or None when the family is missing."""
     escaped = re.sub(r"([\\:,-])", r"\\\1", family)
@@ -175,9 +187,21 @@ def output_name(font):
     return name + (".otf" if "CFF " in font else ".ttf")
 
 
+def write_face(outdir, face, characters, shaped, suffix=""):
+    """Writes the subset face into outdir; its fonts.txt line and (raw, gzip, brotli) sizes."""
+    font, data = subset_face(face[0], face[1], characters, shaped)
+    name = output_name(font)
+    if suffix:
+        name = name.replace(".", suffix + ".", 1)
+    (outdir / name).write_bytes(data)
+    style = font["name"].getDebugName(17) or font["name"].getDebugName(2) or ""
+    return name, style, sizes(data)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("outdir", type=pathlib.Path)
+    parser.add_argument("--later", type=pathlib.Path, help="where the names-only part of the first face goes")
     args = parser.parse_args()
 
     wanted = wanted_characters(ROOT)
@@ -187,9 +211,18 @@ def main():
     args.outdir.mkdir(parents=True, exist_ok=True)
 
     covered = set()
-    listing = []
+    listing, later = [], []
     total = [0, 0, 0]
     print(f"web-fonts: {len(wanted)} characters wanted")
+
+    def add(outdir, lines, face, family, characters, shaped, suffix=""):
+        nonlocal total
+        name, style, (raw, gz, br) = write_face(outdir, face, characters, shaped, suffix)
+        lines.append(f"{name}\t{family}\t{style}")
+        total = [t + s for t, s in zip(total, (raw, gz, br))]
+        print(f"  {name:28} {family} {style}: {len(characters)} characters, "
+              f"raw {raw / 1024:.0f} KiB, gzip {gz / 1024:.0f} KiB, brotli {br / 1024:.0f} KiB")
+
     for position, (family, face) in enumerate(faces):
         if face is None:
             print(f'web-fonts: "{family}" not installed, left out')
@@ -199,17 +232,16 @@ def main():
         if position > 0 and not mine:
             print(f'web-fonts: "{family}" adds no character the faces before it lack, left out')
             continue
-        font, data = subset_face(face[0], face[1], mine, shaped=position == 0)
         covered |= mine
-        name = output_name(font)
-        (args.outdir / name).write_bytes(data)
-        style = font["name"].getDebugName(17) or font["name"].getDebugName(2) or ""
-        listing.append(f"{name}\t{family}\t{style}")
-        raw, gz, br = sizes(data)
-        total = [t + s for t, s in zip(total, (raw, gz, br))]
-        print(f"  {name:28} {family} {style}: {len(mine)} characters, "
-              f"raw {raw / 1024:.0f} KiB, gzip {gz / 1024:.0f} KiB, brotli {br / 1024:.0f} KiB")
+        if position == 0 and args.later:
+            first = mine & first_frame_characters(ROOT)
+            args.later.mkdir(parents=True, exist_ok=True)
+            add(args.later, later, face, family, mine - first, shaped=False, suffix="-names")
+            mine = first
+        add(args.outdir, listing, face, family, mine, shaped=position == 0)
     (args.outdir / "fonts.txt").write_text("\n".join(listing) + "\n", encoding="utf-8")
+    if args.later:
+        (args.later / "fonts.txt").write_text("\n".join(later) + "\n", encoding="utf-8")
     missing = wanted - covered
     print(f"  total raw {total[0] / 1024:.0f} KiB, gzip {total[1] / 1024:.0f} KiB, brotli {total[2] / 1024:.0f} KiB; "
           f"{len(missing)} wanted characters in no face")

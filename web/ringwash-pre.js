@@ -5,12 +5,18 @@
   Module['arguments'] = Module['arguments'] || (typeof window !== 'undefined' && window.ringwashArgs) || [];
 
   // Saves: one IDBFS mount, loaded before main; flushes coalesce (one sync at a time, one queued).
-  // A sync to IndexedDB takes a while (~0.1 s) and a page closed meanwhile drops it, so every
-  // flush first writes the save folder into localStorage too, at once (it is small); a start whose
-  // IndexedDB copy is older than that journal takes the journal's files.
+  // A sync to IndexedDB takes a while (~0.1-0.3 s: it reads the stored copy back first) and a page
+  // closed or a browser killed meanwhile drops it, so every flush first writes the (small) save
+  // folder as one journal record, at once, twice: into localStorage, which survives a closed page
+  // (the browser writes it to disk seconds later), and as one IndexedDB put, which commits within
+  // milliseconds and so survives a killed browser. A start whose IDBFS copy is older than the
+  // newest journal takes the journal's files.
   var JOURNAL = 'ringwash-saves';
+  var JOURNAL_STORE = 'journal';
   var SEQ_FILE = SAVE_ROOT + '/.flush-seq';
   var seq = 0;
+  var journalDb = null;
+  var journalWrites = 0;  // journal transactions not yet committed
   function toBase64(bytes) {
     var text = '';
     for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
@@ -27,16 +33,56 @@
     return out;
   }
   function writeJournal() {
+    var journal;
     try {
       FS.writeFile(SEQ_FILE, String(++seq));
-      localStorage.setItem(JOURNAL, JSON.stringify({ seq: seq, files: savedFiles(SAVE_ROOT, {}) }));
+      journal = { seq: seq, files: savedFiles(SAVE_ROOT, {}) };
     } catch (e) {
       console.warn('The save journal could not be written: ' + e);
+      sync();
+      return;
+    }
+    try {
+      localStorage.setItem(JOURNAL, JSON.stringify(journal));
+    } catch (e) {
+      console.warn('The save journal could not be written to localStorage: ' + e);
+    }
+    if (!journalDb) { sync(); return; }
+    try {
+      var transaction = journalDb.transaction(JOURNAL_STORE, 'readwrite');
+      transaction.objectStore(JOURNAL_STORE).put(journal, JOURNAL);
+      // Committed now, not once the put's answer has come back to this (busy drawing) thread.
+      if (transaction.commit) transaction.commit();
+      ++journalWrites;
+      // The IDBFS copy after the journal's last write: its reads would queue before the journal.
+      transaction.oncomplete = function () { if (--journalWrites === 0) sync(); };
+      transaction.onabort = function () {
+        console.warn('The save journal could not be written: ' + transaction.error);
+        if (--journalWrites === 0) sync();
+      };
+    } catch (e) {
+      console.warn('The save journal could not be written: ' + e);
+      sync();
     }
   }
-  function restoreJournal() {
+  // The journal's database, kept open for flushes; calls done(its journal or null) either way.
+  function openJournal(done) {
+    var request;
+    try { request = indexedDB.open(JOURNAL, 1); } catch (e) { done(null); return; }
+    request.onupgradeneeded = function () { request.result.createObjectStore(JOURNAL_STORE); };
+    request.onerror = function () { console.warn('The save journal could not be opened: ' + request.error); done(null); };
+    request.onsuccess = function () {
+      journalDb = request.result;
+      var read;
+      try { read = journalDb.transaction(JOURNAL_STORE).objectStore(JOURNAL_STORE).get(JOURNAL); } catch (e) { done(null); return; }
+      read.onsuccess = function () { done(read.result || null); };
+      read.onerror = function () { done(null); };
+    };
+  }
+  function restoreJournal(stored) {
     var journal = null;
     try { journal = JSON.parse(localStorage.getItem(JOURNAL) || 'null'); } catch (e) { journal = null; }
+    if (stored && (!journal || stored.seq > journal.seq)) journal = stored;
     try { seq = Number(FS.readFile(SEQ_FILE, { encoding: 'utf8' })) || 0; } catch (e) { seq = 0; }
     if (!journal || !(journal.seq > seq)) return false;
     Object.keys(journal.files).forEach(function (path) {
@@ -60,10 +106,7 @@
       if (again) { again = false; sync(); }
     });
   }
-  Module['ringwashFlushSaves'] = function () {
-    writeJournal();
-    sync();
-  };
+  Module['ringwashFlushSaves'] = writeJournal;
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
@@ -76,13 +119,46 @@
     FS.mkdirTree(SAVE_ROOT);
     FS.mount(IDBFS, {}, SAVE_ROOT);
     addRunDependency('ringwash-saves');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('Saved data could not be read from IndexedDB: ' + err);
-      if (restoreJournal()) sync();
-      removeRunDependency('ringwash-saves');
+    openJournal(function (stored) {
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('Saved data could not be read from IndexedDB: ' + err);
+        if (restoreJournal(stored)) sync();
+        removeRunDependency('ringwash-saves');
+      });
     });
     // Ask the browser not to evict the saves under storage pressure (it may say no).
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  });
+
+  // The faces only players' names need are most of the fonts' bytes: the title draws without them,
+  // so they are fetched after the game's first frame and handed to its font as they arrive. Until
+  // then a name's kana and kanji draw as boxes (a ranking board is never the first screen).
+  var LATER_FONTS = '/ringwash/fonts-later';
+  function fetchLaterFonts() {
+    Promise.all((Module['laterFonts'] || []).map(function (font) {
+      return fetch(font[0]).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (data) {
+        var path = LATER_FONTS + '/' + font[1];
+        FS.mkdirTree(LATER_FONTS);
+        FS.writeFile(path, new Uint8Array(data));
+        if (!Module.ccall('rw_web_add_font', 'number', ['string'], [path])) throw new Error('not a font the game takes');
+      }).catch(function (e) {
+        console.warn('The font ' + font[1] + ' could not be loaded: ' + e);
+      });
+    })).then(function () { if (Module['onLaterFontsSettled']) Module['onLaterFontsSettled'](); });
+  }
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    // SDL sizes the drawable on the window's resize only, but the canvas's box also changes when
+    // the safe-area insets do (a rotation may bring the resize first and the insets a moment
+    // later): every change of the box is a resize for SDL, so the picture is never squashed.
+    if (typeof ResizeObserver !== 'undefined' && Module['canvas']) {
+      new ResizeObserver(function () { window.dispatchEvent(new Event('resize')); }).observe(Module['canvas']);
+    }
+    // The game's frame loop asked for its animation frame first: this one runs after that frame.
+    requestAnimationFrame(function () { setTimeout(fetchLaterFonts, 0); });
   });
 
   if (typeof document !== 'undefined') {
@@ -133,11 +209,18 @@
       if (this.input) return this.input;
       var input = document.getElementById('ringwash-keyboard');
       var self = this;
-      // The game handles the keys itself; SDL's window listeners must not see them twice.
+      // The game handles the keys itself; SDL's window listeners must not see them twice. The
+      // keyboard's Done/Enter confirms the field, unless it ends an IME composition (229: a key
+      // the IME took).
       ['keydown', 'keypress', 'keyup'].forEach(function (type) {
         input.addEventListener(type, function (e) {
-          if (e.key === 'Enter' || e.key === 'Escape') return;
+          if (e.key === 'Escape') return;
           e.stopPropagation();
+          if (e.key !== 'Enter') return;
+          e.preventDefault();
+          if (type === 'keydown' && !e.repeat && !e.isComposing && !self.composing && e.keyCode !== 229) {
+            Module.ccall('rw_web_text_submit', null, [], []);
+          }
         });
       });
       input.addEventListener('beforeinput', function (e) {

@@ -242,6 +242,8 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
         if (auto k = ToInputKey(e.key)) input.OnKey(*k, true);
         if (!e.repeat && (e.key == PlatformEvent::Key::F11 || (e.key == PlatformEvent::Key::Enter && e.alt)))
           _window.ToggleFullscreen();
+        else if (!e.repeat && e.key == PlatformEvent::Key::Enter)
+          UiInput::OnSubmit();
         break;
       default: break;
     }

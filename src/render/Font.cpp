@@ -134,6 +134,18 @@ bool NoBreakBefore(uint32_t c) {
 
 }  // namespace
 
+bool Font::Covers(std::string_view text) const {
+  for (size_t at = 0; at < text.size();) {
+    const uint8_t lead = uint8_t(text[at]);
+    const uint32_t c = DecodeUtf8(text, at);
+    at += lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    bool found = false;
+    for (const Impl::Face& f : _impl->faces) found = found || FT_Get_Char_Index(f.face, c) != 0;
+    if (!found) return false;
+  }
+  return true;
+}
+
 Font::Layout Font::Shape(std::string_view text, const Style& style) {
   Layout layout;
   _placed.clear();

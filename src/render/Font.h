@@ -57,6 +57,8 @@ class Font {
   bool LoadFile(const std::string& path, int faceIndex = 0);
   bool AddFallbackFile(const std::string& path, int faceIndex = 0);
   bool IsLoaded() const;
+  // Whether some face has a glyph for every character of the UTF-8 text (none draws as a box).
+  bool Covers(std::string_view text) const;
 
   // Rasterises every glyph of text at this style's size, so later frames only look glyphs up.
   void Warm(std::string_view text, const Style& style);

@@ -212,6 +212,10 @@ void UiInput::OnBackspace() {
   if (UiInputField* field = S().focus.Get()) field->Backspace();
 }
 
+void UiInput::OnSubmit() {
+  if (UiInputField* field = S().focus.Get()) field->Submit();
+}
+
 void UiInput::SetFocus(UiInputField* field) {
   UiInputField* old = S().focus.Get();
   if (old == field) return;

@@ -33,6 +33,7 @@ class UiInput {
   static void OnTextInput(std::string_view text);
   static void OnTextEditing(std::string_view composition, int cursor);
   static void OnBackspace();
+  static void OnSubmit();
   static void SetFocus(UiInputField* field);
   static UiInputField* Focused();
 

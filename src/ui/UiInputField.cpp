@@ -49,6 +49,11 @@ void UiInputField::Backspace() {
   SetText(std::string_view(_text).substr(0, Utf8::Previous(_text, _text.size())));
 }
 
+// A composition in progress is the IME's own: its Return commits it, not the field.
+void UiInputField::Submit() {
+  if (interactable && _composition.empty()) onSubmit.Invoke(_text);
+}
+
 void UiInputField::OnPointerClick(const UiPointer&) { UiInput::SetFocus(this); }
 
 void UiInputField::OnFocusGained() {

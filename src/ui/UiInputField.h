@@ -19,6 +19,7 @@ class UiInputField : public Component, public UiPointerHandler {
  public:
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
+  UiEvent<const std::string&> onSubmit;  // Return, or the phone keyboard's Done, while focused
   bool interactable = true;
   int characterLimit = 0;  // UTF-16 code units; 0 for none
   UiText* textComponent = nullptr;
@@ -36,6 +37,7 @@ class UiInputField : public Component, public UiPointerHandler {
   void InsertText(std::string_view text);
   void SetComposition(std::string_view composition, int cursor);
   void Backspace();
+  void Submit();
   void OnFocusGained();
   void OnFocusLost();
 

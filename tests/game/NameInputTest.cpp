@@ -2,7 +2,7 @@
 // characters, control, format or undrawable characters, blank names and the "NO NAME" placeholder refused
 // before sending, a forbidden or taken name told as taken with the saved name unchanged, the
 // installation's own name given back after the save record lost it, a cancelled dialog followed by
-// a registration, and the notices' texts.
+// a registration, the keyboard's Done/Return registering as the button does, and the notices' texts.
 #include <chrono>
 #include <thread>
 
@@ -16,6 +16,7 @@
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
 #include "ui/UiFactory.h"
+#include "ui/UiInput.h"
 #include "ui/UiInputField.h"
 
 namespace rw {
@@ -147,6 +148,26 @@ TEST_F(NameInputTest, CancelThenRegisterTenCharactersReportsRegistered) {
   SaveSystem reread(LaunchSettings::SaveFolder());
   ASSERT_TRUE(reread.Load());
   EXPECT_EQ(reread.CurrentSaveData()._userName, "ABCDEFGHIJ");
+}
+
+// Return (the phone keyboard's Done) while the field is focused does what the register button does,
+// and nothing where the button would not: an empty field, or an IME still composing.
+TEST_F(NameInputTest, ReturnInTheFieldRegistersAsTheButtonDoes) {
+  OpenForm();
+  UiInput::SetFocus(dialog->_inputField);
+  UiInput::OnSubmit();
+  Frame();
+  EXPECT_EQ(dialog->GetState(), NameInputUI::State::InputName);  // empty: nothing sent
+  UiInput::OnTextInput("Mika");
+  UiInput::OnTextEditing("か", 1);
+  UiInput::OnSubmit();
+  Frame();
+  EXPECT_EQ(dialog->GetState(), NameInputUI::State::InputName);  // the IME's Return commits, no more
+  UiInput::OnTextEditing("", 0);
+  UiInput::OnSubmit();
+  FramesUntil(NameInputUI::State::Success);
+  EXPECT_EQ(notice->ShownText(), Localize::GetText("Text_SuccessRegister"));
+  EXPECT_EQ(controller->UserName(), "Mika");
 }
 
 }  // namespace

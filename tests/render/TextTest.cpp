@@ -5,6 +5,7 @@
 
 #include "OffscreenGl.h"
 #include "render/Font.h"
+#include "render/FontFiles.h"
 #include "render/Renderer.h"
 
 namespace rw::test {
@@ -204,6 +205,25 @@ TEST_F(TextTest, CharactersTheMainFontLacksComeFromAFallback) {
     EXPECT_TRUE(std::abs(missing.width - reference.width) > 2 || std::abs(missing.height - reference.height) > 2)
         << text << " is in the main font after all";
   }
+}
+
+TEST_F(TextTest, CoversTellsWhetherSomeFaceDrawsEveryCharacter) {
+  Font mainOnly;
+  ASSERT_TRUE(mainOnly.Load({"M PLUS 1"}));
+  struct Case {
+    const char* text;
+    bool mainOnly, withFallback;
+  };
+  // U+0378 is unassigned: no face has it.
+  const Case cases[] = {{"", true, true},    {"Ringwash", true, true}, {"ミカ漢字", true, true},
+                        {"★", false, true}, {"a★b", false, true},     {"a\xCD\xB8", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(mainOnly.Covers(c.text), c.mainOnly) << c.text;
+    EXPECT_EQ(s_font->Covers(c.text), c.withFallback) << c.text;
+  }
+  // A face added later answers from then on.
+  ASSERT_TRUE(mainOnly.AddFallbackFile(FontFile::Find({"VL Gothic"}, true).at(0).path));
+  EXPECT_TRUE(mainOnly.Covers("★"));
 }
 
 TEST(FontErrors, MissingFontReportsOneErrorLine) {

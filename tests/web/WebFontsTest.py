@@ -104,6 +104,32 @@ class WebFontsTest(unittest.TestCase):
         self.assertLessEqual(game_text, main | fallback)
         self.assertIn(ord("α"), fallback)  # JIS symbols M PLUS 1 has no glyph for
 
+    def test_later_part_of_the_first_face_holds_only_what_names_need(self):
+        self.installed("M PLUS 1")
+        out = pathlib.Path(tempfile.mkdtemp(prefix="rw-web-fonts-"))
+        self.addCleanup(shutil.rmtree, out)
+        whole, now, later = out / "whole", out / "now", out / "later"
+        for args in ([str(whole)], [str(now), "--later", str(later)]):
+            result = subprocess.run(["/usr/bin/python3", str(SCRIPT), *args], capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+
+        def faces(folder):
+            rows = [line.split("\t") for line in (folder / "fonts.txt").read_text(encoding="utf-8").splitlines()]
+            return [(row[1], set(TTFont(folder / row[0]).getBestCmap()) - RECOMMENDED) for row in rows]
+        whole_faces, now_faces, later_faces = faces(whole), faces(now), faces(later)
+        self.assertEqual([family for family, _ in later_faces], ["M PLUS 1"])
+        first, rest = now_faces[0][1], later_faces[0][1]
+        # The two parts are the whole first face, with nothing twice; the other faces are as before.
+        self.assertFalse(first & rest)
+        self.assertEqual(first | rest, whole_faces[0][1])
+        self.assertEqual(now_faces[1:], whole_faces[1:])
+        # The first frame's part draws every text of the game, ASCII and Latin-1; names' kana and
+        # kanji come later.
+        self.assertLessEqual({c for c in web_fonts.first_frame_characters(ROOT) if c > 0x20} & whole_faces[0][1], first)
+        for c in "ゑヴ鰯腕ｱ":
+            self.assertIn(ord(c), rest | (whole_faces[1][1] if len(whole_faces) > 1 else set()), c)
+            self.assertNotIn(ord(c), first, c)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   canvasPoint, evaluateQuietly, openGame, phone, playUntil, probe, sharedServerAndBrowser, tapUntil, touchAt, waitFor,
-  waitForScene,
+  waitForScene, waitUntil,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -39,16 +39,6 @@ function speakers(page) {
   });
 }
 
-async function waitUntil(what, read, test, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await read();
-    if (test(last)) return last;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(last)}`);
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

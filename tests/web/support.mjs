@@ -20,14 +20,16 @@ export function tempDir(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `ringwash-web-${name}-`));
 }
 
-// The real server binary on a free loopback port, with its own database, rate limits off.
-export async function startServer() {
+// The real server binary on a free loopback port, with its own database, rate limits off; over
+// HTTPS with `tls` ({ cert, key }: PEM files), from another page folder with `web`.
+export async function startServer({ tls = null, web = webDir } = {}) {
   const dir = tempDir('server');
+  const tlsConfig = tls ? `tls_cert = ${JSON.stringify(tls.cert)}\ntls_key = ${JSON.stringify(tls.key)}\n` : '';
   fs.writeFileSync(path.join(dir, 'server.toml'),
-    'access_log = "off"\npassword_hash = "minimal"\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
+    'access_log = "off"\npassword_hash = "minimal"\n' + tlsConfig + '[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
     'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n');
   const child = spawn(path.join(binDir, 'ringwash-server'),
-    ['--web', webDir, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
+    ['--web', web, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
      '--config', path.join(dir, 'server.toml')], { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
@@ -37,7 +39,7 @@ export async function startServer() {
     child.stdout.on('data', (d) => {
       out += d;
       const m = /listening on ([\d.]+):(\d+)/.exec(out);
-      if (m) { clearTimeout(timer); resolve(`http://${m[1]}:${m[2]}`); }
+      if (m) { clearTimeout(timer); resolve(`${tls ? 'https' : 'http'}://${m[1]}:${m[2]}`); }
     });
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`server exited ${code}: ${stderr}`)); });
   });
@@ -45,7 +47,7 @@ export async function startServer() {
     url,
     async stop() {
       child.kill('SIGTERM');
-      await new Promise((r) => { if (child.exitCode !== null) r(); else child.on('exit', r); });
+      await new Promise((r) => { if (child.exitCode !== null || child.signalCode !== null) r(); else child.on('exit', r); });
       fs.rmSync(dir, { recursive: true, force: true });
     },
   };
@@ -133,6 +135,18 @@ export async function waitFor(page, what, test, timeoutMs = 60000) {
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`timed out waiting for ${what}; last probe ${JSON.stringify(last)}; errors ${page.errors}`);
+}
+
+// Polls read() until done(its value): for page state the game's probe does not hold.
+export async function waitUntil(what, read, done, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await read();
+    if (done(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(last)}`);
 }
 
 export const waitForScene = (page, name, timeoutMs) => waitFor(page, `scene ${name}`, (p) => p.scene === name, timeoutMs);

@@ -1,6 +1,7 @@
 // The page's ringwash: the same game and command line as the desktop's (the page passes its
-// arguments), talking to the ranking server that served the page; and what the page's tests ask of
-// the running game (a state probe, where a control is), so they can drive it with real touches.
+// arguments), talking to the ranking server that served the page; the fonts the page fetches later;
+// and what the page's tests ask of the running game (a state probe, where a control is), so they
+// can drive it with real touches.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/GameApp.h"
 #include "engine/Time.h"
 #include "game/GameSetup.h"
+#include "game/art/GameAssets.h"
 #include "game/shared/SceneFlow.h"
 #include "platform/DataRoot.h"
 #include "ui/UiCanvas.h"
@@ -54,6 +56,17 @@ EMSCRIPTEN_KEEPALIVE int rw_web_text_field_at(float x, float y, int drawableHeig
     if (const auto* field = t->Object().GetComponent<rw::UiInputField>()) return field->interactable ? 1 : 0;
   }
   return 0;
+}
+
+// A face the page fetched after the first frame (the kana and kanji only names need): one more
+// fallback of the game's font. 0 when the font is not loaded yet or the file is no face.
+EMSCRIPTEN_KEEPALIVE int rw_web_add_font(const char* path) {
+  return rw::GameAssets::IsLoaded() && rw::GameAssets::MainFont().AddFallbackFile(path) ? 1 : 0;
+}
+
+// Whether the game's font draws every character of the UTF-8 text (no box): for the page's tests.
+EMSCRIPTEN_KEEPALIVE int rw_web_font_covers(const char* text) {
+  return rw::GameAssets::IsLoaded() && rw::GameAssets::MainFont().Covers(text) ? 1 : 0;
 }
 
 }  // extern "C"

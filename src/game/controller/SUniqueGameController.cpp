@@ -103,6 +103,10 @@ void SUniqueGameController::FillProbe(nlohmann::ordered_json& probe) const {
   probe["language"] = save._language;
   probe["userName"] = save._userName;
   probe["flag"] = save._flag;
+  probe["seVolume"] = save._seVolume;
+  probe["bgmVolume"] = save._bgmVolume;
+  probe["leftHanded"] = _save->LeftHanded();
+  probe["screenShake"] = _save->ScreenShake();
 }
 
 }  // namespace rw

@@ -64,6 +64,11 @@ void NameInputUI::OnCreate() {
   _group = Object().GetComponent<UiCanvasGroup>();
   _noticeMessageUI = TagLookup::FindWithTag<NoticeMessageUI>("GameUI");
   if (_registerButton) _registerButton->onClick.AddListener([this] { OnRegisterButton(); });
+  // The keyboard's Done or Return does what the register button would, when it would.
+  if (_inputField)
+    _inputField->onSubmit.AddListener([this](const std::string& name) {
+      if (_state == State::InputName && NameRegistration::CanSend(name)) OnRegisterButton();
+    });
   if (_cancelButton) _cancelButton->onClick.AddListener([this] { OnCancelButton(); });
   Hide();
 }

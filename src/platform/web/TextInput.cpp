@@ -40,6 +40,19 @@ void CopyPiece(char (&to)[SDL_TEXTINPUTEVENT_TEXT_SIZE], const char* utf8) {
   std::memcpy(to, utf8, strnlen(utf8, sizeof to - 1));
 }
 
+// A key the page's input took from SDL, pressed and released.
+void PushKey(SDL_Keycode key, SDL_Scancode scancode) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = scancode;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
 }  // namespace
 
 extern "C" {
@@ -59,13 +72,9 @@ EMSCRIPTEN_KEEPALIVE void rw_web_text_editing(const char* utf8, int cursor) {
   SDL_PushEvent(&e);
 }
 
-EMSCRIPTEN_KEEPALIVE void rw_web_text_backspace() {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = SDLK_BACKSPACE;
-  e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
-  SDL_PushEvent(&e);
-}
+EMSCRIPTEN_KEEPALIVE void rw_web_text_backspace() { PushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE); }
+
+// The phone keyboard's Done/Enter: the Return key, which confirms the focused field.
+EMSCRIPTEN_KEEPALIVE void rw_web_text_submit() { PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN); }
 
 }  // extern "C"
