@@ -19,7 +19,7 @@ bool ParseWhole(std::string_view text, Integer& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
+  return "usage: ringwash [--headless [--simulation-only]] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
          "                [--mode stage|challenge] [--stage N] [--server URL] [--data-dir DIR]\n"
          "                [--speed N]\n"
@@ -51,6 +51,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
     long long n = 0;
     if (arg == "--headless") {
       r.headless = true;
+    } else if (arg == "--simulation-only") {
+      r.simulationOnly = true;
     } else if (arg == "--debug") {
       r.debug = true;
     } else if (arg == "--events") {
@@ -117,6 +119,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
     }
   }
   if (r.headless && r.frames < 0) r.frames = 600;
+  if (r.simulationOnly && !r.headless) {
+    error = "--simulation-only goes with --headless";
+    return false;
+  }
+  if (r.simulationOnly && !r.screenshots.empty()) {
+    error = "--screenshot needs drawing, which --simulation-only leaves out";
+    return false;
+  }
   if (!r.renderCue.empty() && r.out.empty()) {
     error = "--render-cue needs --out FILE.wav";
     return false;

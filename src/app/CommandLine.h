@@ -11,6 +11,7 @@ namespace rw {
 
 struct CommandLine {
   bool headless = false;
+  bool simulationOnly = false;  // headless without window, GL, drawn art or font: the play alone
   bool debug = false;
   bool events = false;
   bool help = false;

@@ -34,16 +34,20 @@ bool GameApp::Init() {
       return false;
     }
   }
-  Window::Config config;
-  config.headless = _options.headless;
-  config.vsync = false;  // the loop paces itself to 60 Hz
-  if (!_window.Open(config)) {
-    Log::Error(_window.LastError());
-    return false;
-  }
-  if (!_renderer.Init()) return false;
-  MainCamera::Set(&_renderer.Camera());
-  {
+  if (_options.simulationOnly) {
+    // No window, GL or font: the atlas's layout is all of the art that play reads, and the
+    // camera is the design-sized stand-in that an undrawn headless frame also maps through.
+    if (!GameAssets::Load(1, GameAssets::Art::LayoutOnly)) return false;
+  } else {
+    Window::Config config;
+    config.headless = _options.headless;
+    config.vsync = false;  // the loop paces itself to 60 Hz
+    if (!_window.Open(config)) {
+      Log::Error(_window.LastError());
+      return false;
+    }
+    if (!_renderer.Init()) return false;
+    MainCamera::Set(&_renderer.Camera());
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
     // Art is drawn for the drawable's resolution, between half and twice the design size (atlas pages).
@@ -53,7 +57,7 @@ bool GameApp::Init() {
   GameSetup::ConfigureUi();
   // SDL opens text input by itself on desktop; the IME should appear only for a focused field.
   TextInput::Stop();
-  _pump = std::make_unique<EventPump>(&_window);
+  _pump = std::make_unique<EventPump>(_options.simulationOnly ? nullptr : &_window);
 
   // Headless runs stay silent and deterministic; a missing sound card only means no output.
   if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless, GameSetup::RequiredCues())) return false;
@@ -85,10 +89,19 @@ bool GameApp::Init() {
     return false;
   }
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   _world->GetInput().SetScreenSize(w, h);
   _world->LoadSceneNow(_options.scene);
   return true;
+}
+
+void GameApp::DrawableSize(int& width, int& height) const {
+  if (_options.simulationOnly) {
+    width = Window::kHeadlessWidth;
+    height = Window::kHeadlessHeight;
+  } else {
+    _window.DrawableSize(width, height);
+  }
 }
 
 bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCount >= _options.frames; }
@@ -101,7 +114,7 @@ void GameApp::Shutdown() {
 
 void GameApp::InjectScriptedTouches() {
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   while (_nextTouch < _script.touches.size() && _script.touches[_nextTouch].frame <= Time::frameCount) {
     const HeadlessScript::Touch& t = _script.touches[_nextTouch++];
     if (t.frame < Time::frameCount) continue;
@@ -145,7 +158,7 @@ int ToInputButton(uint8_t sdlButton) {
 
 void GameApp::InjectScriptedTaps() {
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   PlatformEvent e;
   e.fingerId = kScriptedTapFinger;
   if (_tapReleaseFrame == Time::frameCount) {
@@ -262,7 +275,7 @@ void GameApp::Frame(bool draw) {
   World& world = *_world;
   {
     int w = 0, h = 0;
-    _window.DrawableSize(w, h);
+    DrawableSize(w, h);
     UiCanvas::SetScreenSize(w, h);
   }
   // Answers from the ranking server reach their callbacks here, on the main thread.
@@ -303,7 +316,7 @@ bool GameApp::ScreenshotDue() const {
 
 void GameApp::Render() {
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   _renderer.BeginFrame(w, h, Color::Hex(0x1d2a3a));
   RenderScene::Submit(_renderer);
   ScreenEffects::RenderWorld(_renderer);  // nothing to do unless a world effect is on

@@ -31,6 +31,8 @@ class GameApp {
   bool Init();
   // draw: show this frame (a frame stepped ahead by --speed is not shown).
   void Frame(bool draw = true);
+  // The window's drawable, or the headless one's size for a run without a window.
+  void DrawableSize(int& width, int& height) const;
   // The headless run asked for all its frames (never ends with frames < 0).
   bool FramesDone() const;
   void Shutdown();

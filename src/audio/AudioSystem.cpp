@@ -52,8 +52,12 @@ void AudioSystem::Advance(double seconds) {
   _pendingFrames -= static_cast<double>(frames);
   while (frames > 0) {
     const int chunk = static_cast<int>(std::min<int64_t>(frames, kAdvanceBlockFrames));
-    _mixer->Mix(_block.data(), chunk);
-    _device.Write(_block.data(), chunk);
+    if (_device.IsOpen()) {
+      _mixer->Mix(_block.data(), chunk);
+      _device.Write(_block.data(), chunk);
+    } else {
+      _mixer->Advance(chunk);  // no one hears it: only the voices' progress matters (cue statuses)
+    }
     frames -= chunk;
   }
 }

@@ -39,7 +39,8 @@ class AudioSystem {
   bool IsReady() const { return _sheet != nullptr; }
   bool HasOutput() const { return _device.IsOpen(); }
 
-  // Advances every voice by this much audio time and hands the mix to the device.
+  // Advances every voice by this much audio time and hands the mix to the device; with no device,
+  // voices only move on (nothing is mixed), which is most of a headless frame's cost saved.
   void Advance(double seconds);
 
   const CueSheet& Sheet() const { return *_sheet; }
