@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/RecordedInput.h"
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -95,10 +96,17 @@ bool GameApp::Init() {
   return true;
 }
 
+void GameApp::Replay(const RunRecord& record) {
+  _record = &record;
+  _nextRecorded = 0;
+  _drawableWidth = static_cast<int>(record.screenWidth);
+  _drawableHeight = static_cast<int>(record.screenHeight);
+}
+
 void GameApp::DrawableSize(int& width, int& height) const {
   if (_options.simulationOnly) {
-    width = Window::kHeadlessWidth;
-    height = Window::kHeadlessHeight;
+    width = _drawableWidth;
+    height = _drawableHeight;
   } else {
     _window.DrawableSize(width, height);
   }
@@ -220,6 +228,21 @@ void GameApp::InjectScriptedKeys() {
   }
 }
 
+void GameApp::InjectRecordedInputs() {
+  while (_nextRecorded < _record->inputs.size() && _record->inputs[_nextRecorded].frame <= Time::frameCount) {
+    const RunInput& in = _record->inputs[_nextRecorded++];
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    const std::optional<PlatformEvent> e = RecordedPlatformEvent(in, w, h);
+    if (!e) continue;
+    if (e->type == PlatformEvent::Type::DrawableResized && _options.simulationOnly) {
+      _drawableWidth = e->width;
+      _drawableHeight = e->height;
+    }
+    _pump->Inject(*e);
+  }
+}
+
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   Input& input = _world->GetInput();
   for (const PlatformEvent& e : events) {
@@ -272,6 +295,10 @@ void GameApp::Frame(bool draw) {
     InjectScriptedKeys();
     events = _pump->Events();
   }
+  if (_record) {
+    InjectRecordedInputs();
+    events = _pump->Events();
+  }
   World& world = *_world;
   {
     int w = 0, h = 0;
@@ -298,6 +325,7 @@ void GameApp::Frame(bool draw) {
     _events->Probe(probe);
   }
   if (_events && TransformsDue()) _events->Transforms(world);
+  if (_stopWhen && _stopWhen()) _quit = true;
   // Headless, no one sees a frame that is not photographed: the state is the same without drawing it.
   if ((draw && !_options.headless) || ScreenshotDue()) Render();
   world.EndFrame();

@@ -3,6 +3,7 @@
 // a paced loop on the desktop, the browser's animation frames on the web.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -13,12 +14,18 @@
 #include "platform/EventPump.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
+#include "replay/RunRecord.h"
 
 namespace rw {
 
 class GameApp {
  public:
   explicit GameApp(const CommandLine& options) : _options(options) {}
+  // A recorded run's inputs fed at their frames (the verifier; call before Run). Without a window
+  // the drawable is the record's screen.
+  void Replay(const RunRecord& record);
+  // Asked after every frame's updates: true ends the run there.
+  void StopWhen(std::function<bool()> done) { _stopWhen = std::move(done); }
   // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
   // and returns at once (1 when start-up failed); the page learns the exit code when the run ends.
   int Run();
@@ -31,7 +38,7 @@ class GameApp {
   bool Init();
   // draw: show this frame (a frame stepped ahead by --speed is not shown).
   void Frame(bool draw = true);
-  // The window's drawable, or the headless one's size for a run without a window.
+  // The window's drawable, or the one a run without a window plays on.
   void DrawableSize(int& width, int& height) const;
   // The headless run asked for all its frames (never ends with frames < 0).
   bool FramesDone() const;
@@ -42,6 +49,7 @@ class GameApp {
   void InjectScriptedTaps();
   void InjectScriptedText();
   void InjectScriptedKeys();
+  void InjectRecordedInputs();
   void Render();
   bool ScreenshotDue() const;
   bool TransformsDue() const;
@@ -56,6 +64,10 @@ class GameApp {
   long _tapReleaseFrame = -1;  // a scripted tap lifts its finger two frames after it lands
   Vec2 _tapPoint;
   size_t _nextProbe = 0;
+  const RunRecord* _record = nullptr;
+  size_t _nextRecorded = 0;
+  std::function<bool()> _stopWhen;
+  int _drawableWidth = Window::kHeadlessWidth, _drawableHeight = Window::kHeadlessHeight;  // without a window
   std::unique_ptr<EventStream> _events;
   Window _window;
   std::unique_ptr<EventPump> _pump;
