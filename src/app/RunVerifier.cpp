@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/controller/SaveSystem.h"
 #include "game/level/TestLevel.h"
 #include "platform/DataRoot.h"
 #include "replay/BuildId.h"
@@ -20,7 +21,8 @@ namespace {
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// A save folder of the run's own, removed with it: the game writes its save at game over.
+// A save folder of the run's own, removed with it: it holds the player's options the record names,
+// and the game writes its save at game over.
 class TempSaveFolder {
  public:
   TempSaveFolder() {
@@ -68,7 +70,7 @@ Verdict VerifyRecord(const RunRecord& record, const VerifyLimits& limits) {
   if (record.build != SimulationBuildId()) return Refuse("wrong-build", &record);
   if (record.mode != RunRecord::Mode::Challenge) return Refuse("not-challenge", &record);
   TempSaveFolder saves;
-  if (saves.Path().empty()) {
+  if (saves.Path().empty() || !SaveSystem(saves.Path()).SetLeftHanded(record.leftHanded)) {
     Log::Error("Verify: no temporary save folder");
     return Refuse("verifier-failed", &record);
   }

@@ -110,7 +110,8 @@ TEST_F(VerifyRunTest, EveryWrongRecordIsRefusedWithItsReason) {
   ASSERT_GT(s_frames, kUp);
   const std::string dir = TempDir("verify-refused");
   const std::vector<uint8_t> good = Bytes(Record(s_score, s_frames));
-  RunRecord otherBuild = Record(s_score, s_frames), stage = otherBuild;
+  RunRecord otherBuild = Record(s_score, s_frames), stage = otherBuild, leftHanded = otherBuild;
+  leftHanded.leftHanded = true;
   otherBuild.build = "00ff";
   stage.mode = RunRecord::Mode::Stage;
   std::vector<uint8_t> newerFormat = good;
@@ -136,6 +137,8 @@ TEST_F(VerifyRunTest, EveryWrongRecordIsRefusedWithItsReason) {
       {"newer format", newerFormat, "unsupported-version"},
       {"another build", Bytes(otherBuild), "wrong-build"},
       {"stage run", Bytes(stage), "not-challenge"},
+      // left-handed, the same touches run the other way round
+      {"left-handed", Bytes(leftHanded), nullptr},
       {"over its CPU budget", good, "cpu-budget", {"--cpu-seconds", "0.000001"}},
   };
   for (const Case& c : cases) {
