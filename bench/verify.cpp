@@ -1,0 +1,167 @@
+// CPU cost of `ringwash-server --verify` on a challenge run of five minutes or more: the balance
+// player bot plays challenge runs (bench_balance, seeds from 1) until one lasts 18,000 frames; its
+// touches become a run record, and the verifier re-plays it in child processes, whose CPU time
+// (user + system, from wait4) is printed, with the start-up alone (a record claiming a game over at
+// frame 1) for comparison. Target: 0.25 CPU-s for 18,000 frames.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessScript.h"
+#include "replay/BuildId.h"
+#include "replay/RunRecord.h"
+
+namespace {
+
+constexpr uint32_t kTargetFrames = 18000;
+constexpr unsigned kMaxSeeds = 30;
+constexpr int kRepeats = 5;
+
+struct Child {
+  std::string out;
+  double cpuSeconds = 0;
+  int exitCode = -1;
+};
+
+// Runs a program with its stdout on a pipe; CPU time from wait4's usage of that child alone.
+Child RunChild(const std::vector<std::string>& args) {
+  Child child;
+  int fds[2];
+  if (pipe(fds) != 0) return child;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) dup2(quiet, STDERR_FILENO);  // the runs' logs
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) child.out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+    child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    child.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  return child;
+}
+
+rw::RunRecord RecordOf(const rw::HeadlessScript& script, uint32_t seed) {
+  rw::RunRecord r;
+  r.build = std::string(rw::SimulationBuildId());
+  r.seed = seed;
+  r.screenWidth = 1080;
+  r.screenHeight = 1920;
+  using K = rw::RunInput::Kind;
+  for (const rw::HeadlessScript::Touch& t : script.touches) {
+    rw::RunInput in;
+    in.frame = static_cast<uint32_t>(t.frame);
+    in.kind = t.phase == rw::HeadlessScript::Touch::Phase::Began   ? K::TouchDown
+              : t.phase == rw::HeadlessScript::Touch::Phase::Moved ? K::TouchMove
+                                                                   : K::TouchUp;
+    in.finger = t.finger;
+    in.x = static_cast<uint32_t>(t.x * rw::RunInput::kPositionScale + 0.5f);
+    in.y = static_cast<uint32_t>(t.y * rw::RunInput::kPositionScale + 0.5f);
+    r.inputs.push_back(in);
+  }
+  r.frames = r.inputs.empty() ? 1 : r.inputs.back().frame + 1;
+  return r;
+}
+
+bool Write(const std::string& path, const rw::RunRecord& record) {
+  std::string error;
+  if (rw::WriteRunRecordFile(path, record, error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+nlohmann::json Verdict(const Child& c) { return nlohmann::json::parse(c.out, nullptr, false); }
+
+}  // namespace
+
+int main() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return 1;
+  self[n] = '\0';
+  const std::filesystem::path bin = std::filesystem::path(self).parent_path();
+  const std::string balance = (bin / "bench_balance").string(), server = (bin / "ringwash-server").string();
+  char pattern[] = "/tmp/ringwash-bench-verify-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::filesystem::path dir = pattern;
+  const std::string scriptPath = (dir / "run.toml").string(), recordPath = (dir / "run.rwr").string();
+  int rc = 1;
+
+  // The bot's first challenge run of five minutes or more.
+  rw::RunRecord record;
+  bool found = false;
+  for (unsigned seed = 1; seed <= kMaxSeeds && !found; ++seed) {
+    const Child bot = RunChild({balance, "--job", "player", "-1", std::to_string(seed), "--max-seconds", "1200",
+                                "--script-out", scriptPath});
+    rw::HeadlessScript script;
+    std::string error;
+    if (bot.exitCode != 0 || !rw::HeadlessScript::Load(scriptPath, script, error)) {
+      std::fprintf(stderr, "bench_balance failed for seed %u (needs SDL_VIDEODRIVER=offscreen without a display)\n", seed);
+      break;
+    }
+    record = RecordOf(script, seed);
+    // Its true end, from a re-play that claims none.
+    record.frames += 60 * 60 * 10;
+    if (!Write(recordPath, record)) break;
+    const nlohmann::json end = Verdict(RunChild({server, "--verify", recordPath}));
+    if (!end.is_object() || end.value("reason", "") == "not-game-over") continue;  // the bot survived the cap
+    record.frames = end.value("frames", 0u);
+    record.score = end.value("score", int64_t{0});
+    found = record.frames >= kTargetFrames;
+  }
+  if (found && Write(recordPath, record)) {
+    std::vector<double> full, startup;
+    bool verified = true;
+    for (int i = 0; i < kRepeats; ++i) {
+      const Child c = RunChild({server, "--verify", recordPath});
+      verified = verified && c.exitCode == 0 && Verdict(c).value("verified", false);
+      full.push_back(c.cpuSeconds);
+    }
+    rw::RunRecord early = record;
+    early.frames = 1;
+    early.inputs.clear();
+    if (Write(recordPath, early))
+      for (int i = 0; i < kRepeats; ++i) startup.push_back(RunChild({server, "--verify", recordPath}).cpuSeconds);
+    std::sort(full.begin(), full.end());
+    std::sort(startup.begin(), startup.end());
+    const double median = full[full.size() / 2], start = startup.empty() ? 0 : startup[startup.size() / 2];
+    const double play = median - start;
+    std::printf("record: seed %u, %u frames (%.1f s of play), score %lld, %zu inputs, %s\n", record.seed, record.frames,
+                record.frames / 60.0, static_cast<long long>(record.score), record.inputs.size(),
+                verified ? "verified" : "NOT VERIFIED");
+    std::printf("verify CPU-s (median of %d): %.3f  (min %.3f, max %.3f); target <= 0.25 for 18,000 frames\n",
+                kRepeats, median, full.front(), full.back());
+    std::printf("  start-up alone (record ending at frame 1, 301 frames played): %.3f\n", start);
+    std::printf("  the play: %.3f CPU-s, %.4f ms a frame, %.0fx real time (the whole verify: %.0fx)\n", play,
+                1000 * play / record.frames, record.frames / 60.0 / play, record.frames / 60.0 / median);
+    rc = verified ? 0 : 1;
+  } else if (!found) {
+    std::fprintf(stderr, "no bot run of %u frames in %u seeds\n", kTargetFrames, kMaxSeeds);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return rc;
+}
