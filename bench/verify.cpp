@@ -2,7 +2,8 @@
 // player bot plays challenge runs (bench_balance, seeds from 1) until one lasts 18,000 frames; its
 // touches become a run record, and the verifier re-plays it in child processes, whose CPU time
 // (user + system, from wait4) is printed, with the start-up alone (a record claiming a game over at
-// frame 1) for comparison. Target: 0.25 CPU-s for 18,000 frames.
+// frame 1) for comparison. Target: 0.25 CPU-s for 18,000 frames. Needs a GL context for the bot
+// (SDL_VIDEODRIVER=offscreen without a display).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -97,7 +98,13 @@ nlohmann::json Verdict(const Child& c) { return nlohmann::json::parse(c.out, nul
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // --record-out FILE keeps the record, to profile the verifier on it (perf, callgrind).
+  const std::string keep = argc == 3 && std::string(argv[1]) == "--record-out" ? argv[2] : "";
+  if (argc != 1 && keep.empty()) {
+    std::fprintf(stderr, "usage: bench_verify [--record-out FILE]\n");
+    return 2;
+  }
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 1;
@@ -132,6 +139,7 @@ int main() {
     record.score = end.value("score", int64_t{0});
     found = record.frames >= kTargetFrames;
   }
+  if (found && !keep.empty()) Write(keep, record);
   if (found && Write(recordPath, record)) {
     std::vector<double> full, startup;
     bool verified = true;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -18,6 +19,8 @@
 
 namespace rw {
 namespace {
+
+constexpr long kCpuCheckFrames = 30;
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -90,15 +93,20 @@ Verdict VerifyRecord(const RunRecord& record, const VerifyLimits& limits) {
   long endFrame = 0;
   const double cpuLimit = limits.cpuSeconds > 0 ? CpuSeconds() + limits.cpuSeconds : 0;
   bool playSeen = false;
+  Handle<TestLevel> levelHandle;
   GameApp app(options);
   app.Replay(record);
   app.StopWhen([&] {
     endFrame = Time::frameCount;
-    if (cpuLimit > 0 && CpuSeconds() > cpuLimit) {
+    // Reading the CPU clock is a system call: twice a second of play is soon enough.
+    if (cpuLimit > 0 && Time::frameCount % kCpuCheckFrames == 0 && CpuSeconds() > cpuLimit) {
       end = End::CpuBudget;
       return true;
     }
-    TestLevel* level = World::Current().FindObjectOfType<TestLevel>();
+    // Looked up again only once the play scene's level is gone (a search each frame would cost
+    // more than the frame).
+    TestLevel* level = levelHandle.Get();
+    if (!level) levelHandle = level = World::Current().FindObjectOfType<TestLevel>();
     if (!level) {
       // The play scene left (its pause menu leads out) before any game over.
       end = playSeen ? End::LeftPlay : End::None;

@@ -36,7 +36,9 @@ void AudioSystem::Init(CueSheet sheet, bool openDevice) {
 
 bool AudioSystem::Init(const std::string& cueSheetDirectory, bool openDevice, std::span<const RequiredCue> required) {
   std::string error;
-  auto sheet = CueSheet::LoadDirectory(cueSheetDirectory, error, required);
+  // Without a device nobody hears the cues: each is rendered when first played, for its length.
+  auto sheet = CueSheet::LoadDirectory(cueSheetDirectory, error, required,
+                                       openDevice ? CueSheet::Baking::AtLoad : CueSheet::Baking::OnFirstPlay);
   if (!sheet) {
     Log::Error("Cue sheet: " + error);
     return false;

@@ -26,6 +26,7 @@ Mixer::Mixer(const CueSheet& sheet, const AudioMixer& engineMixer)
 Mixer::~Mixer() = default;
 
 Mixer::Handle Mixer::Start(const Cue& cue, uint32_t owner, bool paused) {
+  _sheet.BakeIfPending(cue);
   // Many copies of one cue at once only get louder and harsher: the oldest copy gives way.
   int copies = 0, oldestCopy = -1;
   for (int i = 0; i < kMaxVoices; ++i) {
