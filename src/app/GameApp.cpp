@@ -3,9 +3,14 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
+#include "app/RunInputs.h"
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -19,10 +24,47 @@
 #include "ui/UiCanvas.h"
 #include "ui/UiInput.h"
 #include "render/ScreenEffects.h"
+#include "replay/BuildId.h"
 
 namespace rw {
+namespace {
+// A replay starts directly in the play scene, whose run begins in the first frame.
+constexpr long kReplayStartFrame = 1;
+// Inputs a run's storage holds before it ever grows: about an hour of steady tapping.
+constexpr size_t kReservedRunInputs = 1 << 15;
+}  // namespace
+
+bool GameApp::LoadReplay() {
+  RecordProblem problem;
+  if (!ReadRunRecordFile(_options.replay, _replay, problem)) {
+    Log::Error("Cannot replay " + _options.replay + ": " + problem.message);
+    return false;
+  }
+  if (_replay.mode != RunRecord::Mode::Challenge) {
+    Log::Error("Cannot replay " + _options.replay + ": not a challenge run");
+    return false;
+  }
+  if (_replay.build != SimulationBuildId())
+    Log::Warning("The run was recorded by another build (" + _replay.build + "); it may play differently");
+  _options.scene = "TestLevel";
+  _options.mode = "challenge";
+  _options.seed = _replay.seed;
+  // A replay never touches the player's own save: it plays in a folder of its own unless told one.
+  if (_options.saveDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ringwash-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      Log::Error("Cannot make a save folder for the replay in " + std::filesystem::temp_directory_path().string());
+      return false;
+    }
+    _replaySaveDir = pattern;
+    _options.saveDir = pattern;
+  }
+  _replaying = true;
+  return true;
+}
 
 bool GameApp::Init() {
+  _run.inputs.reserve(kReservedRunInputs);
   if (_options.events) {
     _events = std::make_unique<EventStream>();
     _events->CaptureLog();
@@ -34,8 +76,14 @@ bool GameApp::Init() {
       return false;
     }
   }
+  if (!_options.replay.empty() && !LoadReplay()) return false;
   Window::Config config;
   config.headless = _options.headless;
+  if (_replaying && _options.headless) {
+    // The recorded screen: the same pixels reach the input model and the UI.
+    config.headlessWidth = static_cast<int>(_replay.screenWidth);
+    config.headlessHeight = static_cast<int>(_replay.screenHeight);
+  }
   config.vsync = false;  // the loop paces itself to 60 Hz
   if (!_window.Open(config)) {
     Log::Error(_window.LastError());
@@ -62,8 +110,12 @@ bool GameApp::Init() {
     _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
   }
 
-  Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
+  const uint32_t launchSeed = _options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks()));
+  Random::Seed(launchSeed);
   GameSettings settings;
+  // The first challenge run takes the launch seed when it was asked for, and in every headless run.
+  if (_options.seed || _options.headless) settings.seed = launchSeed;
+  if (_replaying) settings.leftHanded = _replay.leftHanded;
   settings.saveDir = _options.saveDir;
   settings.debug = _options.debug;
   settings.headless = _options.headless;
@@ -74,6 +126,8 @@ bool GameApp::Init() {
   OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), _options.server);
   OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
+  RunEvents::SetListeners([this](const RunEvents::Start& start) { OnRunStarted(start); },
+                          [this](int64_t score) { OnRunOver(score); });
 
   _world = std::make_unique<World>();
   _world->AddSceneLoadedListener([this](const std::string& name) {
@@ -94,9 +148,21 @@ bool GameApp::Init() {
 bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCount >= _options.frames; }
 
 void GameApp::Shutdown() {
+  // A run cut short proves nothing: its record is not written.
+  if (_recording && !_options.record.empty())
+    std::fprintf(stderr, "ringwash: the run did not reach game over; no record written to %s\n", _options.record.c_str());
+  if (_replaying && _recording) {
+    Log::Error("The replay ended before the run's game over (frame " + std::to_string(_replay.frames) + ")");
+    _exitCode = 1;
+  }
+  RunEvents::SetListeners({}, {});
   _world.reset();
   OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
+  if (!_replaySaveDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(_replaySaveDir, ignored);
+  }
 }
 
 void GameApp::InjectScriptedTouches() {
@@ -208,43 +274,140 @@ void GameApp::InjectScriptedKeys() {
 }
 
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
-  Input& input = _world->GetInput();
+  const Input& input = _world->GetInput();
+  _frameInputCount = 0;
   for (const PlatformEvent& e : events) {
     switch (e.type) {
-      case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::MouseDown:
-      case PlatformEvent::Type::MouseUp:
-        if (int b = ToInputButton(e.mouseButton); b >= 0)
-          input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
-        break;
-      case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
-      case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
-      case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.text); break;
-      case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.text, e.editCursor); break;
-      case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
-      case PlatformEvent::Type::KeyUp:
-        if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);
-        break;
       case PlatformEvent::Type::Quit:
       case PlatformEvent::Type::Terminating: _quit = true; break;
-      case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
-      case PlatformEvent::Type::FocusLost:
-        input.CancelAll();
-        _world->BroadcastFocus(false);
-        break;
-      case PlatformEvent::Type::Minimized:
-      case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
-      case PlatformEvent::Type::Restored:
-      case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
       case PlatformEvent::Type::KeyDown:
-        if (auto k = ToInputKey(e.key)) input.OnKey(*k, true);
         if (!e.repeat && (e.key == PlatformEvent::Key::F11 || (e.key == PlatformEvent::Key::Enter && e.alt)))
           _window.ToggleFullscreen();
         break;
       default: break;
     }
+    RunInput in;
+    if (!RunInputs::FromEvent(e, input.ScreenWidth(), input.ScreenHeight(), in)) {
+      Apply(e);
+      continue;
+    }
+    if (_replaying) continue;  // the viewer's own touches do not steer a replay
+    // The simulation takes the input exactly as its record will replay it.
+    if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
+    in.frame = static_cast<uint32_t>(Time::frameCount);
+    if (_frameInputCount < _frameInputs.size()) _frameInputs[_frameInputCount++] = in;
+  }
+  if (_replaying) FeedReplayInputs();
+  if (_recording)
+    for (size_t i = 0; i < _frameInputCount; ++i) AppendRunInput(_frameInputs[i]);
+}
+
+void GameApp::FeedReplayInputs() {
+  const Input& input = _world->GetInput();
+  while (_nextReplayInput < _replay.inputs.size() &&
+         _replay.inputs[_nextReplayInput].frame + kReplayStartFrame <= Time::frameCount) {
+    RunInput in = _replay.inputs[_nextReplayInput++];
+    if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
+    in.frame = static_cast<uint32_t>(Time::frameCount);
+    if (_frameInputCount < _frameInputs.size()) _frameInputs[_frameInputCount++] = in;
+  }
+}
+
+void GameApp::AppendRunInput(RunInput in) {
+  if (_runFull) return;
+  if (_run.inputs.size() >= RunRecord::kMaxInputs) {
+    _runFull = true;
+    Log::Warning("The run has more inputs than a record holds; it will not be recorded");
+    return;
+  }
+  in.frame -= static_cast<uint32_t>(_runStartFrame);
+  _run.inputs.push_back(in);
+}
+
+void GameApp::OnRunStarted(const RunEvents::Start& start) {
+  const Input& input = _world->GetInput();
+  _run.inputs.clear();
+  _run.build = std::string(SimulationBuildId());
+  _run.seed = start.seed;
+  _run.mode = RunRecord::Mode::Challenge;
+  _run.stage = 0;
+  _run.leftHanded = start.leftHanded;
+  _run.screenWidth = static_cast<uint32_t>(std::max(input.ScreenWidth(), 1));
+  _run.screenHeight = static_cast<uint32_t>(std::max(input.ScreenHeight(), 1));
+  _run.score = 0;
+  _run.frames = 0;
+  _runStartFrame = Time::frameCount;
+  _runFull = false;
+  _recording = true;
+  // This frame's inputs reached the simulation before the run began; they are its first.
+  for (size_t i = 0; i < _frameInputCount; ++i) AppendRunInput(_frameInputs[i]);
+  if (_replaying && Time::frameCount != kReplayStartFrame) {
+    Log::Error("The replayed run began at frame " + std::to_string(Time::frameCount) + ", not at the first");
+    _exitCode = 1;
+    _quit = true;
+  }
+}
+
+void GameApp::OnRunOver(int64_t score) {
+  if (!_recording) return;
+  _recording = false;
+  _run.score = score;
+  _run.frames = static_cast<uint32_t>(Time::frameCount - _runStartFrame + 1);
+  if (_replaying) {
+    if (_run.score != _replay.score || _run.frames != _replay.frames) {
+      Log::Error("The replay ended with score " + std::to_string(score) + " at frame " + std::to_string(_run.frames) +
+                 "; the record says score " + std::to_string(_replay.score) + " at frame " +
+                 std::to_string(_replay.frames));
+      _exitCode = 1;
+    }
+  } else if (_runFull) {
+    Log::Error("The run had more inputs than a record holds; no record written");
+    if (!_options.record.empty()) _exitCode = 1;
+  } else if (!_options.record.empty()) {
+    std::string error;
+    if (WriteRunRecordFile(_options.record, _run, error)) {
+      // On stderr, not the log: a recorded run's events stay those of its replay.
+      std::fprintf(stderr, "ringwash: run record written to %s (score %lld, %u frames)\n", _options.record.c_str(),
+                   static_cast<long long>(score), _run.frames);
+    } else {
+      Log::Error(error);
+      _exitCode = 1;
+    }
+  }
+  // A headless recording or replay is the run: it ends with it.
+  if (_options.headless && (_replaying || !_options.record.empty())) _quit = true;
+}
+
+void GameApp::Apply(const PlatformEvent& e) {
+  Input& input = _world->GetInput();
+  switch (e.type) {
+    case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::MouseDown:
+    case PlatformEvent::Type::MouseUp:
+      if (int b = ToInputButton(e.mouseButton); b >= 0)
+        input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
+      break;
+    case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
+    case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
+    case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.text); break;
+    case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.text, e.editCursor); break;
+    case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
+    case PlatformEvent::Type::KeyDown:
+    case PlatformEvent::Type::KeyUp:
+      if (auto k = ToInputKey(e.key)) input.OnKey(*k, e.type == PlatformEvent::Type::KeyDown);
+      break;
+    case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
+    case PlatformEvent::Type::FocusLost:
+      input.CancelAll();
+      _world->BroadcastFocus(false);
+      break;
+    case PlatformEvent::Type::Minimized:
+    case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
+    case PlatformEvent::Type::Restored:
+    case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
+    default: break;
   }
 }
 

@@ -3,6 +3,7 @@
 // a paced loop on the desktop, the browser's animation frames on the web.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -10,15 +11,19 @@
 #include "app/HeadlessScript.h"
 #include "audio/AudioSystem.h"
 #include "engine/World.h"
+#include "game/controller/RunEvents.h"
 #include "platform/EventPump.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
+#include "replay/RunRecord.h"
 
 namespace rw {
 
 class GameApp {
  public:
   explicit GameApp(const CommandLine& options) : _options(options) {}
+  // The last challenge run recorded (or being recorded): what a submission uploads.
+  const RunRecord& LastRun() const { return _run; }
   // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
   // and returns at once (1 when start-up failed); the page learns the exit code when the run ends.
   int Run();
@@ -36,6 +41,14 @@ class GameApp {
   void Shutdown();
 
   void HandleEvents(std::span<const PlatformEvent> events);
+  // One event as the simulation takes it (the window's own keys and quitting are HandleEvents').
+  void Apply(const PlatformEvent& e);
+  // --replay: the record's start in place of the command line's; false with the error logged.
+  bool LoadReplay();
+  void FeedReplayInputs();
+  void OnRunStarted(const RunEvents::Start& start);
+  void OnRunOver(int64_t score);
+  void AppendRunInput(RunInput input);
   void InjectScriptedTouches();
   void InjectScriptedTaps();
   void InjectScriptedText();
@@ -44,7 +57,7 @@ class GameApp {
   bool ScreenshotDue() const;
   bool TransformsDue() const;
 
-  const CommandLine& _options;
+  CommandLine _options;  // a replay puts its record's start here
   HeadlessScript _script;
   size_t _nextTouch = 0;
   size_t _nextTap = 0;
@@ -62,6 +75,21 @@ class GameApp {
   std::unique_ptr<World> _world;
   bool _quit = false;
   double _nextFrameTime = 0;  // real time the next fixed frame is due
+  int _exitCode = 0;
+
+  // The recorder: this frame's inputs (the run may start in this frame, after they reached it), then
+  // the run's, all in storage reserved up front.
+  std::array<RunInput, EventPump::kCapacity> _frameInputs{};
+  size_t _frameInputCount = 0;
+  RunRecord _run;
+  bool _recording = false;
+  bool _runFull = false;  // past the record's input cap: the run can no longer be recorded whole
+  long _runStartFrame = 0;
+  // The replay: its record, the next input to feed and the save folder of its own.
+  RunRecord _replay;
+  bool _replaying = false;
+  size_t _nextReplayInput = 0;
+  std::string _replaySaveDir;
 };
 
 }  // namespace rw
