@@ -30,8 +30,6 @@ namespace rw {
 namespace {
 // A replay starts directly in the play scene, whose run begins in the first frame.
 constexpr long kReplayStartFrame = 1;
-// Inputs a run's storage holds before it ever grows: about an hour of steady tapping.
-constexpr size_t kReservedRunInputs = 1 << 15;
 }  // namespace
 
 bool GameApp::LoadReplay() {
@@ -64,7 +62,6 @@ bool GameApp::LoadReplay() {
 }
 
 bool GameApp::Init() {
-  _run.inputs.reserve(kReservedRunInputs);
   if (_options.events) {
     _events = std::make_unique<EventStream>();
     _events->CaptureLog();
@@ -149,9 +146,9 @@ bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCou
 
 void GameApp::Shutdown() {
   // A run cut short proves nothing: its record is not written.
-  if (_recording && !_options.record.empty())
+  if (_recorder.Recording() && !_options.record.empty())
     std::fprintf(stderr, "ringwash: the run did not reach game over; no record written to %s\n", _options.record.c_str());
-  if (_replaying && _recording) {
+  if (_replaying && _recorder.Recording()) {
     Log::Error("The replay ended before the run's game over (frame " + std::to_string(_replay.frames) + ")");
     _exitCode = 1;
   }
@@ -275,7 +272,7 @@ void GameApp::InjectScriptedKeys() {
 
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
   const Input& input = _world->GetInput();
-  _frameInputCount = 0;
+  _recorder.BeginFrame(Time::frameCount);
   for (const PlatformEvent& e : events) {
     switch (e.type) {
       case PlatformEvent::Type::Quit:
@@ -294,53 +291,31 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
     if (_replaying) continue;  // the viewer's own touches do not steer a replay
     // The simulation takes the input exactly as its record will replay it.
     if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
-    in.frame = static_cast<uint32_t>(Time::frameCount);
-    if (_frameInputCount < _frameInputs.size()) _frameInputs[_frameInputCount++] = in;
+    _recorder.Note(in);
   }
   if (_replaying) FeedReplayInputs();
-  if (_recording)
-    for (size_t i = 0; i < _frameInputCount; ++i) AppendRunInput(_frameInputs[i]);
 }
 
 void GameApp::FeedReplayInputs() {
   const Input& input = _world->GetInput();
   while (_nextReplayInput < _replay.inputs.size() &&
          _replay.inputs[_nextReplayInput].frame + kReplayStartFrame <= Time::frameCount) {
-    RunInput in = _replay.inputs[_nextReplayInput++];
+    const RunInput& in = _replay.inputs[_nextReplayInput++];
     if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
-    in.frame = static_cast<uint32_t>(Time::frameCount);
-    if (_frameInputCount < _frameInputs.size()) _frameInputs[_frameInputCount++] = in;
+    _recorder.Note(in);  // the replay records itself: its result is compared with the record's
   }
-}
-
-void GameApp::AppendRunInput(RunInput in) {
-  if (_runFull) return;
-  if (_run.inputs.size() >= RunRecord::kMaxInputs) {
-    _runFull = true;
-    Log::Warning("The run has more inputs than a record holds; it will not be recorded");
-    return;
-  }
-  in.frame -= static_cast<uint32_t>(_runStartFrame);
-  _run.inputs.push_back(in);
 }
 
 void GameApp::OnRunStarted(const RunEvents::Start& start) {
   const Input& input = _world->GetInput();
-  _run.inputs.clear();
-  _run.build = std::string(SimulationBuildId());
-  _run.seed = start.seed;
-  _run.mode = RunRecord::Mode::Challenge;
-  _run.stage = 0;
-  _run.leftHanded = start.leftHanded;
-  _run.screenWidth = static_cast<uint32_t>(std::max(input.ScreenWidth(), 1));
-  _run.screenHeight = static_cast<uint32_t>(std::max(input.ScreenHeight(), 1));
-  _run.score = 0;
-  _run.frames = 0;
-  _runStartFrame = Time::frameCount;
-  _runFull = false;
-  _recording = true;
-  // This frame's inputs reached the simulation before the run began; they are its first.
-  for (size_t i = 0; i < _frameInputCount; ++i) AppendRunInput(_frameInputs[i]);
+  RunRecord header;
+  header.build = std::string(SimulationBuildId());
+  header.seed = start.seed;
+  header.mode = RunRecord::Mode::Challenge;
+  header.leftHanded = start.leftHanded;
+  header.screenWidth = static_cast<uint32_t>(std::max(input.ScreenWidth(), 1));
+  header.screenHeight = static_cast<uint32_t>(std::max(input.ScreenHeight(), 1));
+  _recorder.Start(header);
   if (_replaying && Time::frameCount != kReplayStartFrame) {
     Log::Error("The replayed run began at frame " + std::to_string(Time::frameCount) + ", not at the first");
     _exitCode = 1;
@@ -349,26 +324,25 @@ void GameApp::OnRunStarted(const RunEvents::Start& start) {
 }
 
 void GameApp::OnRunOver(int64_t score) {
-  if (!_recording) return;
-  _recording = false;
-  _run.score = score;
-  _run.frames = static_cast<uint32_t>(Time::frameCount - _runStartFrame + 1);
+  if (!_recorder.Recording()) return;
+  _recorder.Finish(score);
+  const RunRecord& run = _recorder.Run();
   if (_replaying) {
-    if (_run.score != _replay.score || _run.frames != _replay.frames) {
-      Log::Error("The replay ended with score " + std::to_string(score) + " at frame " + std::to_string(_run.frames) +
+    if (run.score != _replay.score || run.frames != _replay.frames) {
+      Log::Error("The replay ended with score " + std::to_string(score) + " at frame " + std::to_string(run.frames) +
                  "; the record says score " + std::to_string(_replay.score) + " at frame " +
                  std::to_string(_replay.frames));
       _exitCode = 1;
     }
-  } else if (_runFull) {
+  } else if (_recorder.Full()) {
     Log::Error("The run had more inputs than a record holds; no record written");
     if (!_options.record.empty()) _exitCode = 1;
   } else if (!_options.record.empty()) {
     std::string error;
-    if (WriteRunRecordFile(_options.record, _run, error)) {
+    if (WriteRunRecordFile(_options.record, run, error)) {
       // On stderr, not the log: a recorded run's events stay those of its replay.
       std::fprintf(stderr, "ringwash: run record written to %s (score %lld, %u frames)\n", _options.record.c_str(),
-                   static_cast<long long>(score), _run.frames);
+                   static_cast<long long>(score), run.frames);
     } else {
       Log::Error(error);
       _exitCode = 1;

@@ -3,7 +3,6 @@
 // a paced loop on the desktop, the browser's animation frames on the web.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -16,6 +15,7 @@
 #include "platform/Window.h"
 #include "render/Renderer.h"
 #include "replay/RunRecord.h"
+#include "replay/RunRecorder.h"
 
 namespace rw {
 
@@ -23,7 +23,7 @@ class GameApp {
  public:
   explicit GameApp(const CommandLine& options) : _options(options) {}
   // The last challenge run recorded (or being recorded): what a submission uploads.
-  const RunRecord& LastRun() const { return _run; }
+  const RunRecord& LastRun() const { return _recorder.Run(); }
   // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
   // and returns at once (1 when start-up failed); the page learns the exit code when the run ends.
   int Run();
@@ -48,7 +48,6 @@ class GameApp {
   void FeedReplayInputs();
   void OnRunStarted(const RunEvents::Start& start);
   void OnRunOver(int64_t score);
-  void AppendRunInput(RunInput input);
   void InjectScriptedTouches();
   void InjectScriptedTaps();
   void InjectScriptedText();
@@ -77,14 +76,7 @@ class GameApp {
   double _nextFrameTime = 0;  // real time the next fixed frame is due
   int _exitCode = 0;
 
-  // The recorder: this frame's inputs (the run may start in this frame, after they reached it), then
-  // the run's, all in storage reserved up front.
-  std::array<RunInput, EventPump::kCapacity> _frameInputs{};
-  size_t _frameInputCount = 0;
-  RunRecord _run;
-  bool _recording = false;
-  bool _runFull = false;  // past the record's input cap: the run can no longer be recorded whole
-  long _runStartFrame = 0;
+  RunRecorder _recorder;
   // The replay: its record, the next input to feed and the save folder of its own.
   RunRecord _replay;
   bool _replaying = false;
