@@ -1,6 +1,7 @@
 // CPU cost of `ringwash-server --verify` on a challenge run of five minutes or more: the balance
 // player bot plays challenge runs (bench_balance, seeds from 1) until one lasts 18,000 frames; its
-// touches become a run record, and the verifier re-plays it in child processes, whose CPU time
+// touches played by `ringwash --headless --record` make the record, and the verifier re-plays it in
+// child processes, whose CPU time
 // (user + system, from wait4) is printed, with the start-up alone (a record claiming a game over at
 // frame 1) for comparison. Target: 0.25 CPU-s for 18,000 frames. Needs a GL context for the bot
 // (SDL_VIDEODRIVER=offscreen without a display).
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "app/HeadlessScript.h"
-#include "replay/BuildId.h"
 #include "replay/RunRecord.h"
 
 namespace {
@@ -65,26 +65,18 @@ Child RunChild(const std::vector<std::string>& args) {
   return child;
 }
 
-rw::RunRecord RecordOf(const rw::HeadlessScript& script, uint32_t seed) {
-  rw::RunRecord r;
-  r.build = std::string(rw::SimulationBuildId());
-  r.seed = seed;
-  r.screenWidth = 1080;
-  r.screenHeight = 1920;
-  using K = rw::RunInput::Kind;
-  for (const rw::HeadlessScript::Touch& t : script.touches) {
-    rw::RunInput in;
-    in.frame = static_cast<uint32_t>(t.frame);
-    in.kind = t.phase == rw::HeadlessScript::Touch::Phase::Began   ? K::TouchDown
-              : t.phase == rw::HeadlessScript::Touch::Phase::Moved ? K::TouchMove
-                                                                   : K::TouchUp;
-    in.finger = t.finger;
-    in.x = static_cast<uint32_t>(t.x * rw::RunInput::kPositionScale + 0.5f);
-    in.y = static_cast<uint32_t>(t.y * rw::RunInput::kPositionScale + 0.5f);
-    r.inputs.push_back(in);
-  }
-  r.frames = r.inputs.empty() ? 1 : r.inputs.back().frame + 1;
-  return r;
+// The bot's touches, then a tap every two seconds: a wall death's game over waits for one before
+// the run ends.
+bool AddTapsAfter(const std::string& scriptPath, long& lastFrame) {
+  rw::HeadlessScript script;
+  std::string error;
+  if (!rw::HeadlessScript::Load(scriptPath, script, error) || script.touches.empty()) return false;
+  lastFrame = script.touches.back().frame + 120 * 60;
+  std::ofstream out(scriptPath, std::ios::app);
+  for (long f = script.touches.back().frame + 120; f < lastFrame; f += 120)
+    for (const char* phase : {"began", "ended"})
+      out << "[[touch]]\nframe = " << f + (phase[0] == 'e' ? 2 : 0) << "\nphase = \"" << phase << "\"\nx = 0.5\ny = 0.3\n";
+  return static_cast<bool>(out);
 }
 
 bool Write(const std::string& path, const rw::RunRecord& record) {
@@ -110,37 +102,34 @@ int main(int argc, char** argv) {
   if (n <= 0) return 1;
   self[n] = '\0';
   const std::filesystem::path bin = std::filesystem::path(self).parent_path();
-  const std::string balance = (bin / "bench_balance").string(), server = (bin / "ringwash-server").string();
+  const std::string balance = (bin / "bench_balance").string(), server = (bin / "ringwash-server").string(),
+                    game = (bin / "ringwash").string();
   char pattern[] = "/tmp/ringwash-bench-verify-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::filesystem::path dir = pattern;
   const std::string scriptPath = (dir / "run.toml").string(), recordPath = (dir / "run.rwr").string();
   int rc = 1;
 
-  // The bot's first challenge run of five minutes or more.
+  // The bot's first challenge run of five minutes or more, recorded by the game.
   rw::RunRecord record;
   bool found = false;
   for (unsigned seed = 1; seed <= kMaxSeeds && !found; ++seed) {
     const Child bot = RunChild({balance, "--job", "player", "-1", std::to_string(seed), "--max-seconds", "1200",
                                 "--script-out", scriptPath});
-    rw::HeadlessScript script;
-    std::string error;
-    if (bot.exitCode != 0 || !rw::HeadlessScript::Load(scriptPath, script, error)) {
+    long lastFrame = 0;
+    if (bot.exitCode != 0 || !AddTapsAfter(scriptPath, lastFrame)) {
       std::fprintf(stderr, "bench_balance failed for seed %u (needs SDL_VIDEODRIVER=offscreen without a display)\n", seed);
       break;
     }
-    record = RecordOf(script, seed);
-    // Its true end, from a re-play that claims none.
-    record.frames += 60 * 60 * 10;
-    if (!Write(recordPath, record)) break;
-    const nlohmann::json end = Verdict(RunChild({server, "--verify", recordPath}));
-    if (!end.is_object() || end.value("reason", "") == "not-game-over") continue;  // the bot survived the cap
-    record.frames = end.value("frames", 0u);
-    record.score = end.value("score", int64_t{0});
-    found = record.frames >= kTargetFrames;
+    std::filesystem::remove(recordPath);
+    RunChild({game, "--headless", "--simulation-only", "--scene", "TestLevel", "--mode", "challenge", "--seed",
+              std::to_string(seed), "--frames", std::to_string(lastFrame), "--script", scriptPath, "--save-dir",
+              (dir / "save").string(), "--server", "http://127.0.0.1:9", "--record", recordPath});
+    rw::RecordProblem problem;
+    found = rw::ReadRunRecordFile(recordPath, record, problem) && record.frames >= kTargetFrames;
   }
   if (found && !keep.empty()) Write(keep, record);
-  if (found && Write(recordPath, record)) {
+  if (found) {
     std::vector<double> full, startup;
     bool verified = true;
     for (int i = 0; i < kRepeats; ++i) {

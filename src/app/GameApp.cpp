@@ -3,10 +3,14 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
-#include "app/RecordedInput.h"
+#include "app/RunInputs.h"
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -20,8 +24,42 @@
 #include "ui/UiCanvas.h"
 #include "ui/UiInput.h"
 #include "render/ScreenEffects.h"
+#include "replay/BuildId.h"
 
 namespace rw {
+namespace {
+// A replay starts directly in the play scene, whose run begins in the first frame.
+constexpr long kReplayStartFrame = 1;
+}  // namespace
+
+bool GameApp::LoadReplay() {
+  RecordProblem problem;
+  if (!_replayGiven && !ReadRunRecordFile(_options.replay, _replay, problem)) {
+    Log::Error("Cannot replay " + _options.replay + ": " + problem.message);
+    return false;
+  }
+  if (_replay.mode != RunRecord::Mode::Challenge) {
+    Log::Error("Cannot replay " + _options.replay + ": not a challenge run");
+    return false;
+  }
+  if (_replay.build != SimulationBuildId())
+    Log::Warning("The run was recorded by another build (" + _replay.build + "); it may play differently");
+  _options.scene = "TestLevel";
+  _options.mode = "challenge";
+  _options.seed = _replay.seed;
+  // A replay never touches the player's own save: it plays in a folder of its own unless told one.
+  if (_options.saveDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ringwash-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      Log::Error("Cannot make a save folder for the replay in " + std::filesystem::temp_directory_path().string());
+      return false;
+    }
+    _replaySaveDir = pattern;
+    _options.saveDir = pattern;
+  }
+  _replaying = true;
+  return true;
+}
 
 bool GameApp::Init() {
   if (_options.events) {
@@ -35,13 +73,23 @@ bool GameApp::Init() {
       return false;
     }
   }
+  if ((_replayGiven || !_options.replay.empty()) && !LoadReplay()) return false;
   if (_options.simulationOnly) {
     // No window, GL or font: the atlas's layout is all of the art that play reads, and the
     // camera is the design-sized stand-in that an undrawn headless frame also maps through.
+    if (_replaying) {
+      _drawableWidth = static_cast<int>(_replay.screenWidth);
+      _drawableHeight = static_cast<int>(_replay.screenHeight);
+    }
     if (!GameAssets::Load(1, GameAssets::Art::LayoutOnly)) return false;
   } else {
     Window::Config config;
     config.headless = _options.headless;
+    if (_replaying && _options.headless) {
+      // The recorded screen: the same pixels reach the input model and the UI.
+      config.headlessWidth = static_cast<int>(_replay.screenWidth);
+      config.headlessHeight = static_cast<int>(_replay.screenHeight);
+    }
     config.vsync = false;  // the loop paces itself to 60 Hz
     if (!_window.Open(config)) {
       Log::Error(_window.LastError());
@@ -67,8 +115,12 @@ bool GameApp::Init() {
     _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
   }
 
-  Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
+  const uint32_t launchSeed = _options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks()));
+  Random::Seed(launchSeed);
   GameSettings settings;
+  // The first challenge run takes the launch seed when it was asked for, and in every headless run.
+  if (_options.seed || _options.headless) settings.seed = launchSeed;
+  if (_replaying) settings.leftHanded = _replay.leftHanded;
   settings.saveDir = _options.saveDir;
   settings.debug = _options.debug;
   settings.headless = _options.headless;
@@ -79,6 +131,8 @@ bool GameApp::Init() {
   OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), _options.server);
   OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
+  RunEvents::SetListeners([this](const RunEvents::Start& start) { OnRunStarted(start); },
+                          [this](int64_t score) { OnRunOver(score); });
 
   _world = std::make_unique<World>();
   _world->AddSceneLoadedListener([this](const std::string& name) {
@@ -96,13 +150,6 @@ bool GameApp::Init() {
   return true;
 }
 
-void GameApp::Replay(const RunRecord& record) {
-  _record = &record;
-  _nextRecorded = 0;
-  _drawableWidth = static_cast<int>(record.screenWidth);
-  _drawableHeight = static_cast<int>(record.screenHeight);
-}
-
 void GameApp::DrawableSize(int& width, int& height) const {
   if (_options.simulationOnly) {
     width = _drawableWidth;
@@ -115,9 +162,21 @@ void GameApp::DrawableSize(int& width, int& height) const {
 bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCount >= _options.frames; }
 
 void GameApp::Shutdown() {
+  // A run cut short proves nothing: its record is not written.
+  if (_recorder.Recording() && !_options.record.empty())
+    std::fprintf(stderr, "ringwash: the run did not reach game over; no record written to %s\n", _options.record.c_str());
+  if (_replaying && _recorder.Recording()) {
+    Log::Error("The replay ended before the run's game over (frame " + std::to_string(_replay.frames) + ")");
+    _exitCode = 1;
+  }
+  RunEvents::SetListeners({}, {});
   _world.reset();
   OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
+  if (!_replaySaveDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(_replaySaveDir, ignored);
+  }
 }
 
 void GameApp::InjectScriptedTouches() {
@@ -228,59 +287,118 @@ void GameApp::InjectScriptedKeys() {
   }
 }
 
-void GameApp::InjectRecordedInputs() {
-  while (_nextRecorded < _record->inputs.size() && _record->inputs[_nextRecorded].frame <= Time::frameCount) {
-    const RunInput& in = _record->inputs[_nextRecorded++];
-    int w = 0, h = 0;
-    DrawableSize(w, h);
-    const std::optional<PlatformEvent> e = RecordedPlatformEvent(in, w, h);
-    if (!e) continue;
-    if (e->type == PlatformEvent::Type::DrawableResized && _options.simulationOnly) {
-      _drawableWidth = e->width;
-      _drawableHeight = e->height;
-    }
-    _pump->Inject(*e);
-  }
-}
-
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
-  Input& input = _world->GetInput();
+  const Input& input = _world->GetInput();
+  _recorder.BeginFrame(Time::frameCount);
   for (const PlatformEvent& e : events) {
     switch (e.type) {
-      case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::MouseDown:
-      case PlatformEvent::Type::MouseUp:
-        if (int b = ToInputButton(e.mouseButton); b >= 0)
-          input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
-        break;
-      case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
-      case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
-      case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.text); break;
-      case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.text, e.editCursor); break;
-      case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
-      case PlatformEvent::Type::KeyUp:
-        if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);
-        break;
       case PlatformEvent::Type::Quit:
       case PlatformEvent::Type::Terminating: _quit = true; break;
-      case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
-      case PlatformEvent::Type::FocusLost:
-        input.CancelAll();
-        _world->BroadcastFocus(false);
-        break;
-      case PlatformEvent::Type::Minimized:
-      case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
-      case PlatformEvent::Type::Restored:
-      case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
       case PlatformEvent::Type::KeyDown:
-        if (auto k = ToInputKey(e.key)) input.OnKey(*k, true);
         if (!e.repeat && (e.key == PlatformEvent::Key::F11 || (e.key == PlatformEvent::Key::Enter && e.alt)))
           _window.ToggleFullscreen();
         break;
       default: break;
     }
+    RunInput in;
+    if (!RunInputs::FromEvent(e, input.ScreenWidth(), input.ScreenHeight(), in)) {
+      Apply(e);
+      continue;
+    }
+    if (_replaying) continue;  // the viewer's own touches do not steer a replay
+    // The simulation takes the input exactly as its record will replay it.
+    if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
+    _recorder.Note(in);
+  }
+  if (_replaying) FeedReplayInputs();
+}
+
+void GameApp::FeedReplayInputs() {
+  const Input& input = _world->GetInput();
+  while (_nextReplayInput < _replay.inputs.size() &&
+         _replay.inputs[_nextReplayInput].frame + kReplayStartFrame <= Time::frameCount) {
+    const RunInput& in = _replay.inputs[_nextReplayInput++];
+    if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
+    _recorder.Note(in);  // the replay records itself: its result is compared with the record's
+  }
+}
+
+void GameApp::OnRunStarted(const RunEvents::Start& start) {
+  const Input& input = _world->GetInput();
+  RunRecord header;
+  header.build = std::string(SimulationBuildId());
+  header.seed = start.seed;
+  header.mode = RunRecord::Mode::Challenge;
+  header.leftHanded = start.leftHanded;
+  header.screenWidth = static_cast<uint32_t>(std::max(input.ScreenWidth(), 1));
+  header.screenHeight = static_cast<uint32_t>(std::max(input.ScreenHeight(), 1));
+  _recorder.Start(header);
+  if (_replaying && Time::frameCount != kReplayStartFrame) {
+    Log::Error("The replayed run began at frame " + std::to_string(Time::frameCount) + ", not at the first");
+    _exitCode = 1;
+    _quit = true;
+  }
+}
+
+void GameApp::OnRunOver(int64_t score) {
+  if (!_recorder.Recording()) return;
+  _recorder.Finish(score);
+  const RunRecord& run = _recorder.Run();
+  if (_replaying) {
+    if (run.score != _replay.score || run.frames != _replay.frames) {
+      Log::Error("The replay ended with score " + std::to_string(score) + " at frame " + std::to_string(run.frames) +
+                 "; the record says score " + std::to_string(_replay.score) + " at frame " +
+                 std::to_string(_replay.frames));
+      _exitCode = 1;
+    }
+  } else if (_recorder.Full()) {
+    Log::Error("The run had more inputs than a record holds; no record written");
+    if (!_options.record.empty()) _exitCode = 1;
+  } else if (!_options.record.empty()) {
+    std::string error;
+    if (WriteRunRecordFile(_options.record, run, error)) {
+      // On stderr, not the log: a recorded run's events stay those of its replay.
+      std::fprintf(stderr, "ringwash: run record written to %s (score %lld, %u frames)\n", _options.record.c_str(),
+                   static_cast<long long>(score), run.frames);
+    } else {
+      Log::Error(error);
+      _exitCode = 1;
+    }
+  }
+  // A headless recording or replay is the run: it ends with it.
+  if (_options.headless && (_replaying || !_options.record.empty())) _quit = true;
+}
+
+void GameApp::Apply(const PlatformEvent& e) {
+  Input& input = _world->GetInput();
+  switch (e.type) {
+    case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::MouseDown:
+    case PlatformEvent::Type::MouseUp:
+      if (int b = ToInputButton(e.mouseButton); b >= 0)
+        input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
+      break;
+    case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
+    case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
+    case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.text); break;
+    case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.text, e.editCursor); break;
+    case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
+    case PlatformEvent::Type::KeyDown:
+    case PlatformEvent::Type::KeyUp:
+      if (auto k = ToInputKey(e.key)) input.OnKey(*k, e.type == PlatformEvent::Type::KeyDown);
+      break;
+    case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
+    case PlatformEvent::Type::FocusLost:
+      input.CancelAll();
+      _world->BroadcastFocus(false);
+      break;
+    case PlatformEvent::Type::Minimized:
+    case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
+    case PlatformEvent::Type::Restored:
+    case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
+    default: break;
   }
 }
 
@@ -293,10 +411,6 @@ void GameApp::Frame(bool draw) {
     InjectScriptedTaps();
     InjectScriptedText();
     InjectScriptedKeys();
-    events = _pump->Events();
-  }
-  if (_record) {
-    InjectRecordedInputs();
     events = _pump->Events();
   }
   World& world = *_world;

@@ -11,19 +11,25 @@
 #include "app/HeadlessScript.h"
 #include "audio/AudioSystem.h"
 #include "engine/World.h"
+#include "game/controller/RunEvents.h"
 #include "platform/EventPump.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
 #include "replay/RunRecord.h"
+#include "replay/RunRecorder.h"
 
 namespace rw {
 
 class GameApp {
  public:
   explicit GameApp(const CommandLine& options) : _options(options) {}
-  // A recorded run's inputs fed at their frames (the verifier; call before Run). Without a window
-  // the drawable is the record's screen.
-  void Replay(const RunRecord& record);
+  // The last challenge run recorded (or being recorded): what a submission uploads.
+  const RunRecord& LastRun() const { return _recorder.Run(); }
+  // A decoded record to replay as --replay would a file (the verifier; call before Run).
+  void Replay(RunRecord record) {
+    _replay = std::move(record);
+    _replayGiven = true;
+  }
   // Asked after every frame's updates: true ends the run there.
   void StopWhen(std::function<bool()> done) { _stopWhen = std::move(done); }
   // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
@@ -45,16 +51,22 @@ class GameApp {
   void Shutdown();
 
   void HandleEvents(std::span<const PlatformEvent> events);
+  // One event as the simulation takes it (the window's own keys and quitting are HandleEvents').
+  void Apply(const PlatformEvent& e);
+  // --replay: the record's start in place of the command line's; false with the error logged.
+  bool LoadReplay();
+  void FeedReplayInputs();
+  void OnRunStarted(const RunEvents::Start& start);
+  void OnRunOver(int64_t score);
   void InjectScriptedTouches();
   void InjectScriptedTaps();
   void InjectScriptedText();
   void InjectScriptedKeys();
-  void InjectRecordedInputs();
   void Render();
   bool ScreenshotDue() const;
   bool TransformsDue() const;
 
-  const CommandLine& _options;
+  CommandLine _options;  // a replay puts its record's start here
   HeadlessScript _script;
   size_t _nextTouch = 0;
   size_t _nextTap = 0;
@@ -64,10 +76,6 @@ class GameApp {
   long _tapReleaseFrame = -1;  // a scripted tap lifts its finger two frames after it lands
   Vec2 _tapPoint;
   size_t _nextProbe = 0;
-  const RunRecord* _record = nullptr;
-  size_t _nextRecorded = 0;
-  std::function<bool()> _stopWhen;
-  int _drawableWidth = Window::kHeadlessWidth, _drawableHeight = Window::kHeadlessHeight;  // without a window
   std::unique_ptr<EventStream> _events;
   Window _window;
   std::unique_ptr<EventPump> _pump;
@@ -76,6 +84,17 @@ class GameApp {
   std::unique_ptr<World> _world;
   bool _quit = false;
   double _nextFrameTime = 0;  // real time the next fixed frame is due
+  std::function<bool()> _stopWhen;
+  int _drawableWidth = Window::kHeadlessWidth, _drawableHeight = Window::kHeadlessHeight;  // without a window
+  int _exitCode = 0;
+
+  RunRecorder _recorder;
+  // The replay: its record, the next input to feed and the save folder of its own.
+  RunRecord _replay;
+  bool _replaying = false;
+  bool _replayGiven = false;  // by Replay, not read from --replay's file
+  size_t _nextReplayInput = 0;
+  std::string _replaySaveDir;
 };
 
 }  // namespace rw

@@ -44,6 +44,18 @@ TEST(CommandLineTest, HeadlessOptions) {
   EXPECT_EQ(d.seed, 4294967295u);
 }
 
+TEST(CommandLineTest, RecordAndReplay) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--mode", "challenge", "--record", "run.rwr"}, c, error)) << error;
+  EXPECT_EQ(c.record, "run.rwr");
+  EXPECT_EQ(c.frames, 600);
+  CommandLine d;
+  ASSERT_TRUE(Parse({"--headless", "--events", "--replay", "run.rwr"}, d, error)) << error;
+  EXPECT_EQ(d.replay, "run.rwr");
+  EXPECT_EQ(d.frames, -1);  // to the record's end
+}
+
 TEST(CommandLineTest, IconRendering) {
   CommandLine c;
   std::string error;
@@ -65,6 +77,9 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
       {"--simulation-only"}, {"--headless", "--simulation-only", "--screenshot", "5=a.png"},
       {"--render-icon", "512"}, {"--render-icon", "8", "--out", "a.png"}, {"--render-icon", "4096", "--out", "a.png"},
       {"--render-icon", "big", "--out", "a.png"}, {"--maskable", "--out", "a.png"},
+      {"--record"}, {"--replay"}, {"--replay", "a.rwr", "--seed", "3"}, {"--replay", "a.rwr", "--scene", "TopMenu"},
+      {"--replay", "a.rwr", "--mode", "challenge"}, {"--replay", "a.rwr", "--script", "s.toml"},
+      {"--replay", "a.rwr", "--record", "b.rwr"},
   };
   for (const auto& args : cases) {
     CommandLine c;

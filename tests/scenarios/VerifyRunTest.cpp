@@ -1,13 +1,16 @@
-// ringwash-server --verify: a record made here from touches is re-played to the game over that a
-// headless run of the same touches reaches, and every way a record can be wrong is refused with
-// its reason; one JSON line on stdout, exit 0 or 1.
+// ringwash-server --verify: a challenge run recorded by the drawn headless game (--record) is
+// re-played without window, GL or sound and verified; every way a record can be wrong is refused
+// with its reason; one JSON line on stdout, exit 0 or 1.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ScenarioRunner.h"
+#include "support/TempFolder.h"
 #include "replay/BuildId.h"
 #include "replay/RunRecord.h"
 
@@ -15,30 +18,6 @@ namespace rw::test {
 namespace {
 
 constexpr uint32_t kSeed = 11;
-// The finger dashes forward from frame 200 to 2000, then the run is left to its game over.
-constexpr uint32_t kDown = 200, kUp = 2000;
-constexpr float kX = 0.75f, kY = 0.45f;
-
-RunInput TouchInput(uint32_t frame, RunInput::Kind kind) {
-  RunInput in;
-  in.frame = frame;
-  in.kind = kind;
-  in.x = static_cast<uint32_t>(kX * RunInput::kPositionScale);
-  in.y = static_cast<uint32_t>(kY * RunInput::kPositionScale);
-  return in;
-}
-
-RunRecord Record(int64_t score, uint32_t frames, uint32_t down = kDown) {
-  RunRecord r;
-  r.build = std::string(SimulationBuildId());
-  r.seed = kSeed;
-  r.screenWidth = 1080;
-  r.screenHeight = 1920;
-  r.score = score;
-  r.frames = frames;
-  r.inputs = {TouchInput(down, RunInput::Kind::TouchDown), TouchInput(kUp, RunInput::Kind::TouchUp)};
-  return r;
-}
 
 std::vector<uint8_t> Bytes(const RunRecord& r) {
   RecordProblem problem;
@@ -53,7 +32,7 @@ std::string Write(const std::string& dir, const std::string& name, const std::ve
   return path;
 }
 
-// The verdict's one line, parsed, and the exit code.
+// The verdict's one line, parsed and as printed, and the exit code.
 struct Answer {
   int exitCode;
   nlohmann::json line;
@@ -70,75 +49,76 @@ Answer Verify(const std::string& path, std::vector<std::string> more = {}) {
 
 class VerifyRunTest : public testing::Test {
  protected:
-  // The run's true end, learnt once by re-playing a record that claims nothing.
+  // A challenge played by touches in the drawn headless game and recorded at its game over: the
+  // finger dashes forward from frame 200 to 2000, then the run is left to end.
   static void SetUpTestSuite() {
-    const std::string dir = TempDir("verify-end");
-    const Answer a = Verify(Write(dir, "probe.rwr", Bytes(Record(0, 60 * 60 * 5))));
-    s_frames = a.line.value("frames", 0u);
-    s_score = a.line.value("score", int64_t{0});
+    s_dir = std::make_unique<TempFolder>("verify-run");
+    const std::string dir = s_dir->Path().string();
+    const std::string script = WriteFile(dir, "s.toml", TouchAt(200, "began", 0.75f, 0.45f) + TouchAt(2000, "ended", 0.75f, 0.45f));
+    s_path = dir + "/run.rwr";
+    const RunResult run = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", std::to_string(kSeed),
+                                   "--frames", "8000", "--save-dir", dir, "--script", script, "--record", s_path});
+    ASSERT_EQ(run.exitCode, 0);
+    RecordProblem problem;
+    ASSERT_TRUE(ReadRunRecordFile(s_path, s_run, problem)) << problem.message;
   }
-  static inline uint32_t s_frames = 0;
-  static inline int64_t s_score = 0;
+  static void TearDownTestSuite() { s_dir.reset(); }
+  static inline std::unique_ptr<TempFolder> s_dir;
+  static inline std::string s_path;
+  static inline RunRecord s_run;
 };
 
-TEST_F(VerifyRunTest, TheRePlayEndsWhereAHeadlessRunOfTheSameTouchesReachesItsGameOver) {
-  ASSERT_GT(s_frames, kUp);
-  ASSERT_GT(s_score, 0);
-  const std::string dir = TempDir("verify-headless");
-  const std::string script = WriteFile(dir, "s.toml", TouchAt(kDown, "began", kX, kY) + TouchAt(kUp, "ended", kX, kY) +
-                                                          Probe(static_cast<int>(s_frames) - 1) + Probe(static_cast<int>(s_frames)));
-  const RunResult run = RunGame({"--headless", "--scene", "TestLevel", "--mode", "challenge", "--seed", std::to_string(kSeed),
-                                 "--frames", std::to_string(s_frames + 1), "--events", "--save-dir", dir, "--script", script});
-  ASSERT_EQ(run.exitCode, 0);
-  const auto probes = run.Of("probe");
-  ASSERT_EQ(probes.size(), 2u);
-  EXPECT_FALSE(probes[0]["_hasGameOverStarted"].get<bool>());
-  EXPECT_TRUE(probes[1]["_hasGameOverStarted"].get<bool>());
-  EXPECT_EQ(probes[1]["score"].get<int64_t>(), s_score);
-
-  const Answer ok = Verify(Write(dir, "run.rwr", Bytes(Record(s_score, s_frames))));
+TEST_F(VerifyRunTest, TheRecordedRunIsVerifiedFromAFileOrStdin) {
+  ASSERT_GT(s_run.score, 0);
+  ASSERT_GT(s_run.frames, 2000u);
+  const Answer ok = Verify(s_path);
   EXPECT_EQ(ok.exitCode, 0);
-  EXPECT_EQ(ok.text, "{\"verified\":true,\"score\":" + std::to_string(s_score) + ",\"frames\":" + std::to_string(s_frames) +
+  EXPECT_EQ(ok.text, "{\"verified\":true,\"score\":" + std::to_string(s_run.score) + ",\"frames\":" + std::to_string(s_run.frames) +
                          ",\"seed\":" + std::to_string(kSeed) + ",\"build\":\"" + std::string(SimulationBuildId()) + "\"}\n");
-  // The same record on stdin.
-  const RunResult piped = RunServer({"--verify", "-"}, dir + "/run.rwr");
+  const RunResult piped = RunServer({"--verify", "-"}, s_path);
   EXPECT_EQ(piped.exitCode, 0);
   EXPECT_EQ(piped.stdoutText, ok.text);
 }
 
 TEST_F(VerifyRunTest, EveryWrongRecordIsRefusedWithItsReason) {
-  ASSERT_GT(s_frames, kUp);
+  ASSERT_FALSE(s_run.inputs.empty());
   const std::string dir = TempDir("verify-refused");
-  const std::vector<uint8_t> good = Bytes(Record(s_score, s_frames));
-  RunRecord otherBuild = Record(s_score, s_frames), stage = otherBuild, leftHanded = otherBuild;
-  leftHanded.leftHanded = true;
-  otherBuild.build = "00ff";
-  stage.mode = RunRecord::Mode::Stage;
+  const std::vector<uint8_t> good = Bytes(s_run);
+  const auto changed = [](auto change) {
+    RunRecord r = s_run;
+    change(r);
+    return Bytes(r);
+  };
   std::vector<uint8_t> newerFormat = good;
   newerFormat[4] = 2;  // the version, after the four magic bytes
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    const char* reason;
+    const char* reason;  // null: either mismatch
     std::vector<std::string> more = {};
   };
   const std::vector<Case> cases = {
-      {"score + 1", Bytes(Record(s_score + 1, s_frames)), "score-mismatch"},
-      {"frames + 1", Bytes(Record(s_score, s_frames + 1)), "frames-mismatch"},
-      {"frames - 1", Bytes(Record(s_score, s_frames - 1)), "frames-mismatch"},
+      {"score + 1", changed([](RunRecord& r) { ++r.score; }), "score-mismatch"},
+      {"frames + 1", changed([](RunRecord& r) { ++r.frames; }), "frames-mismatch"},
+      {"frames - 1", changed([](RunRecord& r) { --r.frames; }), "frames-mismatch"},
       // other inputs than the claimed run's (a shift too small to change the play would give the
       // same run, rightly verified)
-      {"dash started later", Bytes(Record(s_score, s_frames, kDown + 100)), nullptr},
-      {"inputs stop long before the claimed end", Bytes(Record(s_score, kUp + 1)), "not-game-over"},
+      {"dash started later", changed([](RunRecord& r) { r.inputs.front().frame += 100; }), nullptr},
+      {"another seed", changed([](RunRecord& r) { ++r.seed; }), nullptr},
+      // left-handed, the same touches run the other way round
+      {"left-handed", changed([](RunRecord& r) { r.leftHanded = true; }), nullptr},
+      {"claims to end long before its game over", changed([](RunRecord& r) {
+         r.frames = 1000;
+         std::erase_if(r.inputs, [](const RunInput& in) { return in.frame >= 1000; });
+       }),
+       "not-game-over"},
       {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 3), "malformed-record"},
       {"garbage", std::vector<uint8_t>(300, 0x5a), "malformed-record"},
       {"empty", {}, "malformed-record"},
       {"oversized", std::vector<uint8_t>(RunRecord::kMaxBytes + 1, 0), "record-too-large"},
       {"newer format", newerFormat, "unsupported-version"},
-      {"another build", Bytes(otherBuild), "wrong-build"},
-      {"stage run", Bytes(stage), "not-challenge"},
-      // left-handed, the same touches run the other way round
-      {"left-handed", Bytes(leftHanded), nullptr},
+      {"another build", changed([](RunRecord& r) { r.build = "00ff"; }), "wrong-build"},
+      {"stage run", changed([](RunRecord& r) { r.mode = RunRecord::Mode::Stage; }), "not-challenge"},
       {"over its CPU budget", good, "cpu-budget", {"--cpu-seconds", "0.000001"}},
   };
   for (const Case& c : cases) {
