@@ -47,6 +47,7 @@ std::string Verdict::Json() const {
 Verdict VerifyRecord(const RunRecord& record, const VerifyLimits& limits) {
   if (record.build != SimulationBuildId()) return Refuse("wrong-build", &record);
   if (record.mode != RunRecord::Mode::Challenge) return Refuse("not-challenge", &record);
+  Time::Reset();  // the replay's run starts in its first frame, whatever ran in this process before
   CommandLine options;
   options.headless = true;
   options.simulationOnly = true;

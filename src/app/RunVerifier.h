@@ -35,8 +35,8 @@ struct Verdict {
 };
 
 // Re-plays a decoded record in this process. The game's data folder must be resolved first
-// (DataRoot). The simulation's state is process-wide: one re-play per process gives a verdict that
-// no earlier run can sway.
+// (DataRoot). The simulation's state is process-wide: one re-play per process (as the server runs
+// them) gives a verdict that no earlier run can sway; later ones (the fuzzer) must only end.
 Verdict VerifyRecord(const RunRecord& record, const VerifyLimits& limits);
 
 // `--verify FILE [--cpu-seconds S]` (FILE "-" for stdin) from argv[1] on: reads at most the size
