@@ -316,7 +316,7 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
 void GameApp::FeedReplayInputs() {
   const Input& input = _world->GetInput();
   while (_nextReplayInput < _replay.inputs.size() &&
-         _replay.inputs[_nextReplayInput].frame + kReplayStartFrame <= Time::frameCount) {
+         static_cast<long long>(_replay.inputs[_nextReplayInput].frame) + kReplayStartFrame <= Time::frameCount) {
     const RunInput& in = _replay.inputs[_nextReplayInput++];
     if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
     _recorder.Note(in);  // the replay records itself: its result is compared with the record's
