@@ -1,5 +1,6 @@
-// Runs the game: window or headless, the fixed 60 Hz frame in the engine's order, scripted touches,
-// taps and text, events, probes and screenshots. The loop that drives the frames is the platform's:
+// Runs the game: window, headless, or the simulation alone (no window, GL or sound device), the
+// fixed 60 Hz frame in the engine's order, scripted touches, taps and text, recorded runs, events,
+// probes and screenshots. The loop that drives the frames is the platform's:
 // a paced loop on the desktop, the browser's animation frames on the web.
 #pragma once
 
