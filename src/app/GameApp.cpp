@@ -30,6 +30,8 @@ namespace rw {
 namespace {
 // A replay starts directly in the play scene, whose run begins in the first frame.
 constexpr long kReplayStartFrame = 1;
+// A replay that has gone another way is followed this far past the record's end, then stopped.
+constexpr long kReplayOverrunFrames = 600;
 }  // namespace
 
 bool GameApp::LoadReplay() {
@@ -159,14 +161,18 @@ void GameApp::DrawableSize(int& width, int& height) const {
   }
 }
 
-bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCount >= _options.frames; }
+bool GameApp::FramesDone() const {
+  if (_replaying && Time::frameCount >= kReplayStartFrame + static_cast<long long>(_replay.frames) + kReplayOverrunFrames)
+    return true;
+  return _options.frames >= 0 && Time::frameCount >= _options.frames;
+}
 
 void GameApp::Shutdown() {
   // A run cut short proves nothing: its record is not written.
   if (_recorder.Recording() && !_options.record.empty())
     std::fprintf(stderr, "ringwash: the run did not reach game over; no record written to %s\n", _options.record.c_str());
   if (_replaying && _recorder.Recording()) {
-    Log::Error("The replay ended before the run's game over (frame " + std::to_string(_replay.frames) + ")");
+    Log::Error("The replay did not reach a game over; the record's is at frame " + std::to_string(_replay.frames));
     _exitCode = 1;
   }
   RunEvents::SetListeners({}, {});
@@ -365,8 +371,9 @@ void GameApp::OnRunOver(int64_t score) {
       _exitCode = 1;
     }
   }
-  // A headless recording or replay is the run: it ends with it.
-  if (_options.headless && (_replaying || !_options.record.empty())) _quit = true;
+  // A replay ends with its run, in a window too (nothing after it is the record's: the viewer's own
+  // touches do not reach the game); so does a headless recording.
+  if (_replaying || (_options.headless && !_options.record.empty())) _quit = true;
 }
 
 void GameApp::Apply(const PlatformEvent& e) {

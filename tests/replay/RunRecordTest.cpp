@@ -18,14 +18,7 @@ namespace {
 using Kind = RunInput::Kind;
 
 RunInput At(uint32_t frame, Kind kind, int64_t finger = 0, uint32_t x = 0, uint32_t y = 0, uint8_t code = 0) {
-  RunInput in;
-  in.frame = frame;
-  in.kind = kind;
-  in.finger = finger;
-  in.x = x;
-  in.y = y;
-  in.code = code;
-  return in;
+  return {.frame = frame, .kind = kind, .code = code, .finger = finger, .x = x, .y = y};
 }
 
 // One input of every kind, with frame steps inline and past the head byte, far and negative fingers

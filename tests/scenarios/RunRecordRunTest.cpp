@@ -107,11 +107,15 @@ TEST(RunRecordRunTest, LyingBrokenAndUnfinishedRecordsAreRefused) {
   higher.score += 1;
   RunRecord longer = run;
   longer.frames += 1;
+  // The player's last presses dropped: the run goes another way (it ends elsewhere, or never).
+  RunRecord dropped = run;
+  dropped.inputs.resize(dropped.inputs.size() / 2);
   const std::vector<uint8_t> bytes = ReadBytes(path);
   const std::string cut = WriteFile(dir, "cut.rwr", std::string(bytes.begin(), bytes.begin() + bytes.size() / 2));
   const std::pair<std::string, std::string> cases[] = {
       {write("higher.rwr", higher), "the record says score"},
       {write("longer.rwr", longer), "the record says score"},
+      {write("dropped.rwr", dropped), "The replay"},
       {cut, "Cannot replay"},
       {WriteFile(dir, "garbage.rwr", "not a run at all"), "not a run record"},
       {dir + "/missing.rwr", "cannot open"},
