@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
          "                [--mode stage|challenge] [--stage N] [--server URL] [--data-dir DIR]\n"
          "                [--speed N] [--record FILE]\n"
-         "       ringwash --replay FILE [--headless] [--events] [--frames N] [--speed N] [--save-dir DIR]\n"
+         "       ringwash --replay FILE [--headless [--simulation-only]] [--events] [--frames N] [--speed N] [--save-dir DIR]\n"
          "       ringwash --render-cue NAME --out FILE.wav [--data-dir DIR]\n"
          "       ringwash --render-icon SIZE --out FILE.png [--maskable] [--data-dir DIR]\n";
 }
