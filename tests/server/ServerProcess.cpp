@@ -110,10 +110,12 @@ std::string ServerProcess::TempDir() {
   return pattern;
 }
 
-std::string ServerProcess::TestSettings(const std::string& topLevel, const std::string& rateLimits) {
+std::string ServerProcess::TestSettings(const std::string& topLevel, const std::string& rateLimits,
+                                        const std::string& tables) {
   return "password_hash = \"minimal\"\n" + topLevel + "\n[rate_limits]\n" +
          (rateLimits.empty() ? "signup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n"
-                             : rateLimits);
+                             : rateLimits) +
+         tables;
 }
 
 ServerProcess::ServerProcess(const std::string& db, const std::string& settings, const std::vector<std::string>& options)

@@ -65,8 +65,11 @@ public:
 
   // Runs the binary with `options` (and a fresh database and port) when it should refuse to start.
   static FailedStart StartExpectingFailure(const std::vector<std::string>& options);
-  // Settings every test wants: cheap password hashes and no rate limits, unless given.
-  static std::string TestSettings(const std::string& topLevel = "", const std::string& rateLimits = "");
+  // Settings every test wants: cheap password hashes and no rate limits, unless given; `tables`
+  // (TOML tables after those) turns run verification off unless given.
+  static std::string TestSettings(const std::string& topLevel = "", const std::string& rateLimits = "",
+                                  const std::string& tables = kUnverified);
+  static constexpr const char* kUnverified = "[verification]\nenabled = false\n";
   static std::string TempDir();  // a fresh directory under the system temp dir
 
 private:

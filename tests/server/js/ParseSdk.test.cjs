@@ -20,7 +20,8 @@ async function startServer({ dir, fakeTime, settings = '' }) {
   const config = path.join(dir, 'server.toml');
   fs.writeFileSync(config, `password_hash = "minimal"\naccess_log = "off"\n` +
     (fakeTime ? `fake_time = "${fakeTime}"\n` : '') + settings +
-    '\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n');
+    '\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n' +
+    '[verification]\nenabled = false\n');
   const child = spawn(path.join(kBin, 'ringwash-server'),
     ['--config', config, '--db', `sqlite:${path.join(dir, 'ranking.db')}`, '--listen', '127.0.0.1:0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
