@@ -16,6 +16,8 @@ namespace rw::test {
 struct Reply {
   int status = 0;
   nlohmann::json body;
+  httplib::Headers headers;
+  std::string text;  // the body as sent
 };
 
 // A Parse REST client bound to one server; every call carries the application id.
@@ -26,7 +28,9 @@ public:
   Reply Post(const std::string& path, const nlohmann::json& body, const std::string& token = "");
   Reply Put(const std::string& path, const nlohmann::json& body, const std::string& token = "");
   Reply Raw(const std::string& method, const std::string& path, const httplib::Headers& headers,
-            const std::string& body = "");
+            const std::string& body = "", const std::string& contentType = "application/json");
+  // A Parse file upload: the bytes as the body, under `name`.
+  Reply Upload(const std::string& name, const std::string& bytes, const std::string& token);
 
   // Signs a user up (the name must be free) and returns the session token.
   std::string SignUp(const std::string& username, const std::string& password = "abcdefghijkl");
