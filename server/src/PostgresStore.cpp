@@ -351,6 +351,10 @@ std::optional<TicketRecord> PostgresStore::FindTicket(const std::string& ticket)
   return TicketRecord{result.Text(0, 0), result.Text(0, 1), result.Int(0, 2), result.Int(0, 3), result.Int(0, 4) != 0};
 }
 
+void PostgresStore::DeleteTicketsIssuedBefore(std::int64_t issuedAt) {
+  Run("DELETE FROM run_tickets WHERE issued_at < $1", {issuedAt});
+}
+
 bool PostgresStore::CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) {
   const auto result = Run(
       "INSERT INTO run_files (name, owner_id, bytes_base64, created_at) VALUES ($1, $2, $3, $4) "

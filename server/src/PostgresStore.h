@@ -36,6 +36,7 @@ public:
   std::optional<TicketRecord> UseTicket(const std::string& ticket, const std::string& userId,
                                         std::int64_t nowMs) override;
   std::optional<TicketRecord> FindTicket(const std::string& ticket) override;
+  void DeleteTicketsIssuedBefore(std::int64_t issuedAt) override;
   bool CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) override;
   std::optional<StoredFile> FindFile(const std::string& name) override;
 

@@ -211,6 +211,7 @@ CREATE TABLE run_tickets (
   issued_at BIGINT NOT NULL,
   used_at BIGINT
 );
+CREATE INDEX run_tickets_by_issue ON run_tickets (issued_at);
 CREATE TABLE run_files (
   name {TEXT} PRIMARY KEY,
   owner_id TEXT NOT NULL,

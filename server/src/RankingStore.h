@@ -121,6 +121,7 @@ public:
   virtual std::optional<TicketRecord> UseTicket(const std::string& ticket, const std::string& userId,
                                                 std::int64_t nowMs) = 0;
   virtual std::optional<TicketRecord> FindTicket(const std::string& ticket) = 0;
+  virtual void DeleteTicketsIssuedBefore(std::int64_t issuedAt) = 0;
 
   // False when the name is taken.
   virtual bool CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) = 0;

@@ -416,6 +416,11 @@ std::optional<TicketRecord> SqliteStore::FindTicket(const std::string& ticket) {
   return TicketRecord{cursor.Text(0), cursor.Text(1), cursor.Int(2), cursor.Int(3), cursor.Int(4) != 0};
 }
 
+void SqliteStore::DeleteTicketsIssuedBefore(std::int64_t issuedAt) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("DELETE FROM run_tickets WHERE issued_at < ?", {issuedAt});
+}
+
 bool SqliteStore::CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) {
   std::lock_guard lock(_writeLock);
   Connection::Cursor cursor(*_writer,

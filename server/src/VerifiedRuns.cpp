@@ -9,6 +9,8 @@ namespace rw {
 namespace {
 
 constexpr std::int64_t kFramesPerSecond = 60;
+// A score is of today or, briefly, yesterday: an older ticket can serve none, used or not.
+constexpr std::int64_t kTicketLifetimeMs = 3LL * 24 * 3600 * 1000;
 
 std::string NewTicketId() {
   unsigned char bytes[16];
@@ -34,6 +36,7 @@ nlohmann::json VerifiedRuns::IssueTicket(const std::string& userId, const nlohma
   }
   const std::string ticket = NewTicketId();
   const auto seed = static_cast<std::int64_t>(randombytes_random());  // the generator's whole uint32 range
+  _store.DeleteTicketsIssuedBefore(nowMs - kTicketLifetimeMs);
   _store.CreateTicket(ticket, TicketRecord{userId, _buildId, seed, nowMs, false});
   return {{"ticket", ticket}, {"seed", seed}};
 }

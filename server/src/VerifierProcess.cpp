@@ -114,7 +114,8 @@ Verdict VerifierProcess::Run(const VerifyBudget& budget, std::string_view record
 
   std::string output;
   bool overran = false;
-  while (output.size() <= kMaxOutputBytes) {
+  bool flooded = false;
+  while (!(flooded = output.size() > kMaxOutputBytes)) {
     pollfd ready{readEnd.Get(), POLLIN, 0};
     const int waitMs = MsLeft(deadline);
     const int polled = poll(&ready, 1, waitMs);
@@ -133,7 +134,7 @@ Verdict VerifierProcess::Run(const VerifyBudget& budget, std::string_view record
   int status = 0;
   rusage usage{};
   pid_t ended = 0;
-  while (!overran && (ended = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+  while (!overran && !flooded && (ended = wait4(pid, &status, WNOHANG, &usage)) == 0) {
     if (MsLeft(deadline) == 0) {
       overran = true;
       break;
@@ -145,10 +146,13 @@ Verdict VerifierProcess::Run(const VerifyBudget& budget, std::string_view record
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     if (overran) return Failed("past the wall-clock deadline of " + std::to_string(budget.wallMs) + " ms");
+    if (flooded) return Failed("more than " + std::to_string(kMaxOutputBytes) + " bytes on stdout");
   }
   // The CPU limit sends SIGXCPU at the soft limit and SIGKILL at the hard one.
+  const auto cpuMs = [](const timeval& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+  constexpr std::int64_t kClockTickMs = 20;  // CPU time is counted in ticks
   const bool overCpu = WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL) &&
-                       usage.ru_utime.tv_sec + usage.ru_stime.tv_sec >= budget.cpuSeconds;
+                       cpuMs(usage.ru_utime) + cpuMs(usage.ru_stime) + kClockTickMs >= budget.cpuSeconds * 1000LL;
   if (overCpu) {
     Verdict verdict = Failed("over " + std::to_string(budget.cpuSeconds) + " CPU seconds");
     verdict.reason = "cpu-budget";
