@@ -148,11 +148,13 @@ Verdict VerifierProcess::Run(const VerifyBudget& budget, std::string_view record
     if (overran) return Failed("past the wall-clock deadline of " + std::to_string(budget.wallMs) + " ms");
     if (flooded) return Failed("more than " + std::to_string(kMaxOutputBytes) + " bytes on stdout");
   }
-  // The CPU limit sends SIGXCPU at the soft limit and SIGKILL at the hard one.
+  // The CPU limit sends SIGXCPU at the soft limit and SIGKILL at the hard one (a SIGKILL from
+  // elsewhere, such as the kernel short of memory, leaves the CPU time short of it).
   const auto cpuMs = [](const timeval& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
-  constexpr std::int64_t kClockTickMs = 20;  // CPU time is counted in ticks
-  const bool overCpu = WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL) &&
-                       cpuMs(usage.ru_utime) + cpuMs(usage.ru_stime) + kClockTickMs >= budget.cpuSeconds * 1000LL;
+  const bool overCpu = WIFSIGNALED(status) &&
+                       (WTERMSIG(status) == SIGXCPU ||
+                        (WTERMSIG(status) == SIGKILL &&
+                         cpuMs(usage.ru_utime) + cpuMs(usage.ru_stime) >= budget.cpuSeconds * 1000LL));
   if (overCpu) {
     Verdict verdict = Failed("over " + std::to_string(budget.cpuSeconds) + " CPU seconds");
     verdict.reason = "cpu-budget";
