@@ -11,6 +11,7 @@ namespace {
 constexpr std::int64_t kFramesPerSecond = 60;
 // A score is of today or, briefly, yesterday: an older ticket can serve none, used or not.
 constexpr std::int64_t kTicketLifetimeMs = 3LL * 24 * 3600 * 1000;
+constexpr std::int64_t kCleanupIntervalMs = 60 * 1000;
 
 std::string NewTicketId() {
   unsigned char bytes[16];
@@ -36,7 +37,11 @@ nlohmann::json VerifiedRuns::IssueTicket(const std::string& userId, const nlohma
   }
   const std::string ticket = NewTicketId();
   const auto seed = static_cast<std::int64_t>(randombytes_random());  // the generator's whole uint32 range
-  _store.DeleteTicketsIssuedBefore(nowMs - kTicketLifetimeMs);
+  // Cleared now and then, not on every issue: each is a write the next ticket would wait for.
+  std::int64_t last = _lastCleanupMs.load();
+  if (nowMs - last >= kCleanupIntervalMs && _lastCleanupMs.compare_exchange_strong(last, nowMs)) {
+    _store.DeleteTicketsIssuedBefore(nowMs - kTicketLifetimeMs);
+  }
   _store.CreateTicket(ticket, TicketRecord{userId, _buildId, seed, nowMs, false});
   return {{"ticket", ticket}, {"seed", seed}};
 }

@@ -2,6 +2,7 @@
 // the check of a submitted run against its ticket and its re-play, before a Score is stored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,7 @@ private:
   RankingStore& _store;
   AccessLog& _log;
   std::string _buildId;
+  std::atomic<std::int64_t> _lastCleanupMs{0};
   VerifyQueue _queue;
 };
 
