@@ -48,24 +48,21 @@ cat >"$WORK/server.toml" <<TOML
 access_log = "off"
 threads = ${THREADS:-16}
 build_id = "bench"
-[rate_limits]
-signup_per_ip = 0
-login_per_ip = 0
-login_per_user = 0
-score_per_ip = 0
-score_per_user = 0
-[verification]
-command = ["python3", "$WORK/verifier.py"]
-workers = $WORKERS
-queue_size = 4
+rate_limits = { signup_per_ip = 0, login_per_ip = 0, login_per_user = 0, score_per_ip = 0, score_per_user = 0 }
+verification = { command = ["python3", "$WORK/verifier.py"], workers = $WORKERS, queue_size = 4 }
 TOML
 
-start_server() {
+start_server() {  # sets SERVER_PID and PORT once the server says where it listens
   "$BIN" --config "$WORK/server.toml" --db "sqlite:$WORK/ranking.db" --listen 127.0.0.1:0 >"$WORK/server.out" 2>"$WORK/server.err" &
   SERVER_PID=$!
-  for _ in $(seq 100); do grep -q listening "$WORK/server.out" 2>/dev/null && break; sleep 0.1; done
-  grep -q listening "$WORK/server.out" || { cat "$WORK/server.err" >&2; exit 1; }
-  PORT=$(sed -nE 's/.*listening on .*:([0-9]+)$/\1/p' "$WORK/server.out")
+  PORT=""
+  for _ in $(seq 100); do
+    PORT=$(sed -nE 's/.*listening on .*:([0-9]+)$/\1/p' "$WORK/server.out")
+    [ -n "$PORT" ] && return
+    sleep 0.1
+  done
+  cat "$WORK/server.err" >&2
+  exit 1
 }
 stop_server() { kill "$SERVER_PID"; wait "$SERVER_PID" || true; SERVER_PID=""; }
 
