@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include "Base64.h"
 #include "ParseError.h"
 
 namespace rw {
@@ -83,6 +84,15 @@ std::string ParseFiles::Url(const std::string& name) const { return _publicUrl +
 
 nlohmann::json ParseFiles::FileJson(const std::string& name) const {
   return {{"__type", "File"}, {"name", name}, {"url", Url(name)}};
+}
+
+std::string ParseFiles::FromEnvelope(const std::string& body) {
+  const auto fields = nlohmann::json::parse(body, nullptr, false);
+  const auto base64 = fields.is_object() ? fields.find("base64") : fields.end();
+  std::optional<std::string> bytes;
+  if (base64 != fields.end() && base64->is_string()) bytes = FromBase64(base64->get<std::string>());
+  if (!bytes) throw ParseError(ParseError::kFileSaveError, "Invalid file upload.");
+  return std::move(*bytes);
 }
 
 std::string ParseFiles::NameOf(const nlohmann::json& value) {

@@ -30,6 +30,8 @@ public:
   std::string Url(const std::string& name) const;
   // {"__type":"File","name":...,"url":...}
   nlohmann::json FileJson(const std::string& name) const;
+  // The bytes of an upload sent as {"base64": ...}; throws ParseError 130 without them.
+  static std::string FromEnvelope(const std::string& body);
   // The name inside a File value sent by a client; throws ParseError 142 when it is not one.
   static std::string NameOf(const nlohmann::json& value);
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "Base64.h"
 #include "Credentials.h"
 #include "StatementCache.h"
 
@@ -366,7 +367,7 @@ bool PostgresStore::CreateFile(const std::string& name, const StoredFile& file, 
 std::optional<StoredFile> PostgresStore::FindFile(const std::string& name) {
   const auto result = Run("SELECT owner_id, bytes_base64 FROM run_files WHERE name = $1", {name});
   if (result.Rows() == 0) return std::nullopt;
-  return StoredFile{result.Text(0, 0), FromBase64(result.Text(0, 1))};
+  return StoredFile{result.Text(0, 0), StoredBytes(result.Text(0, 1))};
 }
 
 }  // namespace rw

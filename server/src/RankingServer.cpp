@@ -191,7 +191,8 @@ int RankingServer::Impl::Start() {
 
   Routes(_routes);
   HttpLimits limits;
-  limits.maxBodyBytes = std::max(kMaxBodyBytes, static_cast<size_t>(_config.files.maxBytes));  // uploads; JSON stays small
+  // Uploads, raw or as base64 in an envelope; JSON stays small.
+  limits.maxBodyBytes = std::max(kMaxBodyBytes, static_cast<size_t>(_config.files.maxBytes) / 3 * 4 + kMaxBodyBytes);
   limits.headerTimeout = std::chrono::milliseconds(_config.http.headerTimeoutMs);
   limits.bodyTimeout = std::chrono::milliseconds(_config.http.bodyTimeoutMs);
   limits.keepAliveTimeout = std::chrono::milliseconds(_config.http.keepAliveTimeoutMs);
@@ -470,9 +471,13 @@ void RankingServer::Impl::Dispatch(HttpRequest& req, HttpResponse& res) {
     SendJson(res, 413, {{"code", ParseError::kValidationError}, {"error", "Request body too large."}});
     return;
   }
+  // A raw upload is never read as an envelope (whatever its bytes): the JavaScript SDKs send a
+  // file as base64 in one, without the id header.
+  const bool hasAppId = req.HasHeader("X-Parse-Application-Id");
   std::optional<ParseCall> call;
   try {
-    if (!isFile) call = ParseEnvelope::Decode(req.method, req.HasHeader("X-Parse-Application-Id"), req.body);
+    if (!isFile || !hasAppId) call = ParseEnvelope::Decode(req.method, hasAppId, req.body);
+    if (isFile && call) call->body = ParseFiles::FromEnvelope(call->body);
   } catch (const ParseError& error) {
     SendError(res, error);
     return;

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <sodium.h>
-
+#include "Base64.h"
 #include "PostgresStore.h"
 #include "SqliteStore.h"
 
@@ -221,23 +220,10 @@ CREATE TABLE run_files (
 )SQL";
 }
 
-std::string RankingStore::ToBase64(const std::string& bytes) {
-  std::string text(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  text.resize(text.size() - 1);  // the terminating NUL
-  return text;
-}
-
-std::string RankingStore::FromBase64(const std::string& text) {
-  std::string bytes(text.size() / 4 * 3 + 3, '\0');
-  size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), nullptr,
-                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
-    throw std::runtime_error("a stored file is not valid base64");
-  }
-  bytes.resize(length);
-  return bytes;
+std::string RankingStore::StoredBytes(const std::string& base64) {
+  auto bytes = FromBase64(base64);
+  if (!bytes) throw std::runtime_error("a stored file is not valid base64");
+  return std::move(*bytes);
 }
 
 }  // namespace rw

@@ -140,8 +140,7 @@ protected:
   // Run records and tickets; rows from before have no run.
   static const char* SchemaVersion2();
   // File bytes are kept as base64 text, which both stores bind alike.
-  static std::string ToBase64(const std::string& bytes);
-  static std::string FromBase64(const std::string& text);
+  static std::string StoredBytes(const std::string& base64);
 
 private:
   struct Filter {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "Base64.h"
 #include "Credentials.h"
 #include "StatementCache.h"
 
@@ -435,7 +436,7 @@ std::optional<StoredFile> SqliteStore::FindFile(const std::string& name) {
   auto reader = Reader();
   Connection::Cursor cursor(*reader, "SELECT owner_id, bytes_base64 FROM run_files WHERE name = ?", {name});
   if (!cursor.Step()) return std::nullopt;
-  return StoredFile{cursor.Text(0), FromBase64(cursor.Text(1))};
+  return StoredFile{cursor.Text(0), StoredBytes(cursor.Text(1))};
 }
 
 }  // namespace rw

@@ -246,6 +246,20 @@ TEST_P(VerifiedRuns, UploadsAreCheckedBeforeTheyAreStored) {
   }
   EXPECT_EQ(api.Upload("run.rwr", "x", "r:0000").status, 400);  // no valid session
   EXPECT_EQ(api.Raw("POST", "/parse/files/run.rwr", {}, "x", "application/octet-stream").status, 403);  // no app id
+  // A raw body is only bytes, even one that reads like an envelope; an envelope (the JavaScript
+  // SDKs' form, without the id header) carries base64.
+  const std::string envelopeLike = json{{"_method", "GET"}, {"_ApplicationId", "ringwash"}}.dump();
+  const Reply raw = api.Upload("run.rwr", envelopeLike, token);
+  ASSERT_EQ(raw.status, 201) << raw.text;
+  EXPECT_EQ(api.Raw("GET", raw.body["url"], {}).text, envelopeLike);
+  const auto envelope = [&](const std::string& base64) {
+    return api.Raw("POST", "/parse/files/run.rwr", {},
+                   json{{"_ApplicationId", "ringwash"}, {"_SessionToken", token}, {"base64", base64}}.dump(), "text/plain");
+  };
+  const Reply sent = envelope("aGVsbG8=");
+  ASSERT_EQ(sent.status, 201) << sent.text;
+  EXPECT_EQ(api.Raw("GET", sent.body["url"], {}).text, "hello");
+  EXPECT_EQ(envelope("not base64!").body["code"], 130);
   // The largest allowed file, of any bytes, comes back as it went.
   std::string bytes(2048, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
