@@ -296,6 +296,34 @@ TEST_P(VerifiedRuns, AFullQueueAnswers503BeforeSpendingTheTicket) {
   EXPECT_EQ(Board(api), (std::vector<std::int64_t>{300, 200}));
 }
 
+TEST_P(VerifiedRuns, ATicketServesOneScoreEvenWhenSentAtOnce) {
+  auto server = Start();
+  ParseApi api = server->Api();
+  const std::string token = api.SignUp("Twice");
+  const json ticket = Ticket(api, token);
+  const std::string name = Upload(api, token, Verified(800, ticket["seed"]));
+  LetTicketAge();
+  std::vector<std::future<Reply>> posts;
+  for (int i = 0; i < 4; ++i) {
+    posts.push_back(std::async(std::launch::async, [&] {
+      ParseApi own = server->Api();
+      return PostScore(own, token, "Twice", 800, name, ticket["ticket"]);
+    }));
+  }
+  int stored = 0;
+  for (auto& post : posts) {
+    const Reply reply = post.get();
+    if (reply.status == 201) {
+      ++stored;
+    } else {
+      // Two workers and two waiting places: no submission of the four finds the queue full.
+      EXPECT_EQ(reply.body["error"], "Run refused: ticket-used.") << reply.body.dump();
+    }
+  }
+  EXPECT_EQ(stored, 1);
+  EXPECT_EQ(Board(api), std::vector<std::int64_t>{800});
+}
+
 TEST_P(VerifiedRuns, AChildOverItsBudgetIsKilledAndTheRunRefused) {
   auto server = Start();
   ParseApi api = server->Api();
