@@ -25,7 +25,9 @@ export async function startServer() {
   const dir = tempDir('server');
   fs.writeFileSync(path.join(dir, 'server.toml'),
     'access_log = "off"\npassword_hash = "minimal"\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
-    'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n');
+    'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n' +
+    // The game's client does not upload its runs yet.
+    '[verification]\nenabled = false\n');
   const child = spawn(path.join(binDir, 'ringwash-server'),
     ['--web', webDir, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
      '--config', path.join(dir, 'server.toml')], { stdio: ['ignore', 'pipe', 'pipe'] });
