@@ -11,6 +11,7 @@
 
 #include "RankingServer.h"
 #include "app/RunVerifier.h"
+#include "replay/BuildId.h"
 
 int main(int argc, char** argv) {
   // One record re-played by the game's own simulation, for the verification queue's child processes.
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!config) return 0;
+  // Tickets and verdicts are for the simulation linked here unless the settings name another build.
+  if (config->buildId.empty()) config->buildId = rw::SimulationBuildId();
 
   const std::string host = config->host;
   rw::RankingServer server(std::move(*config));
