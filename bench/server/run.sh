@@ -63,10 +63,6 @@ start_server() {  # db
   cat >"$WORK/server.toml" <<TOML
 access_log = "${ACCESS_LOG:-off}"
 threads = 16
-[http]
-# The hostile clients all come from 127.0.0.1: let them in, to measure what they cost once held.
-max_connections_per_ip = 100000
-max_connections = 100000
 [rate_limits]
 signup_per_ip = 0
 login_per_ip = 0
@@ -135,15 +131,15 @@ ratio() { awk -v a="$(to_ms "$1")" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", 
 # Starts the hostile clients and waits until they are all held.
 start_hostile() {
   python3 bench/server/hostile.py "${URL##*:}" --idle "$HOSTILE_IDLE" --slow "$HOSTILE_SLOW" --seconds 600 \
-    >"$WORK/hostile.out" 2>&1 &
+    --server-pid "$SERVER_PID" >"$WORK/hostile.out" 2>&1 &
   HOSTILE_PID=$!
   for _ in $(seq 600); do grep -q '^held' "$WORK/hostile.out" && return; sleep 0.1; done
   echo "the hostile clients were not all held: $(tail -2 "$WORK/hostile.out")" >&2
 }
 stop_hostile() {
-  HELD=$(grep '^holding' "$WORK/hostile.out" | tail -1)
   HELD_RSS=$(awk '/VmRSS/ {printf "%d MB", $2 / 1024}' "/proc/$SERVER_PID/status")
   kill "$HOSTILE_PID"; wait "$HOSTILE_PID" 2>/dev/null || true; HOSTILE_PID=""
+  HELD=$(grep '^held during' "$WORK/hostile.out" | tail -1)
 }
 share() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.0f%%", 100 * a / b; else print "-" }'; }
 
@@ -176,8 +172,8 @@ report() {  # store label, db ms week, db ms today
   printf '  %-22s %12s %10s %10s %12s %9s | %12s %10s %10s %7s\n' "score creation" "${post[@]}" "" "" "${hpost[@]}" \
     "$(share "${hpost[0]}" "${post[0]}")"
   printf '  %-22s %12s %10s %10s %10.3fms %9s\n' "weekly, while writing" "${mixed[0]}" "${mixed[1]}" "${mixed[2]}" "$2" "$(ratio "${mixed[1]}" "$2")"
-  echo "  hostile: $HOSTILE_IDLE idle keep-alive connections and $HOSTILE_SLOW slow-body clients held (at the end: ${HELD:-?};"
-  echo "   server RSS then ${HELD_RSS:-?})"
+  echo "  hostile: $HOSTILE_IDLE idle keep-alive connections and $HOSTILE_SLOW slow-body clients asked for, from"
+  echo "   many loopback addresses (${HELD:-held: ?}; server RSS at the end ${HELD_RSS:-?})"
   echo "   share = hostile requests/s as a part of the unloaded ones"
   echo "  (targets: weekly >= 20000 requests/s with p99 <= 5ms unloaded, p99 <= 10ms and share >= 50% hostile;"
   echo "   score creation >= 2000/s; database = the store's own execution time of the same reads without HTTP,"

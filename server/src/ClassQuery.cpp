@@ -63,9 +63,7 @@ ClassQuery ClassQuery::Parse(const ClassSchema& schema, const std::string& where
       for (const auto& [op, operand] : condition.items()) {
         static const std::pair<const char*, Op> kOps[] = {{"$gt", Op::Gt},  {"$gte", Op::Gte}, {"$lt", Op::Lt},
                                                           {"$lte", Op::Lte}, {"$ne", Op::Ne},  {"$eq", Op::Eq}};
-        // Captured by name: older clang cannot capture a structured binding.
-        const auto found =
-            std::find_if(std::begin(kOps), std::end(kOps), [&key = op](const auto& k) { return key == k.first; });
+        const auto found = std::find_if(std::begin(kOps), std::end(kOps), [&text = op](const auto& k) { return text == k.first; });
         if (found == std::end(kOps)) throw ParseError(ParseError::kInvalidQuery, "bad constraint: " + op);
         query.where.push_back({&field, found->second, ToValue(field, operand)});
       }

@@ -42,12 +42,17 @@ struct HttpRequest {
 // A body that is read piece by piece as it is sent (a file), never held whole.
 using BodySource = std::function<size_t(std::uint64_t offset, char* buffer, size_t size)>;
 
+// Told once how an answer went: the bytes of its body that went out, and whether that was all of it
+// (false when the client went away or stalled past its deadline part-way).
+using SentReport = std::function<void(std::uint64_t bodyBytesSent, bool complete)>;
+
 struct HttpResponse {
   int status = 200;
   HttpHeaders headers;
   std::string body;
   BodySource source;            // when set, the body instead of `body`
   std::uint64_t sourceLength = 0;
+  SentReport sent;              // called by the HTTP layer once the answer is out or cut
 
   void SetHeader(const std::string& name, const std::string& value);
   void SetContent(std::string content, const std::string& contentType);

@@ -149,7 +149,7 @@ private:
   void UploadFile(const HttpRequest& req, HttpResponse& res);
   void DownloadFile(const HttpRequest& req, HttpResponse& res);
   void ServeStatic(const HttpRequest& req, HttpResponse& res) const;
-  void AccessLine(const HttpRequest& req, const HttpResponse& res);
+  void AccessLine(const HttpRequest& req, HttpResponse& res);
 
   ServerConfig _config;
   CorsPolicy _cors;
@@ -206,6 +206,12 @@ int RankingServer::Impl::Start() {
       [this](int status, const std::string& ip, HttpResponse& res) { Refuse(status, ip, res); }, _config.tlsCert,
       _config.tlsKey);
   _http->AnswerOnLoop([this](const HttpRequest& req, HttpResponse& res) { return AnswerOnLoop(req, res); });
+  _http->ReportCaps([this](const HttpCapReport& report) {
+    _log->Write({{"event", "connection cap"},
+                 {"refused", report.refused},
+                 {"closed_idle", report.closedIdle},
+                 {"open", report.open}});
+  });
   const int port = _http->Listen(_config.host, _config.port);
 
   _dateKeeper = std::thread([this] {
@@ -220,14 +226,19 @@ int RankingServer::Impl::Start() {
       lock.lock();
     }
   });
-  _log->Write({{"event", "started"},
-              {"listen", _config.host + ":" + std::to_string(port)},
-              {"db", ServerConfig::RedactedDb(_config.db)},
-              {"tls", !_config.tlsCert.empty()},
-              {"web", _config.webDir},
-              {"threads", _config.threads},
-              {"verification", _config.verification.enabled},
-              {"build_id", _config.buildId}});
+  json started = {{"event", "started"},
+                  {"listen", _config.host + ":" + std::to_string(port)},
+                  {"db", ServerConfig::RedactedDb(_config.db)},
+                  {"tls", !_config.tlsCert.empty()},
+                  {"web", _config.webDir},
+                  {"threads", _config.threads},
+                  {"max_connections", _http->MaxConnections()},
+                  {"descriptor_limit", HttpServer::DescriptorLimit()},
+                  {"verification", _config.verification.enabled},
+                  {"build_id", _config.buildId}};
+  // A cap the descriptors cannot hold is lowered; the operator sees by how much.
+  if (_http->MaxConnections() < _config.http.maxConnections) started["max_connections_asked"] = _config.http.maxConnections;
+  _log->Write(std::move(started));
   return port;
 }
 
@@ -431,7 +442,8 @@ void RankingServer::Impl::Refuse(int status, const std::string& ip, HttpResponse
                                         : "Bad request.";
   const int code = status == 413 || status == 431 ? ParseError::kValidationError : ParseError::kInternalServerError;
   SendJson(res, status, {{"code", code}, {"error", message}});
-  _log->Write({{"event", "refused"}, {"ip", ip}, {"status", status}});
+  // A cap's refusals come in floods: they are summed up once a second instead (ReportCaps).
+  if (status != 503) _log->Write({{"event", "refused"}, {"ip", ip}, {"status", status}});
 }
 
 void RankingServer::Impl::Routes(HttpRouter& server) {
@@ -542,16 +554,17 @@ void RankingServer::Impl::ServeStatic(const HttpRequest& req, HttpResponse& res)
   }
 }
 
-void RankingServer::Impl::AccessLine(const HttpRequest& req, const HttpResponse& res) {
-  const auto micros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - req.startedAt).count();
-  _log->Write({{"event", "request"},
-              {"ip", ClientIp(req)},
-              {"method", req.method},
-              {"path", req.path},
-              {"status", res.status},
-              {"bytes", res.BodyLength()},
-              {"ms", static_cast<double>(micros) / 1000.0}});
+// Written once the answer is out, with what of its body was sent: a download cut part-way says so.
+void RankingServer::Impl::AccessLine(const HttpRequest& req, HttpResponse& res) {
+  json line = {{"event", "request"}, {"ip", ClientIp(req)}, {"method", req.method}, {"path", req.path}, {"status", res.status}};
+  res.sent = [this, line = std::move(line), startedAt = req.startedAt](std::uint64_t bytes, bool complete) mutable {
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt).count();
+    line["bytes"] = bytes;
+    line["complete"] = complete;
+    line["ms"] = static_cast<double>(micros) / 1000.0;
+    _log->Write(std::move(line));
+  };
 }
 
 void RankingServer::Impl::SignUp(const HttpRequest& req, HttpResponse& res) {

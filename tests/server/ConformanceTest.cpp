@@ -296,6 +296,7 @@ TEST_P(Conformance, CachedAnswersKeepEveryRuleOfFreshOnes) {
   EXPECT_EQ(stranger->status, 403);
   ASSERT_EQ(PostScore(api, token, "Again", 9, api.Today()).status, 201);
   EXPECT_EQ(Scores(api.Get("/parse/classes/Score", {{"order", "-score"}})), (std::vector<std::int64_t>{9, 5}));
+  server->Terminate();  // a line is written once its answer is out: after the stop, all of them are
   const std::string log = server->AccessLog();
   size_t lines = 0;
   for (size_t at = log.find("\"path\":\"/parse/classes/Score\""); at != std::string::npos;

@@ -3,12 +3,16 @@
 // and the drain on SIGTERM.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "RawHttp.h"
@@ -151,31 +155,95 @@ TEST_F(HttpLimits, BodiesOfUnclearLengthAreRefused) {
   EXPECT_EQ(_server->Api().Get("/parse/health").status, 200);
 }
 
-TEST_F(HttpLimits, ConnectionsAreCappedPerAddressAndOverall) {
-  const int port = Start("max_connections_per_ip = 3\nmax_connections = 5\n");
-  std::vector<int> first;
-  for (int i = 0; i < 3; ++i) first.push_back(Served(port, "127.0.0.1"));
-  ASSERT_EQ(std::count(first.begin(), first.end(), -1), 0);
+// The access log's lines of one kind.
+std::vector<nlohmann::json> LogEvents(const std::string& log, const std::string& event) {
+  std::vector<nlohmann::json> found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    auto entry = nlohmann::json::parse(line);
+    if (entry["event"] == event) found.push_back(std::move(entry));
+  }
+  return found;
+}
+
+// The first of `fds` that the server closes (its read ends), or -1 when none does within 30 s.
+int FirstClosed(const std::vector<int>& fds) {
+  std::vector<pollfd> waiting;
+  for (const int fd : fds) waiting.push_back({fd, POLLIN, 0});
+  if (poll(waiting.data(), waiting.size(), 30'000) <= 0) return -1;
+  for (const pollfd& p : waiting) {
+    char byte = 0;
+    if (p.revents != 0 && read(p.fd, &byte, 1) == 0) return p.fd;
+  }
+  return -1;
+}
+
+TEST_F(HttpLimits, ConnectionsAreCappedPerAddressAndIdleOnesMakeRoom) {
+  const int port = Start("max_connections_per_ip = 3\nmax_connections = 5\nkeep_alive_timeout_ms = 60000\n");
+  std::vector<int> idle;
+  for (int i = 0; i < 3; ++i) idle.push_back(Served(port, "127.0.0.1"));
+  ASSERT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
   const auto refused = [&](const char* from) {
     const int fd = Connect(port, 0, from);
     SendAll(fd, kHealth);
     return ReadReply(fd).status;
   };
-  EXPECT_EQ(refused("127.0.0.1"), 503);
-  const int second = Served(port, "127.0.0.2");
-  const int third = Served(port, "127.0.0.3");
-  EXPECT_GE(second, 0);
-  EXPECT_GE(third, 0);
-  EXPECT_EQ(refused("127.0.0.4"), 503);  // five open in all
+  EXPECT_EQ(refused("127.0.0.1"), 503);  // one address cannot take the others' places
+  idle.push_back(Served(port, "127.0.0.2"));
+  // Each newcomer near the cap closes one of those idle longest, and is itself served.
+  for (const char* from : {"127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+    // The place of the one closed last is free once the server has seen it go.
+    int fd = -1;
+    for (int attempt = 0; attempt < 200 && fd < 0; ++attempt) fd = Served(port, from);
+    ASSERT_GE(fd, 0) << from;
+    const int closed = FirstClosed(idle);
+    ASSERT_GE(closed, 0) << from;
+    close(closed);
+    idle.erase(std::find(idle.begin(), idle.end(), closed));
+    idle.push_back(fd);
+  }
+  ASSERT_TRUE(SendAll(idle.back(), kHealth));
+  EXPECT_EQ(ReadOneReply(idle.back()).status, 200) << "the newest kept its place";
+  for (const int fd : idle) close(fd);
+  _server->Terminate();
+  // Refusals and closings are summed up, not logged one by one.
+  const std::string log = _server->AccessLog();
+  int refusals = 0;
+  int closings = 0;
+  for (const auto& summary : LogEvents(log, "connection cap")) {
+    refusals += summary["refused"].get<int>();
+    closings += summary["closed_idle"].get<int>();
+  }
+  EXPECT_GE(refusals, 1) << log;
+  EXPECT_GE(closings, 3) << log;
+  EXPECT_TRUE(LogEvents(log, "refused").empty()) << log;
+}
 
-  // A closed connection frees its place once the server has seen it go.
-  close(first.back());
-  first.pop_back();
-  int again = -1;
-  for (int attempt = 0; attempt < 200 && again < 0; ++attempt) again = Served(port, "127.0.0.1");
-  EXPECT_GE(again, 0);
-  for (const int fd : {second, third, again}) close(fd);
-  for (const int fd : first) close(fd);
+TEST_F(HttpLimits, AtTheCapOnlyConnectionsWithoutIdleRoomAreRefused) {
+  const int port = Start("max_connections = 3\n");
+  std::vector<int> busy;
+  for (int i = 0; i < 3; ++i) {
+    const int fd = Served(port);
+    ASSERT_GE(fd, 0);
+    // Half a request: it has begun, so it is no longer idle and keeps its place.
+    ASSERT_TRUE(SendAll(fd, "POST /parse/users HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n{"));
+    busy.push_back(fd);
+  }
+  const int late = Connect(port);
+  SendAll(late, kHealth);
+  EXPECT_EQ(ReadReply(late).status, 503);
+  for (const int fd : busy) close(fd);
+}
+
+TEST_F(HttpLimits, TheCapStaysBelowTheDescriptorLimit) {
+  const int port = Start("max_connections = 2147483647\n");
+  ASSERT_GT(port, 0);
+  _server->Terminate();
+  const auto started = LogEvents(_server->AccessLog(), "started");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_GT(started[0]["max_connections"].get<int>(), 0);
+  EXPECT_LT(started[0]["max_connections"].get<int>(), started[0]["descriptor_limit"].get<int>());
+  EXPECT_EQ(started[0]["max_connections_asked"], 2147483647);
 }
 
 TEST_F(HttpLimits, KeepAliveEndsAfterItsRequestsOrItsIdleTime) {
@@ -229,6 +297,88 @@ TEST_F(HttpLimits, DrainAnswersWhatItTookAndClosesIdleConnectionsAtOnce) {
   EXPECT_EQ(read(idle, &byte, 1), 0);
   close(idle);
   close(busy);
+}
+
+// Runs `start` with this thread on one core, so the server it starts inherits that.
+template <class Start>
+int OnOneCore(Start start) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  sched_getaffinity(0, sizeof all, &all);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  sched_setaffinity(0, sizeof one, &one);
+  const int port = start();
+  sched_setaffinity(0, sizeof all, &all);
+  return port;
+}
+
+// Connections come and go and requests are half-way through while the signal arrives: the drain
+// must not wait on a connection that ends just then, and the server is gone within its grace.
+TEST_F(HttpLimits, DrainEndsWithinItsGraceWhateverTheClientsAreDoing) {
+  constexpr int kRounds = 10;
+  constexpr int kGraceMs = 200;
+  for (int round = 0; round < kRounds; ++round) {
+    // On one core, a loop woken by the drain takes the core from it at once: what a busy machine
+    // does now and then, here every time.
+    const int port = OnOneCore([&] { return Start("drain_timeout_ms = " + std::to_string(kGraceMs) + "\nkeep_alive_timeout_ms = 60000\n"); });
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    const auto keepAsking = [&] {
+      while (!stop) {
+        const int fd = Connect(port);
+        if (fd < 0) continue;
+        while (!stop && SendAll(fd, kHealth) && ReadOneReply(fd).status == 200) ++done;
+        close(fd);
+      }
+    };
+    const auto comeAndGo = [&] {
+      while (!stop) {
+        const int fd = Connect(port);
+        if (fd < 0) continue;
+        SendAll(fd, "GET /parse/health HTTP/1.1\r\nHo");  // some close half-way through a header
+        close(fd);
+        ++done;
+      }
+    };
+    const auto halfSend = [&] {
+      while (!stop) {
+        const int fd = Connect(port);
+        if (fd < 0) continue;
+        SendAll(fd, "POST /parse/users HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n{");
+        ++done;
+        char byte = 0;
+        read(fd, &byte, 1);  // until the server lets go
+        close(fd);
+      }
+    };
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 3; ++i) {
+      clients.emplace_back(keepAsking);
+      clients.emplace_back(comeAndGo);
+      clients.emplace_back(halfSend);
+    }
+    // Idle connections that their clients close while the drain goes through them.
+    std::vector<int> idle;
+    for (int i = 0; i < 1000; ++i) idle.push_back(Connect(port));
+    while (done < 200) std::this_thread::yield();
+    std::thread closer([&] {
+      for (const int fd : idle) close(fd);
+    });
+    const auto began = Clock::now();
+    EXPECT_EQ(_server->Terminate(), 0) << round;
+    EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(kGraceMs) + std::chrono::seconds(10)) << round;
+    stop = true;
+    closer.join();
+    for (auto& client : clients) client.join();
+    _server.reset();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -424,6 +425,40 @@ TEST_F(WebBuild, StaticRequestsAreLoggedWithoutQueries) {
   EXPECT_EQ(requests[1]["method"], "HEAD");
   EXPECT_EQ(requests[1]["status"], 404);
   EXPECT_EQ(log.find("0123456789abcdef"), std::string::npos);
+}
+
+// A download's line is written once it is over, with what of the file went out: one cut part-way
+// is not logged as a whole 200.
+TEST_F(WebBuild, ACutDownloadIsLoggedAsCut) {
+  const std::string big = Bytes(32 << 20, 3);  // more than the sockets on both sides can buffer
+  Write("big.bin", big);
+  const int port = Start();
+  const std::string request = RequestText("GET", "/big.bin", {});
+  const int cut = Connect(port, 4096);
+  ASSERT_EQ(write(cut, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+  char piece[65536];
+  for (size_t got = 0; got < sizeof piece;) {
+    const ssize_t n = read(cut, piece, sizeof piece);
+    ASSERT_GT(n, 0);
+    got += static_cast<size_t>(n);
+  }
+  close(cut);  // with unread bytes: the server's next write meets a reset
+  EXPECT_EQ(Send(port, "GET", "/big.bin").body.size(), big.size());
+  _server->Terminate();
+  std::vector<nlohmann::json> lines;
+  std::istringstream log(_server->AccessLog());
+  for (std::string line; std::getline(log, line);) {
+    const auto entry = nlohmann::json::parse(line);
+    if (entry["event"] == "request") lines.push_back(entry);
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  // In the order they ended; the cut one may end after the whole one.
+  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a["complete"] < b["complete"]; });
+  EXPECT_EQ(lines[0]["status"], 200);
+  EXPECT_EQ(lines[0]["complete"], false);
+  EXPECT_LT(lines[0]["bytes"].get<std::uint64_t>(), big.size());
+  EXPECT_EQ(lines[1]["complete"], true);
+  EXPECT_EQ(lines[1]["bytes"], big.size());
 }
 
 // An answer keeps its file open: a deploy that replaces the file mid-download changes nothing.
