@@ -162,10 +162,12 @@ void GameApp::Shutdown() {
   _world.reset();
   OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
-  if (!_replaySaveDir.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(_replaySaveDir, ignored);
-  }
+}
+
+GameApp::~GameApp() {
+  if (_replaySaveDir.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(_replaySaveDir, ignored);
 }
 
 void GameApp::InjectScriptedTouches() {

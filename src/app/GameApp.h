@@ -22,6 +22,10 @@ namespace rw {
 class GameApp {
  public:
   explicit GameApp(const CommandLine& options) : _options(options) {}
+  // Removes a replay's own save folder, however the run ended.
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
   // The last challenge run recorded (or being recorded): what a submission uploads.
   const RunRecord& LastRun() const { return _recorder.Run(); }
   // Desktop: runs to the end and gives the process exit code. Web: starts the browser's frame loop
