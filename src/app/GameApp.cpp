@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
+#include "game/controller/Localize.h"
 #include "platform/Clock.h"
 #include "platform/TextInput.h"
 #include "render/MainCamera.h"
@@ -42,6 +43,11 @@ bool GameApp::LoadReplay() {
   }
   if (_replay.mode != RunRecord::Mode::Challenge) {
     Log::Error("Cannot replay " + _options.replay + ": not a challenge run");
+    return false;
+  }
+  if (_replay.language != static_cast<uint8_t>(Localize::Language::Japanese) &&
+      _replay.language != static_cast<uint8_t>(Localize::Language::English)) {
+    Log::Error("Cannot replay " + _options.replay + ": unknown language " + std::to_string(_replay.language));
     return false;
   }
   if (_replay.build != SimulationBuildId())
@@ -122,7 +128,10 @@ bool GameApp::Init() {
   GameSettings settings;
   // The first challenge run takes the launch seed when it was asked for, and in every headless run.
   if (_options.seed || _options.headless) settings.seed = launchSeed;
-  if (_replaying) settings.leftHanded = _replay.leftHanded;
+  if (_replaying) {
+    settings.leftHanded = _replay.leftHanded;
+    settings.language = _replay.language;
+  }
   settings.saveDir = _options.saveDir;
   settings.debug = _options.debug;
   settings.headless = _options.headless;
@@ -338,6 +347,7 @@ void GameApp::OnRunStarted(const RunEvents::Start& start) {
   header.seed = start.seed;
   header.mode = RunRecord::Mode::Challenge;
   header.leftHanded = start.leftHanded;
+  header.language = static_cast<uint8_t>(start.language);
   header.screenWidth = static_cast<uint32_t>(std::max(input.ScreenWidth(), 1));
   header.screenHeight = static_cast<uint32_t>(std::max(input.ScreenHeight(), 1));
   _recorder.Start(header);

@@ -148,6 +148,7 @@ std::vector<uint8_t> EncodeRunRecord(const RunRecord& r, RecordProblem& problem)
   w.Byte(static_cast<uint8_t>(r.mode));
   w.Varint(r.stage);
   w.Byte(r.leftHanded ? 1 : 0);
+  w.Byte(r.language);
   w.Varint(r.screenWidth);
   w.Varint(r.screenHeight);
   w.Signed(r.score);
@@ -229,6 +230,7 @@ bool DecodeRunRecord(std::span<const uint8_t> bytes, RunRecord& r, RecordProblem
   if (!u32(r.stage) || !in.Byte(b)) return truncated();
   if (b > 1) return bad("unknown option flags");
   r.leftHanded = b != 0;
+  if (!in.Byte(r.language)) return truncated();
   if (!u32(r.screenWidth) || !u32(r.screenHeight) || !in.Signed(r.score) || !u32(r.frames))
     return truncated();
   if (wide) return bad("header field beyond 32 bits");

@@ -61,6 +61,7 @@ struct RunRecord {
   Mode mode = Mode::Challenge;
   uint32_t stage = 0;  // stage mode: the stage index
   bool leftHanded = false;  // the player's option: the left half of the screen runs forward
+  uint8_t language = 0;     // the texts' language (captions' lengths time the start of play)
   uint32_t screenWidth = 0, screenHeight = 0;  // drawable pixels at the start (1..kMaxScreenSide)
   int64_t score = 0;    // claimed: the final score as the client saw it
   uint32_t frames = 0;  // claimed: frames from the start to the end of the run

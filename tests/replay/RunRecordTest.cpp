@@ -29,6 +29,7 @@ RunRecord EveryKind() {
   r.seed = 0xffffffffu;
   r.mode = RunRecord::Mode::Challenge;
   r.leftHanded = true;
+  r.language = 1;
   r.screenWidth = 540;
   r.screenHeight = 960;
   r.score = 123456789012LL;
@@ -133,7 +134,7 @@ TEST(RunRecord, EveryCutOfAValidRecordIsRefused) {
 
 // Hand-made headers: magic, version, build id bytes, seed, mode, stage, width, height, score, frames.
 std::vector<uint8_t> Header(std::initializer_list<uint8_t> tail) {
-  std::vector<uint8_t> b = {'R', 'W', 'R', 'R', 1, 1, 0xab, 7, 1, 0, 0, 100, 100, 4};
+  std::vector<uint8_t> b = {'R', 'W', 'R', 'R', 1, 1, 0xab, 7, 1, 0, 0, 0, 100, 100, 4};
   for (uint8_t byte : tail) b.push_back(byte);
   return b;
 }
@@ -155,10 +156,10 @@ TEST(RunRecord, DecoderRefusesMalformedBytesWithTheirReason) {
       {"build id too long", {{'R', 'W', 'R', 'R', 1, 33}, RecordError::BadValue}},
       {"oversized", {oversized, RecordError::TooLarge}},
       {"trailing byte", {trailing, RecordError::TrailingBytes}},
-      {"frames past the cap", {{'R', 'W', 'R', 'R', 1, 0, 0, 1, 0, 0, 1, 1, 0, 0xc1, 0x97, 0x0d, 0}, RecordError::TooManyFrames}},
-      {"unknown mode", {{'R', 'W', 'R', 'R', 1, 0, 0, 2, 0, 0, 1, 1, 0, 1, 0}, RecordError::BadValue}},
-      {"unknown flags", {{'R', 'W', 'R', 'R', 1, 0, 0, 1, 0, 2, 1, 1, 0, 1, 0}, RecordError::BadValue}},
-      {"no screen", {{'R', 'W', 'R', 'R', 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}, RecordError::BadValue}},
+      {"frames past the cap", {{'R', 'W', 'R', 'R', 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0xc1, 0x97, 0x0d, 0}, RecordError::TooManyFrames}},
+      {"unknown mode", {{'R', 'W', 'R', 'R', 1, 0, 0, 2, 0, 0, 0, 1, 1, 0, 1, 0}, RecordError::BadValue}},
+      {"unknown flags", {{'R', 'W', 'R', 'R', 1, 0, 0, 1, 0, 2, 0, 1, 1, 0, 1, 0}, RecordError::BadValue}},
+      {"no screen", {{'R', 'W', 'R', 'R', 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0}, RecordError::BadValue}},
       // 10 frames, then inputs.
       {"huge count", {Header({10, 0xff, 0xff, 0xff, 0xff, 0x0f}), RecordError::TooManyInputs}},
       {"count beyond the bytes", {Header({10, 3, 0x08, 0x08}), RecordError::TooManyInputs}},

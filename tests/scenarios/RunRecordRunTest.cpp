@@ -90,6 +90,32 @@ TEST(RunRecordRunTest, RecordedChallengeReplaysWithTheSameEvents) {
   }
 }
 
+// A challenge reached the player's way, from the title (English chosen) and the top menu (a name
+// registered, then start), replays from the play scene: the language, which times the start
+// captions, is part of the record.
+TEST(RunRecordRunTest, AChallengeStartedFromTheMenusReplays) {
+  const std::string dir = TempDir("run-record-menus");
+  std::string s = Touch(20, 0.5f, 0.5f, 3) + Touch(40, 0.5f, 0.588f, 3) + Touch(60, 0.5f, 0.729f, 3);
+  s += Tap(200, "TopMenuButton1") + Tap(320, "OK") + Tap(340, "NameField") +
+       "[[text]]\nframe = 345\ntext = \"Mika\"\n" + Tap(350, "RegisterButton") + Tap(380, "OK") +
+       Tap(460, "TopMenuButton0");
+  // A dash round the ring, then reversals while a far cell decays; the touches pass the game over.
+  s += TouchAt(840, "began", 0.75f, 0.5f) + TouchAt(1560, "ended", 0.75f, 0.5f);
+  for (int frame = 1650, side = 1; frame < 3900; frame += 90, side ^= 1) s += Touch(frame, side ? 0.75f : 0.25f, 0.5f, 3);
+  const std::string path = dir + "/run.rwr";
+  // The embedded ranking server registers the name.
+  ASSERT_EQ(RunGame({"--headless", "--seed", "5", "--frames", "4000", "--save-dir", dir + "/save", "--script",
+                     WriteFile(dir, "menus.toml", s), "--record", path})
+                .exitCode,
+            0);
+  RunRecord run;
+  RecordProblem problem;
+  ASSERT_TRUE(ReadRunRecordFile(path, run, problem)) << problem.message;
+  EXPECT_EQ(run.language, 1);
+  const RunResult replayed = Replay(path);
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.stdoutText.substr(0, 2000);
+}
+
 TEST(RunRecordRunTest, LyingBrokenAndUnfinishedRecordsAreRefused) {
   const std::string dir = TempDir("run-record-refused");
   const std::string path = dir + "/run.rwr";

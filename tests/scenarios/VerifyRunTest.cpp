@@ -107,6 +107,8 @@ TEST_F(VerifyRunTest, EveryWrongRecordIsRefusedWithItsReason) {
       {"another seed", changed([](RunRecord& r) { ++r.seed; }), nullptr},
       // left-handed, the same touches run the other way round
       {"left-handed", changed([](RunRecord& r) { r.leftHanded = true; }), nullptr},
+      // English start captions time the start of play otherwise
+      {"in English", changed([](RunRecord& r) { r.language = 1; }), nullptr},
       {"claims to end long before its game over", changed([](RunRecord& r) {
          r.frames = 1000;
          std::erase_if(r.inputs, [](const RunInput& in) { return in.frame >= 1000; });

@@ -18,6 +18,7 @@ struct GameSettings {
   int stage = 0;
   std::optional<uint32_t> seed;  // the first challenge run's seed (RunEvents::NextChallengeSeed)
   std::optional<bool> leftHanded;  // a replayed run's handedness, over the saved option
+  std::optional<int> language;     // a replayed run's language, over the saved one
 };
 
 class LaunchSettings {

@@ -37,6 +37,12 @@ bool RunEvents::LeftHanded() {
   return game && game->Save().LeftHanded();
 }
 
+int RunEvents::Language() {
+  if (const auto forced = LaunchSettings::Get().language) return *forced;
+  SUniqueGameController* game = SUniqueGameController::Instance();
+  return game ? game->_currentSaveData->_language : 0;
+}
+
 void RunEvents::Started(const Start& start) {
   if (s_onStart) s_onStart(start);
 }

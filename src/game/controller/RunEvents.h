@@ -13,6 +13,7 @@ class RunEvents {
   struct Start {
     uint32_t seed = 0;
     bool leftHanded = false;
+    int language = 0;
   };
   using StartListener = std::function<void(const Start&)>;
   using OverListener = std::function<void(int64_t score)>;
@@ -24,8 +25,10 @@ class RunEvents {
   // command line's, or a headless run's own); later runs draw one from the generator when headless
   // (runs replay exactly) and take the clock's milliseconds otherwise.
   static uint32_t NextChallengeSeed();
-  // The handedness option as play reads it: the launch settings' (a replay) over the saved one.
+  // The handedness and language options as play reads them: the launch settings' (a replay) over
+  // the saved ones.
   static bool LeftHanded();
+  static int Language();
 
   // The level manager, once per challenge run: seeded and about to play; and the final score at game over.
   static void Started(const Start& start);

@@ -104,7 +104,7 @@ void TestLevel::SetUp() {
     const uint32_t seed = RunEvents::NextChallengeSeed();
     Random::Seed(seed);
     Log::Info("RANDOM INIT !!!");
-    RunEvents::Started({seed, RunEvents::LeftHanded()});
+    RunEvents::Started({seed, RunEvents::LeftHanded(), RunEvents::Language()});
     if (const auto* row = game->ToChallengeModeData(0))
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
     if (_bgImage) _bgImage->color = BackgroundColor(0);
