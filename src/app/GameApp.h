@@ -84,6 +84,7 @@ class GameApp {
   // The replay: its record, the next input to feed and the save folder of its own.
   RunRecord _replay;
   bool _replaying = false;
+  bool _replayEnded = false;  // its run reached a game over (and was compared with the record)
   size_t _nextReplayInput = 0;
   std::string _replaySaveDir;
 };
