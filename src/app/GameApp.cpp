@@ -180,7 +180,7 @@ void GameApp::Shutdown() {
   // A run cut short proves nothing: its record is not written.
   if (_recorder.Recording() && !_options.record.empty())
     std::fprintf(stderr, "ringwash: the run did not reach game over; no record written to %s\n", _options.record.c_str());
-  if (_replaying && _recorder.Recording()) {
+  if (_replaying && !_replayEnded) {
     Log::Error("The replay did not reach a game over; the record's is at frame " + std::to_string(_replay.frames));
     _exitCode = 1;
   }
@@ -363,6 +363,7 @@ void GameApp::OnRunOver(int64_t score) {
   _recorder.Finish(score);
   const RunRecord& run = _recorder.Run();
   if (_replaying) {
+    _replayEnded = true;
     if (run.score != _replay.score || run.frames != _replay.frames) {
       Log::Error("The replay ended with score " + std::to_string(score) + " at frame " + std::to_string(run.frames) +
                  "; the record says score " + std::to_string(_replay.score) + " at frame " +

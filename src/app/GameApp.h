@@ -98,6 +98,7 @@ class GameApp {
   RunRecord _replay;
   bool _replaying = false;
   bool _replayGiven = false;  // by Replay, not read from --replay's file
+  bool _replayEnded = false;  // its run reached a game over (and was compared with the record)
   size_t _nextReplayInput = 0;
   std::string _replaySaveDir;
 };
