@@ -18,7 +18,7 @@ mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LC_ALL=C
 
 # The default rate limits leave room for the few sign-ups and scores below.
-printf 'access_log = "off"\npassword_hash = "minimal"\n' >"$work/server.toml"
+printf 'access_log = "off"\npassword_hash = "minimal"\n[verification]\nenabled = false\n' >"$work/server.toml"
 
 start_server() {
   "$bin/ringwash-server" --config "$work/server.toml" --db "sqlite:$work/ranking.db" --listen 127.0.0.1:0 \

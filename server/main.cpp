@@ -1,4 +1,5 @@
-// ringwash-server: the ranking backend program — settings, signals, and the RankingServer it wraps.
+// ringwash-server: the ranking backend program — settings, signals, and the RankingServer it wraps;
+// `--verify FILE` re-plays one run record instead.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -6,10 +7,15 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <string_view>
 
 #include "RankingServer.h"
+#include "app/RunVerifier.h"
+#include "replay/BuildId.h"
 
 int main(int argc, char** argv) {
+  // One record re-played by the game's own simulation, for the verification queue's child processes.
+  if (argc >= 2 && std::string_view(argv[1]) == "--verify") return rw::VerifyCommand(argc, argv);
   // Signals are taken by sigwait below, so every server thread starts with them blocked.
   sigset_t signals;
   sigemptyset(&signals);
@@ -33,6 +39,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!config) return 0;
+  // Tickets and verdicts are for the simulation linked here unless the settings name another build.
+  if (config->buildId.empty()) config->buildId = rw::SimulationBuildId();
 
   const std::string host = config->host;
   rw::RankingServer server(std::move(*config));

@@ -241,6 +241,7 @@ bool RunOne(const RunSetup& setup, RunResult& result) {
   settings.headless = true;
   settings.mode = setup.stage < 0 ? "challenge" : "stage";
   settings.stage = std::max(setup.stage, 0);
+  settings.seed = setup.seed;  // the challenge's seed, as `ringwash --seed` gives it
   LaunchSettings::Configure(settings);
   if (!LaunchSettings::LoadTables()) return false;
   GameSetup::RegisterScenes();

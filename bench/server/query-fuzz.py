@@ -40,7 +40,7 @@ def start_server(work, db):
     config = os.path.join(work, "server.toml")
     with open(config, "w") as f:
         f.write('access_log = "off"\nthreads = 64\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n'
-                'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n')
+                'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n[verification]\nenabled = false\n')
     out = open(os.path.join(work, "server.out"), "w+")
     proc = subprocess.Popen([BIN, "--config", config, "--db", db, "--listen", "127.0.0.1:0"],
                             stdout=out, stderr=open(os.path.join(work, "server.err"), "w"))

@@ -69,6 +69,8 @@ login_per_ip = 0
 login_per_user = 0
 score_per_ip = 0
 score_per_user = 0
+[verification]
+enabled = false
 TOML
   "$BIN" --config "$WORK/server.toml" --db "$1" --listen 127.0.0.1:0 >"$WORK/server.out" 2>"$WORK/server.err" &
   SERVER_PID=$!

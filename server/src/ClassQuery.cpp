@@ -28,6 +28,7 @@ FieldValue ToValue(const ClassField& field, const nlohmann::json& value) {
       if (value.is_string()) return value.get<std::string>();
       break;
     case ClassField::Type::Timestamp:
+    case ClassField::Type::File:
       throw ParseError(ParseError::kInvalidQuery, "Filtering on " + field.name + " is not supported");
   }
   throw ParseError(ParseError::kInvalidQuery, "Invalid value for key " + field.name);
@@ -97,7 +98,7 @@ std::string ClassQuery::CacheKey() const {
   }
   nlohmann::json orderKeys = nlohmann::json::array();
   for (const auto& key : order) orderKeys.push_back({key.field->name, key.descending});
-  return nlohmann::json({schema->className, where, orderKeys, limit, skip, count}).dump();
+  return nlohmann::json({schema->className, where, orderKeys, limit, skip, count, withRunOnly}).dump();
 }
 
 const char* ClassQuery::SqlOperator(Constraint::Op op) {

@@ -38,6 +38,7 @@ public:
   int limit = kDefaultLimit;
   int skip = 0;
   bool count = false;
+  bool withRunOnly = false;  // only rows with a run record (the boards, while runs are verified)
 
   // Throws ParseError: 107 for broken JSON, 105 for unknown fields, 102 for bad operators or values
   // and for a skip beyond kMaxSkip.

@@ -38,7 +38,9 @@ const ClassSchema& ClassSchema::Score() {
   static const ClassSchema s_score = Make("Score", "scores", true,
                                           {{"score", "score", ClassField::Type::Integer, true},
                                            {"name", "name", ClassField::Type::String, true},
-                                           {"date", "date", ClassField::Type::String, true}});
+                                           {"date", "date", ClassField::Type::String, true},
+                                           {"run", "run_name", ClassField::Type::File, true},
+                                           {"ticket", "ticket", ClassField::Type::String, true}});
   return s_score;
 }
 

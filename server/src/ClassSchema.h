@@ -8,7 +8,7 @@
 namespace rw {
 
 struct ClassField {
-  enum class Type { Integer, String, Timestamp };
+  enum class Type { Integer, String, Timestamp, File };  // File: a stored file's name, sent as a Parse File
   std::string name;    // as on the wire
   std::string column;  // as in the database
   Type type = Type::String;

@@ -15,6 +15,9 @@ public:
     kInvalidClassName = 103,
     kInvalidKeyName = 105,
     kInvalidJson = 107,
+    kInvalidFileName = 122,
+    kFileSaveError = 130,
+    kScriptFailed = 141,
     kTimeout = 124,
     kOperationForbidden = 119,
     kValidationError = 142,
@@ -27,11 +30,14 @@ public:
     kInternalServerError = 1,
   };
 
-  ParseError(int code, const std::string& message) : std::runtime_error(message), _code(code) {}
+  // `httpStatus` 0 takes the status Parse gives the code.
+  ParseError(int code, const std::string& message, int httpStatus = 0)
+      : std::runtime_error(message), _code(code), _httpStatus(httpStatus) {}
 
   int Code() const { return _code; }
 
   int HttpStatus() const {
+    if (_httpStatus != 0) return _httpStatus;
     if (_code == kObjectNotFound) return 404;
     if (_code == kRequestLimitExceeded) return 429;
     if (_code == kInternalServerError) return 500;
@@ -40,6 +46,7 @@ public:
 
 private:
   int _code;
+  int _httpStatus;
 };
 
 }  // namespace rw

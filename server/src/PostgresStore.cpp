@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "Base64.h"
 #include "Credentials.h"
 #include "StatementCache.h"
 
@@ -163,6 +164,10 @@ PostgresStore::PostgresStore(const std::string& url, int queryTimeoutMs) : _url(
       connection->Exec(Expand(SchemaVersion1()));
       connection->Exec("INSERT INTO schema_version (version) VALUES (1)");
     }
+    if (version.Int(0, 0) < 2) {
+      connection->Exec(Expand(SchemaVersion2()));
+      connection->Exec("INSERT INTO schema_version (version) VALUES (2)");
+    }
     connection->Exec("COMMIT");
   } catch (...) {
     connection->Exec("ROLLBACK");
@@ -252,17 +257,17 @@ std::optional<std::int64_t> PostgresStore::ChangeMarkAtHand(const ClassSchema& s
   return mark.Value();
 }
 
-StoredRow PostgresStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
-                                     std::int64_t nowMs) {
+StoredRow PostgresStore::CreateScore(const NewScore& score, std::int64_t nowMs) {
   StoredRow row;
   row.objectId = Credentials::NewObjectId();
   row.createdAt = row.updatedAt = nowMs;
-  row.values = {score, name, date};
+  row.values = {score.score, score.name, score.date, score.runName, score.ticket};
   // One statement, so the day and the score commit together.
   Run(
       "WITH day AS (INSERT INTO score_days (date) VALUES ($4) ON CONFLICT (date) DO NOTHING) "
-      "INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES ($1, $2, $3, $4, $5, $5)",
-      {row.objectId, score, name, date, nowMs});
+      "INSERT INTO scores (object_id, score, name, date, run_name, ticket, created_at, updated_at) "
+      "VALUES ($1, $2, $3, $4, $6, $7, $5, $5)",
+      {row.objectId, score.score, score.name, score.date, nowMs, score.runName, score.ticket});
   _scoreMark.ownWrites.fetch_add(1, std::memory_order_acq_rel);
   return row;
 }
@@ -323,6 +328,46 @@ void PostgresStore::DeleteSession(const std::string& tokenHash) {
 
 void PostgresStore::DeleteExpiredSessions(std::int64_t nowMs) {
   Run("DELETE FROM sessions WHERE expires_at <= $1", {nowMs});
+}
+
+void PostgresStore::CreateTicket(const std::string& ticket, const TicketRecord& record) {
+  Run("INSERT INTO run_tickets (ticket, user_id, build_id, seed, issued_at) VALUES ($1, $2, $3, $4, $5)",
+      {ticket, record.userId, record.buildId, record.seed, record.issuedAt});
+}
+
+std::optional<TicketRecord> PostgresStore::UseTicket(const std::string& ticket, const std::string& userId,
+                                                     std::int64_t nowMs) {
+  const auto result = Run(
+      "UPDATE run_tickets SET used_at = $1 WHERE ticket = $2 AND user_id = $3 AND used_at IS NULL "
+      "RETURNING user_id, build_id, seed, issued_at",
+      {nowMs, ticket, userId});
+  if (result.Rows() == 0) return std::nullopt;
+  return TicketRecord{result.Text(0, 0), result.Text(0, 1), result.Int(0, 2), result.Int(0, 3), true};
+}
+
+std::optional<TicketRecord> PostgresStore::FindTicket(const std::string& ticket) {
+  const auto result = Run(
+      "SELECT user_id, build_id, seed, issued_at, (used_at IS NOT NULL)::int FROM run_tickets WHERE ticket = $1", {ticket});
+  if (result.Rows() == 0) return std::nullopt;
+  return TicketRecord{result.Text(0, 0), result.Text(0, 1), result.Int(0, 2), result.Int(0, 3), result.Int(0, 4) != 0};
+}
+
+void PostgresStore::DeleteTicketsIssuedBefore(std::int64_t issuedAt) {
+  Run("DELETE FROM run_tickets WHERE issued_at < $1", {issuedAt});
+}
+
+bool PostgresStore::CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) {
+  const auto result = Run(
+      "INSERT INTO run_files (name, owner_id, bytes_base64, created_at) VALUES ($1, $2, $3, $4) "
+      "ON CONFLICT (name) DO NOTHING",
+      {name, file.ownerId, ToBase64(file.bytes), nowMs});
+  return result.Affected() == 1;
+}
+
+std::optional<StoredFile> PostgresStore::FindFile(const std::string& name) {
+  const auto result = Run("SELECT owner_id, bytes_base64 FROM run_files WHERE name = $1", {name});
+  if (result.Rows() == 0) return std::nullopt;
+  return StoredFile{result.Text(0, 0), StoredBytes(result.Text(0, 1))};
 }
 
 }  // namespace rw

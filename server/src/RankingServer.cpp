@@ -2,6 +2,8 @@
 // the web build handed to StaticFiles.
 #include "RankingServer.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -17,12 +19,14 @@
 #include "names/NameRules.h"
 #include "ParseBatch.h"
 #include "ParseEnvelope.h"
+#include "ParseFiles.h"
 #include "ParseError.h"
 #include "RankingStore.h"
 #include "RateLimiter.h"
 #include "ResultCache.h"
 #include "ServerDate.h"
 #include "StaticFiles.h"
+#include "VerifiedRuns.h"
 
 namespace rw {
 
@@ -57,17 +61,29 @@ std::int64_t SteadyMs() {
       .count();
 }
 
-ClassQuery ParsedQuery(const HttpRequest& req, const ClassSchema& schema) {
-  return ClassQuery::Parse(schema, req.Param("where"), req.Param("order"), req.Param("limit"), req.Param("skip"),
-                           req.Param("count"));
+// While runs are verified, the boards' finds see only scores with a run.
+ClassQuery ParsedQuery(const HttpRequest& req, const ClassSchema& schema, bool runsVerified) {
+  ClassQuery query = ClassQuery::Parse(schema, req.Param("where"), req.Param("order"), req.Param("limit"),
+                                       req.Param("skip"), req.Param("count"));
+  query.withRunOnly = runsVerified && &schema == &ClassSchema::Score();
+  return query;
 }
 
 bool IsApiPath(const std::string& path) { return path == "/parse" || path.starts_with("/parse/"); }
 
-json RowJson(const StoredRow& row, const ClassSchema& schema) {
+constexpr std::string_view kFilesPath = "/parse/files/";
+
+// Fields a row leaves empty (no run, no ticket) are left out, as Parse leaves out unset fields.
+json RowJson(const StoredRow& row, const ClassSchema& schema, const ParseFiles& files) {
   json object = {{"objectId", row.objectId}};
   const auto fields = schema.DataFields();
   for (size_t i = 0; i < fields.size(); ++i) {
+    const auto* text = std::get_if<std::string>(&row.values[i]);
+    if (text && text->empty() && (fields[i]->type == ClassField::Type::File || fields[i]->name == "ticket")) continue;
+    if (fields[i]->type == ClassField::Type::File) {
+      object[fields[i]->name] = files.FileJson(*text);
+      continue;
+    }
     std::visit([&](const auto& value) { object[fields[i]->name] = value; }, row.values[i]);
   }
   object["createdAt"] = ServerDate::IsoTime(row.createdAt);
@@ -86,6 +102,7 @@ public:
   void Stop();
 
 private:
+  void StartVerification();
   struct Caller {
     UserRecord user;
     std::string token;
@@ -128,6 +145,9 @@ private:
   void FindObjects(const HttpRequest& req, HttpResponse& res);
   void GetObject(const HttpRequest& req, HttpResponse& res);
   void CreateObject(const HttpRequest& req, HttpResponse& res);
+  void CallFunction(const HttpRequest& req, HttpResponse& res);
+  void UploadFile(const HttpRequest& req, HttpResponse& res);
+  void DownloadFile(const HttpRequest& req, HttpResponse& res);
   void ServeStatic(const HttpRequest& req, HttpResponse& res) const;
   void AccessLine(const HttpRequest& req, HttpResponse& res);
 
@@ -139,6 +159,8 @@ private:
   std::unique_ptr<RankingStore> _store;
   std::unique_ptr<ResultCache> _cache;
   std::unique_ptr<StaticFiles> _web;  // null unless a web build is served
+  std::unique_ptr<ParseFiles> _files;
+  std::unique_ptr<VerifiedRuns> _runs;  // null while runs are not verified
   HttpRouter _routes;
   std::unique_ptr<HttpServer> _http;
 
@@ -163,10 +185,14 @@ int RankingServer::Impl::Start() {
   // Where marks can miss a write committed out of order, an answer is trusted for a second only.
   _cache = std::make_unique<ResultCache>(_store->MarksFollowCommitOrder() ? 0 : 1000);
   EnsureToday();
+  _files = std::make_unique<ParseFiles>(*_store, _config.appId, static_cast<size_t>(_config.files.maxBytes),
+                                        _config.files.publicUrl);
+  if (_config.verification.enabled) StartVerification();
 
   Routes(_routes);
   HttpLimits limits;
-  limits.maxBodyBytes = kMaxBodyBytes;
+  // Uploads, raw or as base64 in an envelope; JSON stays small.
+  limits.maxBodyBytes = std::max(kMaxBodyBytes, static_cast<size_t>(_config.files.maxBytes) / 3 * 4 + kMaxBodyBytes);
   limits.headerTimeout = std::chrono::milliseconds(_config.http.headerTimeoutMs);
   limits.bodyTimeout = std::chrono::milliseconds(_config.http.bodyTimeoutMs);
   limits.keepAliveTimeout = std::chrono::milliseconds(_config.http.keepAliveTimeoutMs);
@@ -207,11 +233,34 @@ int RankingServer::Impl::Start() {
                   {"web", _config.webDir},
                   {"threads", _config.threads},
                   {"max_connections", _http->MaxConnections()},
-                  {"descriptor_limit", HttpServer::DescriptorLimit()}};
+                  {"descriptor_limit", HttpServer::DescriptorLimit()},
+                  {"verification", _config.verification.enabled},
+                  {"build_id", _config.buildId}};
   // A cap the descriptors cannot hold is lowered; the operator sees by how much.
   if (_http->MaxConnections() < _config.http.maxConnections) started["max_connections_asked"] = _config.http.maxConnections;
   _log->Write(std::move(started));
   return port;
+}
+
+void RankingServer::Impl::StartVerification() {
+  const auto& settings = _config.verification;
+  VerifyBudget budget;
+  budget.command = settings.command;
+  if (budget.command.empty()) {
+    // This very program re-plays, whatever becomes of its file while it runs.
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) throw std::runtime_error("cannot find this program for --verify; set verification.command");
+    budget.command = {std::string(self, static_cast<size_t>(length)), "--verify"};
+  }
+  budget.cpuSeconds = settings.cpuSeconds;
+  budget.memoryBytes = static_cast<std::int64_t>(settings.memoryMb) * 1024 * 1024;
+  // A busy machine shares its cores: the wall clock allows for that beyond the CPU budget.
+  budget.wallMs = (settings.cpuSeconds * 2 + 1) * 1000;
+  // Each submission holds a request worker until its verdict: half of them stay free for the boards.
+  const int places = std::min(settings.workers + settings.queueSize, std::max(1, _config.threads / 2));
+  const int workers = std::min(settings.workers, places);
+  _runs = std::make_unique<VerifiedRuns>(*_store, *_log, _config.buildId, std::move(budget), workers, places - workers);
 }
 
 void RankingServer::Impl::Stop() {
@@ -315,6 +364,9 @@ HttpHandler RankingServer::Impl::Guarded(HttpHandler handler) {
   return [this, handler = std::move(handler)](const HttpRequest& req, HttpResponse& res) {
     try {
       handler(req, res);
+    } catch (const VerificationBusy& error) {
+      res.SetHeader("Retry-After", std::to_string(VerificationBusy::kRetryAfterSeconds));
+      SendError(res, error);
     } catch (const ParseError& error) {
       SendError(res, error);
     } catch (const QueryTimeout&) {
@@ -363,7 +415,7 @@ bool RankingServer::Impl::AnswerOnLoop(const HttpRequest& req, HttpResponse& res
     if (!mark) return false;
     std::optional<std::string> cached;
     try {
-      cached = _cache->Get(ParsedQuery(req, *schema).CacheKey(), *mark, SteadyMs());
+      cached = _cache->Get(ParsedQuery(req, *schema, _runs != nullptr).CacheKey(), *mark, SteadyMs());
     } catch (const std::exception&) {
       return false;  // the worker answers it, with the error
     }
@@ -409,6 +461,9 @@ void RankingServer::Impl::Routes(HttpRouter& server) {
   server.Add("POST", "/parse/login", bind(&Impl::LogIn));
   server.Add("POST", "/parse/logout", bind(&Impl::LogOut));
   server.Add("POST", "/parse/batch", bind(&Impl::Batch));
+  server.Add("POST", R"(/parse/functions/([^/]+))", bind(&Impl::CallFunction));
+  server.Add("POST", R"(/parse/files/([^/]+))", bind(&Impl::UploadFile));
+  server.Add("GET", R"(/parse/files/([^/]+)/([^/]+))", bind(&Impl::DownloadFile));
   server.Add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::FindObjects));
   server.Add("POST", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*))", bind(&Impl::CreateObject));
   server.Add("GET", R"(/parse/classes/([A-Za-z_][A-Za-z0-9_]*)/([A-Za-z0-9]+))", bind(&Impl::GetObject));
@@ -422,9 +477,19 @@ void RankingServer::Impl::Routes(HttpRouter& server) {
 
 // A Parse JavaScript SDK call arrives as a POST envelope; it is routed as the request it stands for.
 void RankingServer::Impl::Dispatch(HttpRequest& req, HttpResponse& res) {
+  // A file's body is its bytes: never an envelope, and the only body that may be large.
+  const bool isFile = req.path.starts_with(kFilesPath);
+  if (!isFile && req.body.size() > kMaxBodyBytes) {
+    SendJson(res, 413, {{"code", ParseError::kValidationError}, {"error", "Request body too large."}});
+    return;
+  }
+  // A raw upload is never read as an envelope (whatever its bytes): the JavaScript SDKs send a
+  // file as base64 in one, without the id header.
+  const bool hasAppId = req.HasHeader("X-Parse-Application-Id");
   std::optional<ParseCall> call;
   try {
-    call = ParseEnvelope::Decode(req.method, req.HasHeader("X-Parse-Application-Id"), req.body);
+    if (!isFile || !hasAppId) call = ParseEnvelope::Decode(req.method, hasAppId, req.body);
+    if (isFile && call) call->body = ParseFiles::FromEnvelope(call->body);
   } catch (const ParseError& error) {
     SendError(res, error);
     return;
@@ -445,7 +510,9 @@ void RankingServer::Impl::Dispatch(HttpRequest& req, HttpResponse& res) {
 }
 
 void RankingServer::Impl::Route(HttpRequest& req, HttpResponse& res) {
-  if (req.path != "/parse/health" && !Credentials::SameText(req.Header("X-Parse-Application-Id"), _config.appId)) {
+  // Downloads are public: a file's URL is all a player's browser needs.
+  const bool isPublic = req.path == "/parse/health" || (req.method == "GET" && req.path.starts_with(kFilesPath));
+  if (!isPublic && !Credentials::SameText(req.Header("X-Parse-Application-Id"), _config.appId)) {
     SendJson(res, 403, {{"error", "unauthorized"}});
   } else if (!_routes.Dispatch(req, res)) {
     SendJson(res, 404, {{"code", ParseError::kInvalidClassName}, {"error", "Not found."}});
@@ -625,10 +692,10 @@ void RankingServer::Impl::FindObjects(const HttpRequest& req, HttpResponse& res)
   const ClassSchema* schema = ClassSchema::Find(className);
   if (!schema) throw ParseError(ParseError::kOperationForbidden, "Permission denied for action find on class " + className + ".");
   if (schema == &ClassSchema::Date()) EnsureToday();
-  const ClassQuery query = ParsedQuery(req, *schema);
+  const ClassQuery query = ParsedQuery(req, *schema, _runs != nullptr);
   const auto make = [&] {
     json results = json::array();
-    for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema));
+    for (const auto& row : _store->Find(query)) results.push_back(RowJson(row, *schema, *_files));
     json answer = {{"results", std::move(results)}};
     if (query.count) answer["count"] = _store->Count(query);
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -647,7 +714,7 @@ void RankingServer::Impl::GetObject(const HttpRequest& req, HttpResponse& res) {
   query.where.push_back(std::move(byId));
   const auto rows = _store->Find(query);
   if (rows.empty()) throw ParseError(ParseError::kObjectNotFound, "Object not found.");
-  SendJson(res, 200, RowJson(rows.front(), *schema));
+  SendJson(res, 200, RowJson(rows.front(), *schema, *_files));
 }
 
 // Only "Score" takes new objects, and only a valid player's own score of today.
@@ -684,9 +751,49 @@ void RankingServer::Impl::CreateObject(const HttpRequest& req, HttpResponse& res
   const bool isLateYesterday = *date == moment.yesterday && moment.secondsSinceMidnight < _config.dateGraceSeconds;
   if (!isToday && !isLateYesterday) throw ParseError(ParseError::kValidationError, "date must be the server's today.");
 
-  const StoredRow row = _store->CreateScore(caller.user.username, value, *date, NowMs());
+  NewScore newScore{caller.user.username, value, *date, "", ""};
+  const auto run = body.find("run");
+  if (run != body.end()) newScore.runName = ParseFiles::NameOf(*run);
+  const auto ticket = body.find("ticket");
+  if (ticket != body.end()) {
+    if (!ticket->is_string()) throw ParseError(ParseError::kValidationError, "ticket must be a string.");
+    newScore.ticket = *ticket;
+  }
+  if (_runs) {
+    if (newScore.runName.empty() || newScore.ticket.empty()) {
+      throw ParseError(ParseError::kValidationError, "A score needs its run record (run) and its run ticket (ticket).");
+    }
+    _runs->Check(caller.user.objectId, newScore.runName, newScore.ticket, value, NowMs());
+  }
+
+  const StoredRow row = _store->CreateScore(newScore, NowMs());
   res.SetHeader("Location", "/parse/classes/Score/" + row.objectId);
   SendJson(res, 201, {{"objectId", row.objectId}, {"createdAt", ServerDate::IsoTime(row.createdAt)}});
+}
+
+// Parse's cloud-function route; runTicket is the only function, and only while runs are verified
+// (a server without it answers as Parse Server does, and the game keeps its own seed).
+void RankingServer::Impl::CallFunction(const HttpRequest& req, HttpResponse& res) {
+  const std::string name = req.matches[1];
+  if (name != "runTicket" || !_runs) {
+    throw ParseError(ParseError::kScriptFailed, "Invalid function: \"" + name + "\"");
+  }
+  const Caller caller = RequireCaller(req, ParseError::kSessionMissing, "A session is required for a run ticket.");
+  Limit("ticket-user", caller.user.objectId, _config.rateLimits.scorePerUser);
+  const json params = req.body.empty() ? json::object() : ParseBody(req);
+  SendJson(res, 200, {{"result", _runs->IssueTicket(caller.user.objectId, params, NowMs())}});
+}
+
+void RankingServer::Impl::UploadFile(const HttpRequest& req, HttpResponse& res) {
+  const Caller caller = RequireCaller(req, ParseError::kSessionMissing, "A session is required to upload a file.");
+  Limit("file-user", caller.user.objectId, _config.rateLimits.scorePerUser);
+  const json answer = _files->Upload(req.matches[1], req.body, caller.user.objectId, NowMs());
+  res.SetHeader("Location", answer["url"].get<std::string>());
+  SendJson(res, 201, answer);
+}
+
+void RankingServer::Impl::DownloadFile(const HttpRequest& req, HttpResponse& res) {
+  _files->Download(req.matches[1], req.matches[2], req.Header("If-None-Match"), res);
 }
 
 RankingServer::RankingServer(ServerConfig config) : _impl(std::make_unique<Impl>(std::move(config))) {}

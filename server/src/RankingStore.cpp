@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Base64.h"
 #include "PostgresStore.h"
 #include "SqliteStore.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<RankingStore> RankingStore::Open(const std::string& url, int que
 
 RankingStore::Filter RankingStore::WhereClause(const ClassQuery& query, int firstParam) const {
   Filter filter;
+  if (query.withRunOnly) filter.text = " WHERE run_name <> ''";
   for (const auto& constraint : query.where) {
     filter.text += filter.text.empty() ? " WHERE " : " AND ";
     filter.text += constraint.field->column;
@@ -84,7 +86,9 @@ bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow
   }
   if (!hasLower || !hasUpper) return false;
 
-  Filter filter = WhereClause(query, 1);
+  ClassQuery dayRange = query;  // score_days knows no runs; each day's read filters them
+  dayRange.withRunOnly = false;
+  Filter filter = WhereClause(dayRange, 1);
   const int cap = static_cast<int>(kMaxDaysMerged) + 1;
   SqlStatement daysStatement{"SELECT date FROM score_days" + filter.text + " ORDER BY date LIMIT " +
                                  Placeholder(static_cast<int>(filter.params.size()) + 1),
@@ -107,7 +111,7 @@ bool RankingStore::TopScoresByDay(const ClassQuery& query, std::vector<StoredRow
   };
   std::int64_t minScore = 0;  // the lowest score of a full list; a day's lower rows cannot enter
   for (const auto& day : days) {
-    std::vector<StoredRow> ofDay = TopScoresOfDay(day, wanted, minScore);
+    std::vector<StoredRow> ofDay = TopScoresOfDay(day, wanted, minScore, query.withRunOnly);
     for (auto& row : ofDay) {
       if (std::get<std::int64_t>(row.values[0]) >= minScore) rows.push_back(std::move(row));
     }
@@ -123,8 +127,9 @@ void RankingStore::SetFirstOpenDay(const std::string& day) {
   _firstOpenDay = day;
 }
 
-std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std::int64_t count, std::int64_t minScore) {
-  const auto key = std::make_pair(day, count);
+std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std::int64_t count, std::int64_t minScore,
+                                                    bool withRunOnly) {
+  const auto key = std::make_tuple(day, count, withRunOnly);
   bool closed = false;
   {
     std::lock_guard lock(_closedDaysLock);
@@ -134,8 +139,10 @@ std::vector<StoredRow> RankingStore::TopScoresOfDay(const std::string& day, std:
       if (found != _closedDays.end()) return found->second;
     }
   }
-  std::vector<StoredRow> rows = Select({"SELECT seq, object_id, created_at, updated_at, score, name, date FROM scores "
-                                        "WHERE date = " + Placeholder(1) + " AND score >= " + Placeholder(2) +
+  // The partial index of rows with a run serves the second form.
+  std::vector<StoredRow> rows = Select({"SELECT seq, object_id, created_at, updated_at, score, name, date, run_name, ticket "
+                                        "FROM scores WHERE date = " + Placeholder(1) + " AND score >= " + Placeholder(2) +
+                                            (withRunOnly ? " AND run_name <> ''" : "") +
                                             " ORDER BY score DESC, seq LIMIT " + Placeholder(3),
                                         {day, closed ? 0 : minScore, count}},
                                        ClassSchema::Score());
@@ -188,6 +195,35 @@ CREATE TABLE dates (
   updated_at BIGINT NOT NULL
 );
 )SQL";
+}
+
+const char* RankingStore::SchemaVersion2() {
+  return R"SQL(
+ALTER TABLE scores ADD COLUMN run_name {TEXT} NOT NULL DEFAULT '';
+ALTER TABLE scores ADD COLUMN ticket {TEXT} NOT NULL DEFAULT '';
+CREATE INDEX scores_with_run_by_day ON scores (date, score DESC, seq) WHERE run_name <> '';
+CREATE TABLE run_tickets (
+  ticket {TEXT} PRIMARY KEY,
+  user_id {TEXT} NOT NULL,
+  build_id TEXT NOT NULL,
+  seed BIGINT NOT NULL,
+  issued_at BIGINT NOT NULL,
+  used_at BIGINT
+);
+CREATE INDEX run_tickets_by_issue ON run_tickets (issued_at);
+CREATE TABLE run_files (
+  name {TEXT} PRIMARY KEY,
+  owner_id TEXT NOT NULL,
+  bytes_base64 TEXT NOT NULL,
+  created_at BIGINT NOT NULL
+);
+)SQL";
+}
+
+std::string RankingStore::StoredBytes(const std::string& base64) {
+  auto bytes = FromBase64(base64);
+  if (!bytes) throw std::runtime_error("a stored file is not valid base64");
+  return std::move(*bytes);
 }
 
 }  // namespace rw

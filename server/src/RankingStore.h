@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ClassQuery.h"
@@ -31,6 +32,30 @@ struct UserRecord {
   std::string fieldsJson = "{}";  // custom string fields
   std::int64_t createdAt = 0;
   std::int64_t updatedAt = 0;
+};
+
+// A run ticket: the seed the server gave an account for one challenge of one build.
+struct TicketRecord {
+  std::string userId;
+  std::string buildId;
+  std::int64_t seed = 0;
+  std::int64_t issuedAt = 0;  // unix milliseconds
+  bool used = false;
+};
+
+// An uploaded file (a run record), kept in the database so every instance can serve it.
+struct StoredFile {
+  std::string ownerId;
+  std::string bytes;
+};
+
+// What a new Score holds beside the server's own fields.
+struct NewScore {
+  std::string name;
+  std::int64_t score = 0;
+  std::string date;
+  std::string runName;  // empty: no run record
+  std::string ticket;
 };
 
 struct SessionRecord {
@@ -75,8 +100,7 @@ public:
   // True when marks grow in commit order, so an unchanged mark proves an answer still holds.
   virtual bool MarksFollowCommitOrder() const = 0;
 
-  virtual StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
-                                std::int64_t nowMs) = 0;
+  virtual StoredRow CreateScore(const NewScore& score, std::int64_t nowMs) = 0;
   virtual void EnsureDate(const std::string& today, std::int64_t nowMs) = 0;
 
   // False when the name key is already taken.
@@ -91,6 +115,18 @@ public:
   virtual void DeleteSession(const std::string& tokenHash) = 0;
   virtual void DeleteExpiredSessions(std::int64_t nowMs) = 0;
 
+  virtual void CreateTicket(const std::string& ticket, const TicketRecord& record) = 0;
+  // Marks the account's unused ticket used and returns it, in one statement, so two submissions
+  // of one ticket (to any instances) cannot both pass; nullopt when there is no such ticket.
+  virtual std::optional<TicketRecord> UseTicket(const std::string& ticket, const std::string& userId,
+                                                std::int64_t nowMs) = 0;
+  virtual std::optional<TicketRecord> FindTicket(const std::string& ticket) = 0;
+  virtual void DeleteTicketsIssuedBefore(std::int64_t issuedAt) = 0;
+
+  // False when the name is taken.
+  virtual bool CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) = 0;
+  virtual std::optional<StoredFile> FindFile(const std::string& name) = 0;
+
 protected:
   // "?" for SQLite, "$n" for PostgreSQL.
   virtual std::string Placeholder(int index) const = 0;
@@ -101,6 +137,10 @@ protected:
   // The schema, in SQL both stores accept; {SEQ} is the auto-numbered key column and {TEXT} a
   // text column that compares byte by byte (date texts must sort as dates).
   static const char* SchemaVersion1();
+  // Run records and tickets; rows from before have no run.
+  static const char* SchemaVersion2();
+  // File bytes are kept as base64 text, which both stores bind alike.
+  static std::string StoredBytes(const std::string& base64);
 
 private:
   struct Filter {
@@ -111,11 +151,12 @@ private:
   bool TopScoresByDay(const ClassQuery& query, std::vector<StoredRow>& rows);
   // A day's best `count` rows, only those scoring at least minScore unless the day is closed
   // (then its whole list is read once and kept).
-  std::vector<StoredRow> TopScoresOfDay(const std::string& day, std::int64_t count, std::int64_t minScore);
+  std::vector<StoredRow> TopScoresOfDay(const std::string& day, std::int64_t count, std::int64_t minScore,
+                                         bool withRunOnly);
 
   std::mutex _closedDaysLock;
   std::string _firstOpenDay;
-  std::map<std::pair<std::string, std::int64_t>, std::vector<StoredRow>> _closedDays;
+  std::map<std::tuple<std::string, std::int64_t, bool>, std::vector<StoredRow>> _closedDays;
   size_t _closedDayRows = 0;
 };
 

@@ -49,6 +49,52 @@ void CheckZone(const std::string& zone) {
   }
 }
 
+// The settings of verified runs, kept apart from the rest.
+void LoadVerification(ServerConfig& config, const toml::table& table, const std::string& path) {
+  auto& verification = config.verification;
+  auto& files = config.files;
+  if (const auto node = table["build_id"]) {
+    const auto value = node.value<std::string>();
+    if (!value) throw ConfigError(path + ": build_id must be a string");
+    config.buildId = *value;
+  }
+  const auto number = [&](toml::node_view<const toml::node> node, const std::string& key, int& target) {
+    if (!node) return;
+    const auto value = node.value<std::int64_t>();
+    if (!value || *value < 0 || *value > 1'000'000'000) throw ConfigError(path + ": " + key + " must be a whole number from 0");
+    target = static_cast<int>(*value);
+  };
+  const auto runs = table["verification"];
+  if (const auto node = runs["enabled"]) {
+    const auto value = node.value<bool>();
+    if (!value) throw ConfigError(path + ": verification.enabled must be true or false");
+    verification.enabled = *value;
+  }
+  if (const auto* one = runs["command"].as_string()) {
+    verification.command = {one->get()};
+  } else if (const auto* list = runs["command"].as_array()) {
+    verification.command.clear();
+    for (const auto& item : *list) {
+      const auto value = item.value<std::string>();
+      if (!value) throw ConfigError(path + ": verification.command must be a string or a list of strings");
+      verification.command.push_back(*value);
+    }
+  } else if (runs["command"]) {
+    throw ConfigError(path + ": verification.command must be a string or a list of strings");
+  }
+  number(runs["workers"], "verification.workers", verification.workers);
+  number(runs["queue_size"], "verification.queue_size", verification.queueSize);
+  number(runs["cpu_seconds"], "verification.cpu_seconds", verification.cpuSeconds);
+  number(runs["memory_mb"], "verification.memory_mb", verification.memoryMb);
+  const auto uploads = table["files"];
+  number(uploads["max_bytes"], "files.max_bytes", files.maxBytes);
+  if (const auto node = uploads["public_url"]) {
+    const auto value = node.value<std::string>();
+    if (!value) throw ConfigError(path + ": files.public_url must be a string");
+    files.publicUrl = *value;
+  }
+}
+
 }  // namespace
 
 void ServerConfig::SetListen(const std::string& hostPort) {
@@ -153,7 +199,17 @@ void ServerConfig::LoadFile(const std::string& path) {
   number(bounds["max_connections_per_ip"], "http.max_connections_per_ip", http.maxConnectionsPerIp);
   number(bounds["event_threads"], "http.event_threads", http.eventThreads);
   number(bounds["drain_timeout_ms"], "http.drain_timeout_ms", http.drainTimeoutMs);
+  LoadVerification(*this, table, path);
   CheckZone(timezone);
+}
+
+void ServerConfig::CheckVerification() const {
+  if (!verification.enabled) return;
+  if (verification.workers < 1) throw ConfigError("verification.workers must be at least 1");
+  if (verification.cpuSeconds < 1) throw ConfigError("verification.cpu_seconds must be at least 1");
+  if (verification.command.size() == 1 && verification.command[0].empty()) {
+    throw ConfigError("verification.command must name a program");
+  }
 }
 
 void ServerConfig::LoadEnvironment() {
@@ -176,6 +232,7 @@ void ServerConfig::LoadEnvironment() {
 
 std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* argv) {
   ServerConfig config;
+  config.verification.enabled = true;
   std::vector<std::pair<std::string, std::string>> options;
   std::string configFile;
   if (const char* fromEnv = std::getenv("RINGWASH_CONFIG")) configFile = fromEnv;
@@ -224,6 +281,7 @@ std::optional<ServerConfig> ServerConfig::FromArgs(int argc, const char* const* 
     throw ConfigError("http.max_connections, max_connections_per_ip and max_requests_per_connection must be at least 1");
   }
   if (config.tlsCert.empty() != config.tlsKey.empty()) throw ConfigError("TLS needs both tls_cert and tls_key");
+  config.CheckVerification();
   return config;
 }
 

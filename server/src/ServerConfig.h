@@ -60,11 +60,33 @@ struct ServerConfig {
   HttpSettings http;
   std::optional<std::int64_t> fakeTime;  // a standing clock (unix seconds), for test suites only
 
+  // Verified runs: run tickets, run records uploaded as Parse files, and their re-play
+  // ([verification] and [files] in the settings file, build_id at the top).
+  struct VerificationSettings {
+    // The program turns it on by default (FromArgs); a server made in code, such as the game's
+    // embedded offline one, has no verifier and starts with it off.
+    bool enabled = false;
+    std::vector<std::string> command;  // the verifier and its first arguments; empty: this executable --verify
+    int workers = 2;                   // re-plays at once, each a child process
+    int queueSize = 8;                 // submissions waiting beyond those; more are answered 503
+    int cpuSeconds = 3;                // CPU time of one re-play
+    int memoryMb = 1024;               // address space of one re-play; 0: no limit
+  };
+  struct FileSettings {
+    int maxBytes = 64 * 1024;  // the largest upload
+    std::string publicUrl;     // what download URLs start with (e.g. https://host/parse); empty: "/parse"
+  };
+  VerificationSettings verification;
+  FileSettings files;
+  std::string buildId;  // the simulation build whose runs this server verifies
+
   // Applies a TOML file; throws ConfigError naming the file and the problem.
   void LoadFile(const std::string& path);
   // Applies RINGWASH_* variables.
   void LoadEnvironment();
   void SetListen(const std::string& hostPort);
+  // Throws ConfigError when verification is on with settings it cannot run with.
+  void CheckVerification() const;
 
   // Defaults, then --config FILE (or RINGWASH_CONFIG), then the environment, then the other options.
   // Returns nullopt after printing the usage for --help.

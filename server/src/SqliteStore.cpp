@@ -10,6 +10,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "Base64.h"
 #include "Credentials.h"
 #include "StatementCache.h"
 
@@ -184,6 +185,10 @@ void SqliteStore::Migrate() {
       _writer->Exec(Expand(SchemaVersion1()));
       _writer->Exec("INSERT INTO schema_version (version) VALUES (1)");
     }
+    if (version < 2) {
+      _writer->Exec(Expand(SchemaVersion2()));
+      _writer->Exec("INSERT INTO schema_version (version) VALUES (2)");
+    }
     _writer->Exec("COMMIT");
   } catch (...) {
     _writer->Exec("ROLLBACK");
@@ -265,12 +270,11 @@ struct SqliteStore::PendingScore {
   std::exception_ptr error;
 };
 
-StoredRow SqliteStore::CreateScore(const std::string& name, std::int64_t score, const std::string& date,
-                                   std::int64_t nowMs) {
+StoredRow SqliteStore::CreateScore(const NewScore& score, std::int64_t nowMs) {
   PendingScore pending;
   pending.row.objectId = Credentials::NewObjectId();
   pending.row.createdAt = pending.row.updatedAt = nowMs;
-  pending.row.values = {score, name, date};
+  pending.row.values = {score.score, score.name, score.date, score.runName, score.ticket};
   std::unique_lock lock(_queueLock);
   _pendingScores.push_back(&pending);
   while (!pending.done) {
@@ -301,8 +305,10 @@ void SqliteStore::CommitScores(const std::vector<PendingScore*>& batch) {
       for (PendingScore* pending : batch) {
         const StoredRow& row = pending->row;
         _writer->Run("INSERT INTO score_days (date) VALUES (?) ON CONFLICT (date) DO NOTHING", {row.values[2]});
-        _writer->Run("INSERT INTO scores (object_id, score, name, date, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)",
-                     {row.objectId, row.values[0], row.values[1], row.values[2], row.createdAt, row.updatedAt});
+        _writer->Run("INSERT INTO scores (object_id, score, name, date, run_name, ticket, created_at, updated_at) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     {row.objectId, row.values[0], row.values[1], row.values[2], row.values[3], row.values[4],
+                      row.createdAt, row.updatedAt});
       }
       _writer->Exec("COMMIT");
     } catch (...) {
@@ -380,6 +386,57 @@ void SqliteStore::DeleteSession(const std::string& tokenHash) {
 void SqliteStore::DeleteExpiredSessions(std::int64_t nowMs) {
   std::lock_guard lock(_writeLock);
   _writer->Run("DELETE FROM sessions WHERE expires_at <= ?", {nowMs});
+}
+
+void SqliteStore::CreateTicket(const std::string& ticket, const TicketRecord& record) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("INSERT INTO run_tickets (ticket, user_id, build_id, seed, issued_at) VALUES (?, ?, ?, ?, ?)",
+               {ticket, record.userId, record.buildId, record.seed, record.issuedAt});
+}
+
+std::optional<TicketRecord> SqliteStore::UseTicket(const std::string& ticket, const std::string& userId,
+                                                   std::int64_t nowMs) {
+  std::lock_guard lock(_writeLock);
+  Connection::Cursor cursor(*_writer,
+                            "UPDATE run_tickets SET used_at = ? WHERE ticket = ? AND user_id = ? AND used_at IS NULL "
+                            "RETURNING user_id, build_id, seed, issued_at",
+                            {nowMs, ticket, userId});
+  if (!cursor.Step()) return std::nullopt;
+  TicketRecord record{cursor.Text(0), cursor.Text(1), cursor.Int(2), cursor.Int(3), true};
+  while (cursor.Step()) {
+  }
+  return record;
+}
+
+std::optional<TicketRecord> SqliteStore::FindTicket(const std::string& ticket) {
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader,
+                            "SELECT user_id, build_id, seed, issued_at, used_at IS NOT NULL FROM run_tickets WHERE ticket = ?",
+                            {ticket});
+  if (!cursor.Step()) return std::nullopt;
+  return TicketRecord{cursor.Text(0), cursor.Text(1), cursor.Int(2), cursor.Int(3), cursor.Int(4) != 0};
+}
+
+void SqliteStore::DeleteTicketsIssuedBefore(std::int64_t issuedAt) {
+  std::lock_guard lock(_writeLock);
+  _writer->Run("DELETE FROM run_tickets WHERE issued_at < ?", {issuedAt});
+}
+
+bool SqliteStore::CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) {
+  std::lock_guard lock(_writeLock);
+  Connection::Cursor cursor(*_writer,
+                            "INSERT INTO run_files (name, owner_id, bytes_base64, created_at) VALUES (?, ?, ?, ?) "
+                            "ON CONFLICT (name) DO NOTHING",
+                            {name, file.ownerId, ToBase64(file.bytes), nowMs});
+  cursor.Step();
+  return cursor.Changes() == 1;
+}
+
+std::optional<StoredFile> SqliteStore::FindFile(const std::string& name) {
+  auto reader = Reader();
+  Connection::Cursor cursor(*reader, "SELECT owner_id, bytes_base64 FROM run_files WHERE name = ?", {name});
+  if (!cursor.Step()) return std::nullopt;
+  return StoredFile{cursor.Text(0), StoredBytes(cursor.Text(1))};
 }
 
 }  // namespace rw

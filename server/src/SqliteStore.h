@@ -25,8 +25,7 @@ public:
   bool MarksFollowCommitOrder() const override { return true; }
   std::int64_t ChangeMark(const ClassSchema& schema) override;
   std::optional<std::int64_t> ChangeMarkAtHand(const ClassSchema& schema) override;
-  StoredRow CreateScore(const std::string& name, std::int64_t score, const std::string& date,
-                        std::int64_t nowMs) override;
+  StoredRow CreateScore(const NewScore& score, std::int64_t nowMs) override;
   void EnsureDate(const std::string& today, std::int64_t nowMs) override;
   bool CreateUser(const UserRecord& user) override;
   std::optional<UserRecord> FindUserByKey(const std::string& usernameKey) override;
@@ -37,6 +36,13 @@ public:
   std::optional<SessionRecord> FindSession(const std::string& tokenHash) override;
   void DeleteSession(const std::string& tokenHash) override;
   void DeleteExpiredSessions(std::int64_t nowMs) override;
+  void CreateTicket(const std::string& ticket, const TicketRecord& record) override;
+  std::optional<TicketRecord> UseTicket(const std::string& ticket, const std::string& userId,
+                                        std::int64_t nowMs) override;
+  std::optional<TicketRecord> FindTicket(const std::string& ticket) override;
+  void DeleteTicketsIssuedBefore(std::int64_t issuedAt) override;
+  bool CreateFile(const std::string& name, const StoredFile& file, std::int64_t nowMs) override;
+  std::optional<StoredFile> FindFile(const std::string& name) override;
 
   class Connection;
 

@@ -19,10 +19,11 @@ bool ParseWhole(std::string_view text, Integer& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: ringwash [--headless] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
+  return "usage: ringwash [--headless [--simulation-only]] [--scene NAME] [--seed N] [--frames N] [--save-dir DIR]\n"
          "                [--script FILE.toml] [--events] [--screenshot FRAME=FILE.png]... [--debug]\n"
          "                [--mode stage|challenge] [--stage N] [--server URL] [--data-dir DIR]\n"
-         "                [--speed N]\n"
+         "                [--speed N] [--record FILE]\n"
+         "       ringwash --replay FILE [--headless [--simulation-only]] [--events] [--frames N] [--speed N] [--save-dir DIR]\n"
          "       ringwash --render-cue NAME --out FILE.wav [--data-dir DIR]\n"
          "       ringwash --render-icon SIZE --out FILE.png [--maskable] [--data-dir DIR]\n";
 }
@@ -51,6 +52,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
     long long n = 0;
     if (arg == "--headless") {
       r.headless = true;
+    } else if (arg == "--simulation-only") {
+      r.simulationOnly = true;
     } else if (arg == "--debug") {
       r.debug = true;
     } else if (arg == "--events") {
@@ -71,6 +74,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       }
     } else if (arg == "--script") {
       if (!value(r.script)) return false;
+    } else if (arg == "--record") {
+      if (!value(r.record)) return false;
+    } else if (arg == "--replay") {
+      if (!value(r.replay)) return false;
     } else if (arg == "--render-cue") {
       if (!value(r.renderCue)) return false;
     } else if (arg == "--render-icon") {
@@ -116,7 +123,24 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& r, std::
       return false;
     }
   }
-  if (r.headless && r.frames < 0) r.frames = 600;
+  if (!r.replay.empty()) {
+    // The record says where play starts and what it is fed.
+    const bool startGiven = r.scene != CommandLine().scene || r.seed || !r.mode.empty();
+    if (startGiven || !r.script.empty() || !r.record.empty()) {
+      error = "--replay plays the record's own start and inputs: no --scene, --seed, --mode, --script or --record";
+      return false;
+    }
+  }
+  // A headless replay runs to its record's end unless told otherwise.
+  if (r.headless && r.frames < 0 && r.replay.empty()) r.frames = 600;
+  if (r.simulationOnly && !r.headless) {
+    error = "--simulation-only goes with --headless";
+    return false;
+  }
+  if (r.simulationOnly && !r.screenshots.empty()) {
+    error = "--screenshot needs drawing, which --simulation-only leaves out";
+    return false;
+  }
   if (!r.renderCue.empty() && r.out.empty()) {
     error = "--render-cue needs --out FILE.wav";
     return false;

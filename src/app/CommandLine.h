@@ -11,6 +11,7 @@ namespace rw {
 
 struct CommandLine {
   bool headless = false;
+  bool simulationOnly = false;  // headless without window, GL, drawn art or font: the play alone
   bool debug = false;
   bool events = false;
   bool help = false;
@@ -21,6 +22,8 @@ struct CommandLine {
   std::string dataDir;  // the folder holding data/ and assets/; empty: the environment, else beside the executable
   std::string server;  // ranking server URL; empty: the settings file, else the embedded one
   std::string script;
+  std::string record;  // write the challenge run's record here when it ends
+  std::string replay;  // play this record back (headless: to its game over, then quit)
   std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path
   // Play started directly in "TestLevel": "stage" or "challenge", and the stage index 0..26.
   std::string mode;

@@ -3,15 +3,21 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
+#include "app/RunInputs.h"
 #include "backend/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
+#include "game/controller/Localize.h"
 #include "platform/Clock.h"
 #include "platform/TextInput.h"
 #include "render/MainCamera.h"
@@ -19,8 +25,49 @@
 #include "ui/UiCanvas.h"
 #include "ui/UiInput.h"
 #include "render/ScreenEffects.h"
+#include "replay/BuildId.h"
 
 namespace rw {
+namespace {
+// A replay starts directly in the play scene, whose run begins in the first frame.
+constexpr long kReplayStartFrame = 1;
+// A replay that has gone another way is followed this far past the record's end, then stopped.
+constexpr long kReplayOverrunFrames = 600;
+}  // namespace
+
+bool GameApp::LoadReplay() {
+  RecordProblem problem;
+  if (!_replayGiven && !ReadRunRecordFile(_options.replay, _replay, problem)) {
+    Log::Error("Cannot replay " + _options.replay + ": " + problem.message);
+    return false;
+  }
+  if (_replay.mode != RunRecord::Mode::Challenge) {
+    Log::Error("Cannot replay " + _options.replay + ": not a challenge run");
+    return false;
+  }
+  if (_replay.language != static_cast<uint8_t>(Localize::Language::Japanese) &&
+      _replay.language != static_cast<uint8_t>(Localize::Language::English)) {
+    Log::Error("Cannot replay " + _options.replay + ": unknown language " + std::to_string(_replay.language));
+    return false;
+  }
+  if (_replay.build != SimulationBuildId())
+    Log::Warning("The run was recorded by another build (" + _replay.build + "); it may play differently");
+  _options.scene = "TestLevel";
+  _options.mode = "challenge";
+  _options.seed = _replay.seed;
+  // A replay never touches the player's own save: it plays in a folder of its own unless told one.
+  if (_options.saveDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ringwash-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      Log::Error("Cannot make a save folder for the replay in " + std::filesystem::temp_directory_path().string());
+      return false;
+    }
+    _replaySaveDir = pattern;
+    _options.saveDir = pattern;
+  }
+  _replaying = true;
+  return true;
+}
 
 bool GameApp::Init() {
   if (_options.events) {
@@ -34,16 +81,30 @@ bool GameApp::Init() {
       return false;
     }
   }
-  Window::Config config;
-  config.headless = _options.headless;
-  config.vsync = false;  // the loop paces itself to 60 Hz
-  if (!_window.Open(config)) {
-    Log::Error(_window.LastError());
-    return false;
-  }
-  if (!_renderer.Init()) return false;
-  MainCamera::Set(&_renderer.Camera());
-  {
+  if ((_replayGiven || !_options.replay.empty()) && !LoadReplay()) return false;
+  if (_options.simulationOnly) {
+    // No window, GL or font: the atlas's layout is all of the art that play reads, and the
+    // camera is the design-sized stand-in that an undrawn headless frame also maps through.
+    if (_replaying) {
+      _drawableWidth = static_cast<int>(_replay.screenWidth);
+      _drawableHeight = static_cast<int>(_replay.screenHeight);
+    }
+    if (!GameAssets::Load(1, GameAssets::Art::LayoutOnly)) return false;
+  } else {
+    Window::Config config;
+    config.headless = _options.headless;
+    if (_replaying && _options.headless) {
+      // The recorded screen: the same pixels reach the input model and the UI.
+      config.headlessWidth = static_cast<int>(_replay.screenWidth);
+      config.headlessHeight = static_cast<int>(_replay.screenHeight);
+    }
+    config.vsync = false;  // the loop paces itself to 60 Hz
+    if (!_window.Open(config)) {
+      Log::Error(_window.LastError());
+      return false;
+    }
+    if (!_renderer.Init()) return false;
+    MainCamera::Set(&_renderer.Camera());
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
     // Art is drawn for the drawable's resolution, between half and twice the design size (atlas pages).
@@ -53,7 +114,7 @@ bool GameApp::Init() {
   GameSetup::ConfigureUi();
   // SDL opens text input by itself on desktop; the IME should appear only for a focused field.
   TextInput::Stop();
-  _pump = std::make_unique<EventPump>(&_window);
+  _pump = std::make_unique<EventPump>(_options.simulationOnly ? nullptr : &_window);
 
   // Headless runs stay silent and deterministic; a missing sound card only means no output.
   if (!_audio.Init(CueSheet::DefaultDirectory(), !_options.headless, GameSetup::RequiredCues())) return false;
@@ -62,8 +123,15 @@ bool GameApp::Init() {
     _audio.SetMusicListener([this](std::string_view name) { _events->Music(std::string(name)); });
   }
 
-  Random::Seed(_options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks())));
+  const uint32_t launchSeed = _options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks()));
+  Random::Seed(launchSeed);
   GameSettings settings;
+  // The first challenge run takes the launch seed when it was asked for, and in every headless run.
+  if (_options.seed || _options.headless) settings.seed = launchSeed;
+  if (_replaying) {
+    settings.leftHanded = _replay.leftHanded;
+    settings.language = _replay.language;
+  }
   settings.saveDir = _options.saveDir;
   settings.debug = _options.debug;
   settings.headless = _options.headless;
@@ -74,6 +142,8 @@ bool GameApp::Init() {
   OnlineService::Instance().Configure(LaunchSettings::SaveFolder(), _options.server);
   OnlineService::Instance().SetLockstep(_options.headless);
   GameSetup::RegisterScenes();
+  RunEvents::SetListeners([this](const RunEvents::Start& start) { OnRunStarted(start); },
+                          [this](int64_t score) { OnRunOver(score); });
 
   _world = std::make_unique<World>();
   _world->AddSceneLoadedListener([this](const std::string& name) {
@@ -85,23 +155,50 @@ bool GameApp::Init() {
     return false;
   }
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   _world->GetInput().SetScreenSize(w, h);
   _world->LoadSceneNow(_options.scene);
   return true;
 }
 
-bool GameApp::FramesDone() const { return _options.frames >= 0 && Time::frameCount >= _options.frames; }
+void GameApp::DrawableSize(int& width, int& height) const {
+  if (_options.simulationOnly) {
+    width = _drawableWidth;
+    height = _drawableHeight;
+  } else {
+    _window.DrawableSize(width, height);
+  }
+}
+
+bool GameApp::FramesDone() const {
+  if (_replaying && Time::frameCount >= kReplayStartFrame + static_cast<long long>(_replay.frames) + kReplayOverrunFrames)
+    return true;
+  return _options.frames >= 0 && Time::frameCount >= _options.frames;
+}
 
 void GameApp::Shutdown() {
+  // A run cut short proves nothing: its record is not written.
+  if (_recorder.Recording() && !_options.record.empty())
+    std::fprintf(stderr, "ringwash: the run did not reach game over; no record written to %s\n", _options.record.c_str());
+  if (_replaying && !_replayEnded) {
+    Log::Error("The replay did not reach a game over; the record's is at frame " + std::to_string(_replay.frames));
+    _exitCode = 1;
+  }
+  RunEvents::SetListeners({}, {});
   _world.reset();
   OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
 }
 
+GameApp::~GameApp() {
+  if (_replaySaveDir.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(_replaySaveDir, ignored);
+}
+
 void GameApp::InjectScriptedTouches() {
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   while (_nextTouch < _script.touches.size() && _script.touches[_nextTouch].frame <= Time::frameCount) {
     const HeadlessScript::Touch& t = _script.touches[_nextTouch++];
     if (t.frame < Time::frameCount) continue;
@@ -145,7 +242,7 @@ int ToInputButton(uint8_t sdlButton) {
 
 void GameApp::InjectScriptedTaps() {
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   PlatformEvent e;
   e.fingerId = kScriptedTapFinger;
   if (_tapReleaseFrame == Time::frameCount) {
@@ -208,38 +305,13 @@ void GameApp::InjectScriptedKeys() {
 }
 
 void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
-  Input& input = _world->GetInput();
+  const Input& input = _world->GetInput();
+  _recorder.BeginFrame(Time::frameCount);
   for (const PlatformEvent& e : events) {
     switch (e.type) {
-      case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
-      case PlatformEvent::Type::MouseDown:
-      case PlatformEvent::Type::MouseUp:
-        if (int b = ToInputButton(e.mouseButton); b >= 0)
-          input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
-        break;
-      case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
-      case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
-      case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.Text()); break;
-      case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.Text(), e.editCursor); break;
-      case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
-      case PlatformEvent::Type::KeyUp:
-        if (auto k = ToInputKey(e.key)) input.OnKey(*k, false);
-        break;
       case PlatformEvent::Type::Quit:
       case PlatformEvent::Type::Terminating: _quit = true; break;
-      case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
-      case PlatformEvent::Type::FocusLost:
-        input.CancelAll();
-        _world->BroadcastFocus(false);
-        break;
-      case PlatformEvent::Type::Minimized:
-      case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
-      case PlatformEvent::Type::Restored:
-      case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
       case PlatformEvent::Type::KeyDown:
-        if (auto k = ToInputKey(e.key)) input.OnKey(*k, true);
         if (!e.repeat && (e.key == PlatformEvent::Key::F11 || (e.key == PlatformEvent::Key::Enter && e.alt)))
           _window.ToggleFullscreen();
         else if (!e.repeat && e.key == PlatformEvent::Key::Enter)
@@ -247,6 +319,108 @@ void GameApp::HandleEvents(std::span<const PlatformEvent> events) {
         break;
       default: break;
     }
+    RunInput in;
+    if (!RunInputs::FromEvent(e, input.ScreenWidth(), input.ScreenHeight(), in)) {
+      Apply(e);
+      continue;
+    }
+    if (_replaying) continue;  // the viewer's own touches do not steer a replay
+    // The simulation takes the input exactly as its record will replay it.
+    if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
+    _recorder.Note(in);
+  }
+  if (_replaying) FeedReplayInputs();
+}
+
+void GameApp::FeedReplayInputs() {
+  const Input& input = _world->GetInput();
+  while (_nextReplayInput < _replay.inputs.size() &&
+         static_cast<long long>(_replay.inputs[_nextReplayInput].frame) + kReplayStartFrame <= Time::frameCount) {
+    const RunInput& in = _replay.inputs[_nextReplayInput++];
+    if (const auto made = RunInputs::ToEvent(in, input.ScreenWidth(), input.ScreenHeight())) Apply(*made);
+    _recorder.Note(in);  // the replay records itself: its result is compared with the record's
+  }
+}
+
+void GameApp::OnRunStarted(const RunEvents::Start& start) {
+  const Input& input = _world->GetInput();
+  RunRecord header;
+  header.build = std::string(SimulationBuildId());
+  header.seed = start.seed;
+  header.mode = RunRecord::Mode::Challenge;
+  header.leftHanded = start.leftHanded;
+  header.language = static_cast<uint8_t>(start.language);
+  header.screenWidth = static_cast<uint32_t>(std::max(input.ScreenWidth(), 1));
+  header.screenHeight = static_cast<uint32_t>(std::max(input.ScreenHeight(), 1));
+  _recorder.Start(header);
+  if (_replaying && Time::frameCount != kReplayStartFrame) {
+    Log::Error("The replayed run began at frame " + std::to_string(Time::frameCount) + ", not at the first");
+    _exitCode = 1;
+    _quit = true;
+  }
+}
+
+void GameApp::OnRunOver(int64_t score) {
+  if (!_recorder.Recording()) return;
+  _recorder.Finish(score);
+  const RunRecord& run = _recorder.Run();
+  if (_replaying) {
+    _replayEnded = true;
+    if (run.score != _replay.score || run.frames != _replay.frames) {
+      Log::Error("The replay ended with score " + std::to_string(score) + " at frame " + std::to_string(run.frames) +
+                 "; the record says score " + std::to_string(_replay.score) + " at frame " +
+                 std::to_string(_replay.frames));
+      _exitCode = 1;
+    }
+  } else if (_recorder.Full()) {
+    Log::Error("The run had more inputs than a record holds; no record written");
+    if (!_options.record.empty()) _exitCode = 1;
+  } else if (!_options.record.empty()) {
+    std::string error;
+    if (WriteRunRecordFile(_options.record, run, error)) {
+      // On stderr, not the log: a recorded run's events stay those of its replay.
+      std::fprintf(stderr, "ringwash: run record written to %s (score %lld, %u frames)\n", _options.record.c_str(),
+                   static_cast<long long>(score), run.frames);
+    } else {
+      Log::Error(error);
+      _exitCode = 1;
+    }
+  }
+  // A replay ends with its run, in a window too (nothing after it is the record's: the viewer's own
+  // touches do not reach the game); so does a headless recording.
+  if (_replaying || (_options.headless && !_options.record.empty())) _quit = true;
+}
+
+void GameApp::Apply(const PlatformEvent& e) {
+  Input& input = _world->GetInput();
+  switch (e.type) {
+    case PlatformEvent::Type::FingerDown: input.OnFingerDown(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::FingerMove: input.OnFingerMove(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::FingerUp: input.OnFingerUp(e.fingerId, e.x, e.y); break;
+    case PlatformEvent::Type::MouseDown:
+    case PlatformEvent::Type::MouseUp:
+      if (int b = ToInputButton(e.mouseButton); b >= 0)
+        input.OnMouseButton(b, e.type == PlatformEvent::Type::MouseDown, e.x, e.y);
+      break;
+    case PlatformEvent::Type::MouseMove: input.OnMouseMove(e.x, e.y); break;
+    case PlatformEvent::Type::DrawableResized: input.SetScreenSize(e.width, e.height); break;
+    case PlatformEvent::Type::TextInput: UiInput::OnTextInput(e.Text()); break;
+    case PlatformEvent::Type::TextEditing: UiInput::OnTextEditing(e.Text(), e.editCursor); break;
+    case PlatformEvent::Type::TextBackspace: UiInput::OnBackspace(); break;
+    case PlatformEvent::Type::KeyDown:
+    case PlatformEvent::Type::KeyUp:
+      if (auto k = ToInputKey(e.key)) input.OnKey(*k, e.type == PlatformEvent::Type::KeyDown);
+      break;
+    case PlatformEvent::Type::FocusGained: _world->BroadcastFocus(true); break;
+    case PlatformEvent::Type::FocusLost:
+      input.CancelAll();
+      _world->BroadcastFocus(false);
+      break;
+    case PlatformEvent::Type::Minimized:
+    case PlatformEvent::Type::WillEnterBackground: _world->BroadcastPause(true); break;
+    case PlatformEvent::Type::Restored:
+    case PlatformEvent::Type::DidEnterForeground: _world->BroadcastPause(false); break;
+    default: break;
   }
 }
 
@@ -264,7 +438,7 @@ void GameApp::Frame(bool draw) {
   World& world = *_world;
   {
     int w = 0, h = 0;
-    _window.DrawableSize(w, h);
+    DrawableSize(w, h);
     UiCanvas::SetScreenSize(w, h);
   }
   // Answers from the ranking server reach their callbacks here, on the main thread.
@@ -287,6 +461,7 @@ void GameApp::Frame(bool draw) {
     _events->Probe(probe);
   }
   if (_events && TransformsDue()) _events->Transforms(world);
+  if (_stopWhen && _stopWhen()) _quit = true;
   // Headless, no one sees a frame that is not photographed: the state is the same without drawing it.
   if ((draw && !_options.headless) || ScreenshotDue()) Render();
   world.EndFrame();
@@ -305,7 +480,7 @@ bool GameApp::ScreenshotDue() const {
 
 void GameApp::Render() {
   int w = 0, h = 0;
-  _window.DrawableSize(w, h);
+  DrawableSize(w, h);
   _renderer.BeginFrame(w, h, Color::Hex(0x1d2a3a));
   RenderScene::Submit(_renderer);
   ScreenEffects::RenderWorld(_renderer);  // nothing to do unless a world effect is on

@@ -36,7 +36,9 @@ void AudioSystem::Init(CueSheet sheet, bool openDevice) {
 
 bool AudioSystem::Init(const std::string& cueSheetDirectory, bool openDevice, std::span<const RequiredCue> required) {
   std::string error;
-  auto sheet = CueSheet::LoadDirectory(cueSheetDirectory, error, required);
+  // Without a device nobody hears the cues: each is rendered when first played, for its length.
+  auto sheet = CueSheet::LoadDirectory(cueSheetDirectory, error, required,
+                                       openDevice ? CueSheet::Baking::AtLoad : CueSheet::Baking::OnFirstPlay);
   if (!sheet) {
     Log::Error("Cue sheet: " + error);
     return false;
@@ -52,8 +54,12 @@ void AudioSystem::Advance(double seconds) {
   _pendingFrames -= static_cast<double>(frames);
   while (frames > 0) {
     const int chunk = static_cast<int>(std::min<int64_t>(frames, kAdvanceBlockFrames));
-    _mixer->Mix(_block.data(), chunk);
-    _device.Write(_block.data(), chunk);
+    if (_device.IsOpen()) {
+      _mixer->Mix(_block.data(), chunk);
+      _device.Write(_block.data(), chunk);
+    } else {
+      _mixer->Advance(chunk);  // no one hears it: only the voices' progress matters (cue statuses)
+    }
     frames -= chunk;
   }
 }

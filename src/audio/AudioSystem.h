@@ -33,13 +33,14 @@ class AudioSystem {
   // Takes a loaded sheet. With openDevice and no device available, logs one info line and runs
   // without output. The system becomes AudioSystem::Current().
   void Init(CueSheet sheet, bool openDevice = true);
-  // Loads the sheet from a folder first; false, with the error logged, when it is broken or lacks a
-  // required cue.
+  // Loads the sheet from a folder first (without openDevice, each cue is rendered when it first
+  // plays); false, with the error logged, when it is broken or lacks a required cue.
   bool Init(const std::string& cueSheetDirectory, bool openDevice = true, std::span<const RequiredCue> required = {});
   bool IsReady() const { return _sheet != nullptr; }
   bool HasOutput() const { return _device.IsOpen(); }
 
-  // Advances every voice by this much audio time and hands the mix to the device.
+  // Advances every voice by this much audio time and hands the mix to the device; with no device,
+  // voices only move on (nothing is mixed), which is most of a headless frame's cost saved.
   void Advance(double seconds);
 
   const CueSheet& Sheet() const { return *_sheet; }

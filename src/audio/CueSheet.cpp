@@ -43,7 +43,7 @@ void BakeCue(Cue& cue, const std::vector<SynthPatch>& patches, CueRenderer& rend
 std::string CueSheet::DefaultDirectory() { return (DataRoot::Data() / "audio").string(); }
 
 std::optional<CueSheet> CueSheet::LoadDirectory(const std::string& directory, std::string& error,
-                                                std::span<const RequiredCue> required) {
+                                                std::span<const RequiredCue> required, Baking baking) {
   std::vector<std::string> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
@@ -58,17 +58,30 @@ std::optional<CueSheet> CueSheet::LoadDirectory(const std::string& directory, st
     return std::nullopt;
   }
   std::sort(files.begin(), files.end());
-  return LoadFiles(files, error, required);
+  return LoadFiles(files, error, required, baking);
 }
 
 std::optional<CueSheet> CueSheet::LoadFiles(const std::vector<std::string>& files, std::string& error,
-                                            std::span<const RequiredCue> required) {
+                                            std::span<const RequiredCue> required, Baking baking) {
   CueSheet sheet;
   CueSheetParser parser(sheet);
   if (!parser.Parse(files, required, error)) return std::nullopt;
   sheet.Index();
-  sheet.Bake();
+  if (baking == Baking::AtLoad) {
+    sheet.Bake();
+  } else {
+    for (const Cue& cue : sheet._cues) sheet._pending.push_back(!cue.IsStreamed());
+  }
   return sheet;
+}
+
+void CueSheet::BakeIfPending(const Cue& cue) const {
+  if (_pending.empty() || &cue < _cues.data() || &cue >= _cues.data() + _cues.size()) return;
+  const auto index = static_cast<size_t>(&cue - _cues.data());
+  if (!_pending[index]) return;
+  _pending[index] = false;
+  CueRenderer renderer;
+  BakeCue(_cues[index], _patches, renderer);
 }
 
 void CueSheet::Index() {

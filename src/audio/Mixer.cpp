@@ -26,6 +26,7 @@ Mixer::Mixer(const CueSheet& sheet, const AudioMixer& engineMixer)
 Mixer::~Mixer() = default;
 
 Mixer::Handle Mixer::Start(const Cue& cue, uint32_t owner, bool paused) {
+  _sheet.BakeIfPending(cue);
   // Many copies of one cue at once only get louder and harsher: the oldest copy gives way.
   int copies = 0, oldestCopy = -1;
   for (int i = 0; i < kMaxVoices; ++i) {
@@ -163,8 +164,18 @@ void Mixer::Mix(float* out, int frameCount) {
   }
 }
 
+void Mixer::Advance(int frameCount) {
+  for (int done = 0; done < frameCount;) {
+    const int chunk = std::min(kBlockFrames, frameCount - done);
+    MixBlock(nullptr, chunk);
+    done += chunk;
+  }
+}
+
+// Without out, voices move through the same blocks and end at the same block as when mixed, so
+// cue statuses do not depend on whether anyone listens.
 void Mixer::MixBlock(float* out, int frameCount) {
-  std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frameCount));
+  if (out) std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frameCount));
   const float rampStep = 1.0f / static_cast<float>(frameCount);
   for (auto& v : _voices) {
     if (v.state == VoiceState::Free || v.paused) continue;
@@ -174,6 +185,7 @@ void Mixer::MixBlock(float* out, int frameCount) {
     const float from = v.gain < 0.0f ? target : v.gain;
     v.gain = target;
     auto add = [&](const float* source, int at, int count) {
+      if (!out) return;
       for (int i = at; i < at + count; ++i) {
         float g = from + (target - from) * rampStep * static_cast<float>(i);
         if (v.fadeOut > 0) g *= static_cast<float>(v.fadeOut - std::min(i, v.fadeOut)) / kStopFadeFrames;
@@ -182,8 +194,11 @@ void Mixer::MixBlock(float* out, int frameCount) {
       }
     };
     if (v.stream >= 0) {
-      _streams[v.stream]->Render(_scratch.data(), frameCount);
-      add(_scratch.data(), 0, frameCount);
+      // A streamed cue loops: it never ends by itself, so unheard it needs no synthesis.
+      if (out) {
+        _streams[v.stream]->Render(_scratch.data(), frameCount);
+        add(_scratch.data(), 0, frameCount);
+      }
     } else {
       // Rendered PCM; a looping engine source wraps within the block.
       const int64_t length = v.cue->LengthFrames();
@@ -199,6 +214,7 @@ void Mixer::MixBlock(float* out, int frameCount) {
     const bool ended = v.stream >= 0 ? _streams[v.stream]->IsFinished() : v.position >= v.cue->LengthFrames();
     if (faded || ended) Free(v);
   }
+  if (!out) return;
   // Peak limiter: instant attack, slow release, so overlapping cues duck together rather than clip.
   for (int i = 0; i < frameCount; ++i) {
     const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));

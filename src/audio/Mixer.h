@@ -51,6 +51,8 @@ class Mixer {
 
   // Overwrites frameCount interleaved stereo frames with the mix and advances every voice.
   void Mix(float* out, int frameCount);
+  // Advances every voice by frameCount frames exactly as Mix does, without making samples.
+  void Advance(int frameCount);
   int ActiveVoiceCount() const;
 
  private:

@@ -38,8 +38,8 @@ bool Window::Open(const Config& config) {
   // window is slow.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video could not start");
   _headless = config.headless;
-  int width = _headless ? kHeadlessWidth : config.width;
-  int height = _headless ? kHeadlessHeight : config.height;
+  int width = _headless ? config.headlessWidth : config.width;
+  int height = _headless ? config.headlessHeight : config.height;
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (_headless) {
     flags |= SDL_WINDOW_HIDDEN;

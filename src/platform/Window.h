@@ -10,21 +10,22 @@ namespace rw {
 class Window {
  public:
   enum class Api { None, Gles3, Gl33Core };
+  // The design canvas size a headless window uses unless told another.
+  static constexpr int kHeadlessWidth = 1080;
+  static constexpr int kHeadlessHeight = 1920;
 
   struct Config {
     std::string title = "Ringwash";
     int width = 540;  // window points; the drawable may be larger on high-DPI screens
     int height = 960;
-    bool headless = false;  // hidden window whose drawable is exactly width x height
+    bool headless = false;  // hidden window whose drawable is exactly headlessWidth x headlessHeight
     bool vsync = true;      // headless runs never wait for vsync
     bool resizable = true;
     bool fullscreen = false;
     bool preferDesktopGl = false;  // try GL 3.3 core before GLES 3.0
+    int headlessWidth = kHeadlessWidth;  // a replay's: the recorded screen
+    int headlessHeight = kHeadlessHeight;
   };
-
-  // The design canvas size a headless window uses.
-  static constexpr int kHeadlessWidth = 1080;
-  static constexpr int kHeadlessHeight = 1920;
 
   Window() = default;
   ~Window();

@@ -69,7 +69,7 @@ bool TextureAtlasBuilder::Build(TextureAtlas& atlas, int pageSize) {
   atlas._pages.clear();
   atlas._sprites.clear();
   std::vector<uint8_t> rgba;
-  for (size_t p = 0; p < pageHeights.size(); ++p) {
+  for (size_t p = 0; _drawPixels && p < pageHeights.size(); ++p) {
     int height = pageHeights[p];
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageSize, height);
     cairo_t* cr = cairo_create(surface);
@@ -108,10 +108,9 @@ bool TextureAtlasBuilder::Build(TextureAtlas& atlas, int pageSize) {
 
   for (const Cell& c : _cells) {
     if (c.page < 0) continue;
-    const Texture& texture = atlas._pages[size_t(c.page)];
-    float tw = float(texture.Width()), th = float(texture.Height());
+    float tw = float(pageSize), th = float(pageHeights[size_t(c.page)]);
     AtlasRegion region;
-    region.texture = texture.Id();
+    region.texture = _drawPixels ? atlas._pages[size_t(c.page)].Id() : 0;
     region.uv0 = {float(c.x) / tw, float(c.y) / th};
     region.uv1 = {float(c.x + c.pixelWidth) / tw, float(c.y + c.pixelHeight) / th};
     region.size = {float(c.width), float(c.height)};

@@ -41,12 +41,15 @@ class TextureAtlasBuilder {
   // Raster pixels per design pixel (the device's resolution against the 1080-wide design).
   void SetScale(float scale) { _scale = scale > 0 ? scale : 1; }
   void SetPadding(int pixels) { _padding = pixels; }
+  // Off: Build gives every region its place, size and pivot but draws nothing and makes no
+  // texture (a run that only simulates needs no GL context).
+  void SetDrawPixels(bool draw) { _drawPixels = draw; }
 
   // width, height in design pixels; pivot 0..1 from the bottom-left corner.
   void Add(std::string name, int width, int height, DrawFn draw, Vec2 pivot = {0.5f, 0.5f});
   void AddFrames(std::string name, int frames, int width, int height, FrameDrawFn draw, Vec2 pivot = {0.5f, 0.5f});
 
-  // Needs a current GL context. Cells larger than a page are left out with an error line; false then.
+  // Needs a current GL context when drawing pixels. Cells larger than a page are left out with an error line; false then.
   bool Build(TextureAtlas& atlas, int pageSize = 2048);
 
  private:
@@ -62,6 +65,7 @@ class TextureAtlasBuilder {
   std::vector<Cell> _cells;
   float _scale = 1;
   int _padding = 2;
+  bool _drawPixels = true;
 };
 
 }  // namespace rw

@@ -35,9 +35,25 @@ TEST(CommandLineTest, HeadlessOptions) {
   ASSERT_TRUE(Parse({"--headless"}, d, error));
   EXPECT_EQ(d.frames, 600);  // headless runs always end
   EXPECT_EQ(d.speed, 1);
+  EXPECT_FALSE(d.simulationOnly);
+  CommandLine e;
+  ASSERT_TRUE(Parse({"--headless", "--simulation-only", "--events"}, e, error)) << error;
+  EXPECT_TRUE(e.simulationOnly);
   ASSERT_TRUE(Parse({"--speed", "4", "--seed", "4294967295"}, d, error)) << error;
   EXPECT_EQ(d.speed, 4);
   EXPECT_EQ(d.seed, 4294967295u);
+}
+
+TEST(CommandLineTest, RecordAndReplay) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--mode", "challenge", "--record", "run.rwr"}, c, error)) << error;
+  EXPECT_EQ(c.record, "run.rwr");
+  EXPECT_EQ(c.frames, 600);
+  CommandLine d;
+  ASSERT_TRUE(Parse({"--headless", "--events", "--replay", "run.rwr"}, d, error)) << error;
+  EXPECT_EQ(d.replay, "run.rwr");
+  EXPECT_EQ(d.frames, -1);  // to the record's end
 }
 
 TEST(CommandLineTest, IconRendering) {
@@ -58,8 +74,12 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheReason) {
       {"--screenshot", "a=b.png"}, {"--screenshot", "5="}, {"--bogus"}, {"--scene"},
       {"--render-cue", "SE_CLEAN"}, {"--mode", "endless"}, {"--stage", "27"}, {"--stage", "-1"}, {"--server", "ftp://x"},
       {"--data-dir"}, {"--speed", "0"}, {"--speed", "17"},
+      {"--simulation-only"}, {"--headless", "--simulation-only", "--screenshot", "5=a.png"},
       {"--render-icon", "512"}, {"--render-icon", "8", "--out", "a.png"}, {"--render-icon", "4096", "--out", "a.png"},
       {"--render-icon", "big", "--out", "a.png"}, {"--maskable", "--out", "a.png"},
+      {"--record"}, {"--replay"}, {"--replay", "a.rwr", "--seed", "3"}, {"--replay", "a.rwr", "--scene", "TopMenu"},
+      {"--replay", "a.rwr", "--mode", "challenge"}, {"--replay", "a.rwr", "--script", "s.toml"},
+      {"--replay", "a.rwr", "--record", "b.rwr"},
   };
   for (const auto& args : cases) {
     CommandLine c;

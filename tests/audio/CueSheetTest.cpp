@@ -9,7 +9,9 @@
 
 
 #include "AudioTestSheet.h"
+#include "audio/AudioMixer.h"
 #include "audio/CueExport.h"
+#include "audio/Mixer.h"
 #include "support/TempFolder.h"
 
 namespace rw {
@@ -58,6 +60,29 @@ TEST(CueSheet, EveryCueIsCentredOnZero) {
       EXPECT_LE(std::fabs(channel / static_cast<double>(samples.size() / 2)), 0.002) << cue.name;
     }
   }
+}
+
+// A sheet nobody hears renders a cue only when it first plays, to the same PCM as at load.
+TEST(CueSheet, CuesLeftForTheirFirstPlayRenderAsAtLoad) {
+  const CueSheet& eager = test::GameSheet();
+  std::string error;
+  auto lazy = CueSheet::LoadDirectory(CueSheet::DefaultDirectory(), error, {}, CueSheet::Baking::OnFirstPlay);
+  ASSERT_TRUE(lazy) << error;
+  const Cue* played = lazy->FindByNumber(test::ShippedCue::kClean);
+  const Cue* other = lazy->FindByNumber(test::ShippedCue::kExplosion);
+  ASSERT_TRUE(played && other);
+  EXPECT_TRUE(played->pcm.empty());
+  AudioMixer engine;
+  Mixer mixer(*lazy, engine);
+  mixer.Start(*played, 1, false);
+  EXPECT_EQ(played->pcm, eager.FindByNumber(test::ShippedCue::kClean)->pcm);
+  EXPECT_GT(played->LengthFrames(), 0);
+  EXPECT_TRUE(other->pcm.empty());
+  lazy->BakeIfPending(*played);  // once only
+  EXPECT_EQ(played->pcm, eager.FindByNumber(test::ShippedCue::kClean)->pcm);
+  // a cue of another sheet is left alone
+  lazy->BakeIfPending(*eager.FindByNumber(test::ShippedCue::kExplosion));
+  EXPECT_TRUE(other->pcm.empty());
 }
 
 TEST(CueSheet, RenderCueToWavWritesEveryCue) {

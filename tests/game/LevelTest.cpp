@@ -247,6 +247,12 @@ TEST_F(LevelTest, ContinueSpendsOneInStageModeAndNothingInChallengeMode) {
     bool canContinue;
     int continuesAfter;
   };
+  // No advert is ready, so a challenge retry does not wait for one (a chance draw of the run's seed).
+  test::ImmediateAdverts noAdverts;
+  AdvertService::SetInstance(&noAdverts);
+  struct RestoreAdverts {
+    ~RestoreAdverts() { AdvertService::SetInstance(nullptr); }
+  } restoreAdverts;
   for (const Case c : {Case{"stage", 2, true, 1}, Case{"stage", 0, false, 0}, Case{"challenge", 0, true, 0}}) {
     SCOPED_TRACE(std::string(c.mode) + " with " + std::to_string(c.continues));
     Load(c.mode, 2);

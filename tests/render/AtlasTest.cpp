@@ -48,6 +48,39 @@ TEST_F(AtlasTest, PacksIntoPagesWithoutOverlapAndReportsOversizedCells) {
   }
 }
 
+// Without pixels the same cells get the same places, sizes, pivots and frames, and nothing is
+// drawn or made a texture (a run that only simulates has no GL context).
+TEST_F(AtlasTest, LayoutWithoutPixelsMatchesTheDrawnAtlasAndDrawsNothing) {
+  int draws = 0;
+  const auto build = [&draws](bool drawPixels, TextureAtlas& atlas) {
+    TextureAtlasBuilder builder;
+    builder.SetScale(1.5f);
+    builder.SetDrawPixels(drawPixels);
+    for (int i = 0; i < 9; ++i) builder.Add("box" + std::to_string(i), 70 + i * 7, 40 + (i % 3) * 25, [&draws](cairo_t*) { ++draws; });
+    builder.AddFrames("anim", 4, 90, 60, [&draws](cairo_t*, int) { ++draws; }, {0.5f, 0.1f});
+    return builder.Build(atlas, 256);
+  };
+  TextureAtlas drawn, layout;
+  ASSERT_TRUE(build(true, drawn));
+  ASSERT_EQ(draws, 13);
+  ASSERT_TRUE(build(false, layout));
+  EXPECT_EQ(draws, 13);
+  EXPECT_EQ(layout.PageCount(), 0u);
+  EXPECT_EQ(layout.FrameCount("anim"), 4);
+  std::vector<std::pair<std::string, int>> cells = {{"anim", 0}, {"anim", 3}};
+  for (int i = 0; i < 9; ++i) cells.emplace_back("box" + std::to_string(i), 0);
+  for (const auto& [name, frame] : cells) {
+    const AtlasRegion* d = drawn.Find(name, frame);
+    const AtlasRegion* l = layout.Find(name, frame);
+    ASSERT_TRUE(d && l) << name;
+    EXPECT_EQ(l->texture, 0u);
+    EXPECT_EQ(l->size, d->size);
+    EXPECT_EQ(l->pivot, d->pivot);
+    EXPECT_EQ(l->uv0, d->uv0);
+    EXPECT_EQ(l->uv1, d->uv1);
+  }
+}
+
 TEST_F(AtlasTest, RotationFlipsPivotAndBlendPlaceTexelsRight) {
   // Left half red, right half green, top quarter (y down in Cairo) blue.
   TextureAtlasBuilder builder;

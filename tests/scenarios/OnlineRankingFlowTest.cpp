@@ -63,7 +63,7 @@ std::string FirstChallengeScript() {
   s.Tap(460, "TopMenuButton0");  // start: log-in, then the play scene
   // A finger held on the right half dashes the runner round the ring, catching a little; then
   // reversing back and forth keeps the cleaner on one stretch while a far cell decays and dies
-  // (frame 1862); the touches also answer the game-over wait.
+  // (seed 17); the touches also answer the game-over wait.
   s.Hold(840, 1560, 0.75f, 0.5f);
   for (int frame = 1650, side = 1; frame < 2100; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
   s.Probe(kRankInProbe).Probe(kBoardProbe);
@@ -88,7 +88,7 @@ bool Logged(const RunResult& r, const std::string& text) {
 // The whole flow; `server` empty runs the embedded server.
 void RunFirstChallenge(const std::string& server) {
   const std::string dir = TempDir("online-flow");
-  std::vector<std::string> args = {"--headless", "--seed", "2", "--frames", std::to_string(kFrames), "--events",
+  std::vector<std::string> args = {"--headless", "--seed", "17", "--frames", std::to_string(kFrames), "--events",
                                    "--save-dir", dir, "--script", WriteFile(dir, "flow.toml", FirstChallengeScript())};
   if (!server.empty()) args.insert(args.end(), {"--server", server});
   const RunResult r = RunGame(args);

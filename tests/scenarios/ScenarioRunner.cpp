@@ -49,10 +49,9 @@ std::vector<nlohmann::json> RunResult::Of(const std::string& type) const {
   return out;
 }
 
-RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver) {
-  std::string cmd = "SDL_VIDEODRIVER=" + Quote(videoDriver) + " SDL_AUDIODRIVER=dummy " + Quote(BinDir() + "/ringwash");
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>/dev/null";
+namespace {
+// Runs a shell command line and collects its stdout and exit code.
+RunResult RunCommand(const std::string& cmd) {
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -70,6 +69,21 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& video
     start = end + 1;
   }
   return r;
+}
+}  // namespace
+
+RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver) {
+  std::string cmd = "SDL_VIDEODRIVER=" + Quote(videoDriver) + " SDL_AUDIODRIVER=dummy " + Quote(BinDir() + "/ringwash");
+  for (const auto& a : args) cmd += " " + Quote(a);
+  return RunCommand(cmd + " 2>/dev/null");
+}
+
+RunResult RunServer(const std::vector<std::string>& args, const std::string& stdinPath) {
+  // No video driver at all: the server's re-play must need none.
+  std::string cmd = "SDL_VIDEODRIVER=no-such-driver " + Quote(BinDir() + "/ringwash-server");
+  for (const auto& a : args) cmd += " " + Quote(a);
+  if (!stdinPath.empty()) cmd += " <" + Quote(stdinPath);
+  return RunCommand(cmd + " 2>/dev/null");
 }
 
 std::string TempDir(const std::string& tag) {

@@ -1,5 +1,5 @@
-// Runs the real ringwash binary headless and collects its JSON event lines; writes the lines of
-// its --script files and reads its screenshots.
+// Runs the real ringwash binary headless (or the server's one-shot commands) and collects its JSON
+// lines; writes the lines of its --script files and reads its screenshots.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@ struct RunResult {
 // Runs build/bin/ringwash with the arguments (shell-quoted here), silent, with SDL's offscreen
 // video driver unless another is named.
 RunResult RunGame(const std::vector<std::string>& args, const std::string& videoDriver = "offscreen");
+// Runs build/bin/ringwash-server with the arguments, silent, stdin from a file when one is named.
+RunResult RunServer(const std::vector<std::string>& args, const std::string& stdinPath = "");
 // A fresh empty folder under the system temp dir, removed with everything in it when the test ends.
 std::string TempDir(const std::string& tag);
 // Writes text to a file in `dir` and returns its path.

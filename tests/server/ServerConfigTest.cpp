@@ -90,6 +90,40 @@ TEST(ServerConfig, BadSettingsAreNamed) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ServerConfig, RunsAreVerifiedUnlessTurnedOff) {
+  const auto defaults = FromArgs({});
+  ASSERT_TRUE(defaults);
+  EXPECT_TRUE(defaults->verification.enabled);
+  EXPECT_TRUE(defaults->verification.command.empty());  // this program, with --verify
+  EXPECT_FALSE(ServerConfig{}.verification.enabled);     // a server made in code has no verifier
+
+  const std::string dir = test::ServerProcess::TempDir();
+  const auto path = std::filesystem::path(dir) / "config.toml";
+  std::ofstream(path) << "build_id = \"00ff\"\n[verification]\nenabled = false\ncommand = [\"/opt/v\", \"--verify\"]\n"
+                         "workers = 3\nqueue_size = 5\ncpu_seconds = 2\nmemory_mb = 0\n"
+                         "[files]\nmax_bytes = 1000\npublic_url = \"https://r.example/parse\"\n";
+  const auto config = FromArgs({"--config", path.c_str()});
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->buildId, "00ff");
+  EXPECT_FALSE(config->verification.enabled);
+  EXPECT_EQ(config->verification.command, (std::vector<std::string>{"/opt/v", "--verify"}));
+  EXPECT_EQ(config->verification.workers, 3);
+  EXPECT_EQ(config->verification.queueSize, 5);
+  EXPECT_EQ(config->verification.cpuSeconds, 2);
+  EXPECT_EQ(config->verification.memoryMb, 0);
+  EXPECT_EQ(config->files.maxBytes, 1000);
+  EXPECT_EQ(config->files.publicUrl, "https://r.example/parse");
+
+  for (const char* bad : {"build_id = 5\n", "[verification]\nenabled = \"yes\"\n", "[verification]\ncommand = 5\n",
+                          "[verification]\ncommand = [\"a\", 5]\n", "[verification]\nworkers = 0\n",
+                          "[verification]\ncpu_seconds = 0\n", "[verification]\nqueue_size = -1\n",
+                          "[verification]\ncommand = \"\"\n", "[files]\nmax_bytes = \"big\"\n"}) {
+    std::ofstream(path) << bad;
+    EXPECT_THROW(FromArgs({"--config", path.c_str()}), ConfigError) << bad;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ServerConfig, DatabasePasswordsAreMaskedForLogs) {
   EXPECT_EQ(ServerConfig::RedactedDb("postgresql://rank:s3cret@db.example:5432/ranking"),
             "postgresql://rank:***@db.example:5432/ranking");

@@ -66,12 +66,17 @@ Reply ParseApi::Send(const std::string& method, const std::string& path, const s
 }
 
 Reply ParseApi::Raw(const std::string& method, const std::string& path, const httplib::Headers& headers,
-                    const std::string& body) {
+                    const std::string& body, const std::string& contentType) {
   httplib::Result result = method == "GET"    ? _client.Get(path, headers)
-                           : method == "POST" ? _client.Post(path, headers, body, "application/json")
-                                              : _client.Put(path, headers, body, "application/json");
-  if (!result) return Reply{-1, json(httplib::to_string(result.error()))};
-  return Reply{result->status, json::parse(result->body, nullptr, false)};
+                           : method == "POST" ? _client.Post(path, headers, body, contentType.c_str())
+                                              : _client.Put(path, headers, body, contentType.c_str());
+  if (!result) return Reply{-1, json(httplib::to_string(result.error())), {}, ""};
+  return Reply{result->status, json::parse(result->body, nullptr, false), result->headers, result->body};
+}
+
+Reply ParseApi::Upload(const std::string& name, const std::string& bytes, const std::string& token) {
+  return Raw("POST", "/parse/files/" + name, {{"X-Parse-Application-Id", _appId}, {"X-Parse-Session-Token", token}},
+             bytes, "application/octet-stream");
 }
 
 Reply ParseApi::Get(const std::string& path, const httplib::Params& params, const std::string& token) {
@@ -110,10 +115,12 @@ std::string ServerProcess::TempDir() {
   return pattern;
 }
 
-std::string ServerProcess::TestSettings(const std::string& topLevel, const std::string& rateLimits) {
+std::string ServerProcess::TestSettings(const std::string& topLevel, const std::string& rateLimits,
+                                        const std::string& tables) {
   return "password_hash = \"minimal\"\n" + topLevel + "\n[rate_limits]\n" +
          (rateLimits.empty() ? "signup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n"
-                             : rateLimits);
+                             : rateLimits) +
+         tables;
 }
 
 ServerProcess::ServerProcess(const std::string& db, const std::string& settings, const std::vector<std::string>& options)

@@ -16,6 +16,8 @@ namespace rw::test {
 struct Reply {
   int status = 0;
   nlohmann::json body;
+  httplib::Headers headers;
+  std::string text;  // the body as sent
 };
 
 // A Parse REST client bound to one server; every call carries the application id.
@@ -26,7 +28,9 @@ public:
   Reply Post(const std::string& path, const nlohmann::json& body, const std::string& token = "");
   Reply Put(const std::string& path, const nlohmann::json& body, const std::string& token = "");
   Reply Raw(const std::string& method, const std::string& path, const httplib::Headers& headers,
-            const std::string& body = "");
+            const std::string& body = "", const std::string& contentType = "application/json");
+  // A Parse file upload: the bytes as the body, under `name`.
+  Reply Upload(const std::string& name, const std::string& bytes, const std::string& token);
 
   // Signs a user up (the name must be free) and returns the session token.
   std::string SignUp(const std::string& username, const std::string& password = "abcdefghijkl");
@@ -65,8 +69,11 @@ public:
 
   // Runs the binary with `options` (and a fresh database and port) when it should refuse to start.
   static FailedStart StartExpectingFailure(const std::vector<std::string>& options);
-  // Settings every test wants: cheap password hashes and no rate limits, unless given.
-  static std::string TestSettings(const std::string& topLevel = "", const std::string& rateLimits = "");
+  // Settings every test wants: cheap password hashes and no rate limits, unless given; `tables`
+  // (TOML tables after those) turns run verification off unless given.
+  static std::string TestSettings(const std::string& topLevel = "", const std::string& rateLimits = "",
+                                  const std::string& tables = kUnverified);
+  static constexpr const char* kUnverified = "[verification]\nenabled = false\n";
   static std::string TempDir();  // a fresh directory under the system temp dir
 
 private:

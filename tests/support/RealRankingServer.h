@@ -22,7 +22,9 @@ class RealRankingServer {
   RealRankingServer() : _dir(MakeDir()) {
     std::ofstream(_dir / "server.toml") << "access_log = \"off\"\nthreads = 8\npassword_hash = \"minimal\"\n"
                                         << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
-                                        << "score_per_ip = 0\nscore_per_user = 0\n";
+                                        << "score_per_ip = 0\nscore_per_user = 0\n"
+                                        // The game's client does not upload its runs yet.
+                                        << "[verification]\nenabled = false\n";
     Start();
   }
   ~RealRankingServer() {

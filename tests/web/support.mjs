@@ -27,7 +27,9 @@ export async function startServer({ tls = null, web = webDir } = {}) {
   const tlsConfig = tls ? `tls_cert = ${JSON.stringify(tls.cert)}\ntls_key = ${JSON.stringify(tls.key)}\n` : '';
   fs.writeFileSync(path.join(dir, 'server.toml'),
     'access_log = "off"\npassword_hash = "minimal"\n' + tlsConfig + '[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
-    'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n');
+    'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n' +
+    // The game's client does not upload its runs yet.
+    '[verification]\nenabled = false\n');
   const child = spawn(path.join(binDir, 'ringwash-server'),
     ['--web', web, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
      '--config', path.join(dir, 'server.toml')], { stdio: ['ignore', 'pipe', 'pipe'] });

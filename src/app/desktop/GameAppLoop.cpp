@@ -36,7 +36,7 @@ int GameApp::Run() {
       _nextFrameTime = now;
   }
   Shutdown();
-  return 0;
+  return _exitCode;
 }
 
 }  // namespace rw

@@ -16,10 +16,11 @@ struct Assets {
 std::unique_ptr<Assets> s_assets;
 }  // namespace
 
-bool GameAssets::Load(float pixelScale) {
+bool GameAssets::Load(float pixelScale, Art art) {
   auto assets = std::make_unique<Assets>();
   TextureAtlasBuilder builder;
   builder.SetScale(pixelScale);
+  builder.SetDrawPixels(art == Art::Drawn);
   for (const ArtSprite& s : ArtCatalog::Sprites()) {
     builder.AddFrames(s.name, s.frameCount, s.width, s.height,
                       [draw = s.draw](cairo_t* cr, int frame) { draw(cr, frame); }, s.pivot);
@@ -28,7 +29,7 @@ bool GameAssets::Load(float pixelScale) {
     Log::Error("The art atlas could not be built");
     return false;
   }
-  if (!assets->font.Load()) return false;
+  if (art == Art::Drawn && !assets->font.Load()) return false;
   assets->pixelScale = pixelScale;
   s_assets = std::move(assets);
   return true;

@@ -10,12 +10,14 @@ namespace rw {
 namespace {
 GameSettings s_settings;
 bool s_directStartTaken = false;
+bool s_seedTaken = false;
 std::unique_ptr<GameTables> s_tables;
 }  // namespace
 
 void LaunchSettings::Configure(const GameSettings& settings) {
   s_settings = settings;
   s_directStartTaken = false;
+  s_seedTaken = false;
 }
 
 const GameSettings& LaunchSettings::Get() { return s_settings; }
@@ -25,6 +27,12 @@ std::optional<LaunchSettings::DirectStart> LaunchSettings::TakeDirectStart() {
   s_directStartTaken = true;
   return DirectStart{s_settings.mode == "challenge" ? GameTables::Mode::Challenge : GameTables::Mode::Normal,
                      s_settings.stage};
+}
+
+std::optional<uint32_t> LaunchSettings::TakeLaunchSeed() {
+  if (s_seedTaken) return std::nullopt;
+  s_seedTaken = true;
+  return s_settings.seed;
 }
 
 std::string LaunchSettings::SaveFolder() {

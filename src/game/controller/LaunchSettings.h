@@ -16,6 +16,9 @@ struct GameSettings {
   bool headless = false;
   std::string mode;  // "stage" or "challenge" when play starts directly in the play scene
   int stage = 0;
+  std::optional<uint32_t> seed;  // the first challenge run's seed (RunEvents::NextChallengeSeed)
+  std::optional<bool> leftHanded;  // a replayed run's handedness, over the saved option
+  std::optional<int> language;     // a replayed run's language, over the saved one
 };
 
 class LaunchSettings {
@@ -30,6 +33,8 @@ class LaunchSettings {
   // The command line's direct start into play, handed out once per Configure: later loads of the
   // play scene follow the game's own flow.
   static std::optional<DirectStart> TakeDirectStart();
+  // The launch seed, handed out once per Configure, like the direct start.
+  static std::optional<uint32_t> TakeLaunchSeed();
   // The folder of the save store: the --save-dir, else the platform's pref path.
   static std::string SaveFolder();
   // Loads and checks the five tables once; false with the error logged (file, line, reason).

@@ -8,6 +8,7 @@
 #include "engine/SceneData.h"
 #include "game/controller/LaunchSettings.h"
 #include "game/controller/Localize.h"
+#include "game/controller/RunEvents.h"
 #include "platform/DataRoot.h"
 
 namespace rw {
@@ -33,10 +34,7 @@ void SUniqueGameController::Startup() {
     _bgmCueSource = std::make_unique<CuePlayer>(*audio, CuePlayer::Role::Music);
   // Through the registered controller, never `this`: a duplicate that arrives with a scene runs this
   // start-up too and is destroyed at the end of its frame.
-  Localize::Bind(&_tables->LocalizedTextExcelData(), [] {
-    const SUniqueGameController* controller = Instance();
-    return controller ? controller->_currentSaveData->_language : 0;
-  });
+  Localize::Bind(&_tables->LocalizedTextExcelData(), [] { return RunEvents::Language(); });
 }
 
 // A language the game does not have would put "UNEXPECTED LANGUAGE" on every label: the title asks

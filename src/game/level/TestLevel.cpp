@@ -2,7 +2,6 @@
 #include "game/level/TestLevel.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "game/controller/CueSheet_0.h"
@@ -38,6 +37,7 @@
 #include "game/world/SpriteAnimationEffect.h"
 #include "game/controller/SceneHandoff.h"
 #include "game/controller/GameClock.h"
+#include "game/controller/RunEvents.h"
 #include "platform/PageBackdrop.h"
 #include "render/MainCamera.h"
 #include "render/SpriteRenderer.h"
@@ -49,11 +49,6 @@ namespace {
 
 Color Lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-uint32_t ClockMillisecond() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
 }
 
 }  // namespace
@@ -106,9 +101,11 @@ void TestLevel::SetUp() {
   if (game && SceneHandoff::IsChallenge()) {
     game->_challengeCycle = 0;
     game->_challengeParamRate = 0;
-    // Headless runs keep the run's own seed so that they replay exactly.
-    if (!LaunchSettings::Get().headless) Random::Seed(ClockMillisecond());
+    // Every challenge run starts from a seed of its own, which its record carries.
+    const uint32_t seed = RunEvents::NextChallengeSeed();
+    Random::Seed(seed);
     Log::Info("RANDOM INIT !!!");
+    RunEvents::Started({seed, RunEvents::LeftHanded(), RunEvents::Language()});
     if (const auto* row = game->ToChallengeModeData(0))
       CopyStartParams(row->EnemyNumsInOneGroup, row->EnemyPathSpeed, row->EnemyBaseSpeed, row->CreateEnemiesInterval);
     PaintBackground(BackgroundColor(0));
@@ -403,6 +400,7 @@ Sequence TestLevel::GameOverInputWait() {
   if (_hasInputWaitStarted) co_return;
   _hasInputWaitStarted = true;
   co_await WaitUntil([this] { return ScreenTapped() || _toShowContinueUI; });
+  if (SceneHandoff::IsChallenge()) RunEvents::Over(_scoreManager.Score());
   if (SceneHandoff::IsChallenge() && challengeResult) co_await challengeResult->ChallengeScoreProcess(*this, _scoreManager.Score());
   GameClock::SetScale(1);
   GameClock::SetFixedStep(_reservedFixedDeltaTime);

@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/controller/RunEvents.h"
 #include "game/controller/SUniqueGameController.h"
 #include "game/controller/TagLookup.h"
 #include "game/player/PlayerDash.h"
@@ -45,7 +46,7 @@ void PathPlayer::OnStart() {
     if (p._newLoopSpeedFast > 0) _loopSpeedFast = p._newLoopSpeedFast;
     if (p._loopSpeedInfection > 0) _loopSpeedInfection = p._loopSpeedInfection;
     if (p._staminaMax > 0) _staminaMax = p._staminaMax;
-    _leftHanded = game->Save().LeftHanded();
+    _leftHanded = RunEvents::LeftHanded();
   }
   _mainPathNodes = _noJumpPath.Nodes();
   _mainPathNodesR.assign(_mainPathNodes.rbegin(), _mainPathNodes.rend());

@@ -16,11 +16,12 @@ const kBin = process.env.RINGWASH_BIN;
 
 // A ringwash-server on a free loopback port with its own folder; stop() ends it and removes the folder
 // unless keepDir (another run on the same database follows).
-async function startServer({ dir, fakeTime, settings = '' }) {
+async function startServer({ dir, fakeTime, settings = '', verification = 'enabled = false\n' }) {
   const config = path.join(dir, 'server.toml');
   fs.writeFileSync(config, `password_hash = "minimal"\naccess_log = "off"\n` +
     (fakeTime ? `fake_time = "${fakeTime}"\n` : '') + settings +
-    '\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n');
+    '\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n' +
+    '[verification]\n' + verification);
   const child = spawn(path.join(kBin, 'ringwash-server'),
     ['--config', config, '--db', `sqlite:${path.join(dir, 'ranking.db')}`, '--listen', '127.0.0.1:0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -302,4 +303,61 @@ test('CORS: preflights answered and every answer marked, as Parse Server does', 
     fs.rmSync(dir, { recursive: true, force: true });
     fs.rmSync(listedDir, { recursive: true, force: true });
   }
+});
+
+// A run through the SDK: a ticket by Parse.Cloud.run, the record as a Parse.File (the SDK sends it
+// as base64 in an envelope), the Score pointing at both, and the record downloaded from the board's
+// row. The verifier is a fake that prints the record as its verdict; without verification the same
+// calls store the score unverified, as a Parse Server without the function would.
+test('runs through the SDK: ticket, file, verified Score, download; and unverified without the function', async () => {
+  const dir = tempDir();
+  const verifier = path.join(dir, 'verifier.sh');
+  fs.writeFileSync(verifier, 'line=$(cat)\nprintf "%s\\n" "$line"\n');
+  for (const verified of [true, false]) {
+    const own = path.join(dir, verified ? 'verified' : 'plain');  // a database each
+    fs.mkdirSync(own);
+    const server = await startServer({
+      dir: own, settings: 'build_id = "b0"\n',
+      verification: `enabled = ${verified}\ncommand = ["/bin/sh", "${verifier}"]\n`,
+    });
+    try {
+      useServer(server);
+      const user = new Parse.User();
+      user.set({ username: verified ? 'Verified' : 'Plain', password: kPassword });
+      await user.signUp();
+      const today = await serverToday();
+      let ticket = { ticket: 'local', seed: 1 };
+      if (verified) {
+        ticket = await Parse.Cloud.run('runTicket', { build: 'b0' });
+        assert.match(ticket.ticket, /^[0-9a-f]{32}$/);
+        await assert.rejects(Parse.Cloud.run('runTicket', { build: 'b1' }), (e) => e.code === Parse.Error.VALIDATION_ERROR);
+      } else {
+        await assert.rejects(Parse.Cloud.run('runTicket', { build: 'b0' }), (e) => e.code === Parse.Error.SCRIPT_FAILED);
+      }
+      const record = JSON.stringify({ verified: true, score: 321, frames: 1, seed: ticket.seed, build: 'b0' });
+      const file = new Parse.File('run.rwr', { base64: Buffer.from(record).toString('base64') });
+      await file.save();
+      assert.match(file.name(), /^[0-9a-f]{32}_run\.rwr$/);
+      await new Promise((resolve) => setTimeout(resolve, 40));  // the ticket must be older than the run
+      const row = new Parse.Object('Score');
+      row.set({ score: 321, name: user.getUsername(), date: today, run: file, ticket: ticket.ticket });
+      await row.save();
+      const [found] = await new Parse.Query('Score').equalTo('date', today).descending('score').limit(100).find();
+      assert.equal(found.get('score'), 321);
+      const run = found.get('run');
+      assert.ok(run instanceof Parse.File);
+      const download = await fetch(new URL(run.url(), server.url).href);
+      assert.equal(download.headers.get('cache-control'), 'public, max-age=31536000, immutable');
+      assert.equal(await download.text(), record);
+      if (verified) {
+        const again = new Parse.Object('Score');
+        again.set({ score: 321, name: user.getUsername(), date: today, run: file, ticket: ticket.ticket });
+        await assert.rejects(again.save(), (e) => e.code === Parse.Error.VALIDATION_ERROR && /ticket-used/.test(e.message));
+      }
+      await Parse.User.logOut();
+    } finally {
+      await server.stop();
+    }
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
 });
