@@ -3,7 +3,7 @@
 # challenge runs (bench_balance --job BOT -1 SEED --script-out); each build's game plays every
 # bot's touches headless and records the run (ringwash --record); the other build's server
 # re-plays the record (ringwash-server --verify) and must say verified with the same score, frames
-# and build id. Builds the release preset's tree (gcc) and a clang tree of its own (build-clang).
+# and build id. Builds the release preset's tree (gcc) and the clang preset's (build-clang).
 #
 #   scripts/cross-build-verify.sh [-j N] [--seeds N] [--bots a,b]     (no display: SDL_VIDEODRIVER=offscreen)
 # Exit 0 when every record verifies across the builds, 1 otherwise; one line per record on stdout.
@@ -26,8 +26,8 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy
 cd "$root"
 [[ -f build/CMakeCache.txt ]] || cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target ringwash ringwash-server bench_balance
-cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
-cmake --build build-clang -j "$jobs" --target ringwash ringwash-server
+[[ -f build-clang/CMakeCache.txt ]] || cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs" --target ringwash ringwash-server
 declare -A bin=([gcc]="$root/build/bin" [clang]="$root/build-clang/bin")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ringwash-cross-verify-XXXXXX")
