@@ -191,7 +191,7 @@ for lang in ja en; do
   level debug_options_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2720=F1)" "${BOT_STAGE[@]}" --debug
   level debug_tuning_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2700=F1 2720=F1)" "${BOT_STAGE[@]}" --debug
   level flush 4410 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
-  level stage_clear 5250 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  level stage_clear 5220 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
   level decay 970 "$WALL_DEATH" "${PLAY[@]}"
   level storm 1246 "$WALL_DEATH" "${PLAY[@]}"
