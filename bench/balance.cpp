@@ -31,7 +31,7 @@ const char* kUsage =
     "usage: bench_balance [--bots a,b] [--stages FIRST-LAST] [--no-stages] [--no-challenge]\n"
     "                     [--seeds N] [--challenge-seeds N] [-j N] [--max-seconds S] [--raw]\n"
     "       bench_balance --job BOT STAGE SEED [--max-seconds S] [--screenshot PNG [--at SECONDS]]\n"
-    "                     [--script-out TOML]\n"
+    "                     [--script-out TOML] [--language ja|en]\n"
     "  STAGE -1 is challenge mode; a negative --at is seconds after the stage clear starts\n"
     "  (default -7, the banner up); --raw prints one line per run (bot stage seed cleared died seconds score\n"
     "  cycle infected-before-death) instead of the tables\n";
@@ -224,6 +224,8 @@ int RunJob(int argc, char** argv) {
     else if (opt == "--screenshot") setup.screenshot = argv[i + 1];
     else if (opt == "--at") setup.screenshotSeconds = std::strtof(argv[i + 1], nullptr);
     else if (opt == "--script-out") setup.scriptOut = argv[i + 1];
+    else if (opt == "--language" && (std::string(argv[i + 1]) == "ja" || std::string(argv[i + 1]) == "en"))
+      setup.language = std::string(argv[i + 1]) == "en" ? 1 : 0;
     else {
       std::fputs(kUsage, stderr);
       return 2;

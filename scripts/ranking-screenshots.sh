@@ -121,13 +121,14 @@ for lang in ja en; do
 
   # A challenge after registering: the rank-in notice with the places, then the board with the new
   # score highlighted among today's scores (the first start's language choice, as a new player). A
-  # finger held on the right half dashes round the ring for a score; let go, the runner soon dies.
+  # finger held on the right half dashes round the ring for a score; let go, the runner soon dies
+  # (the game over banner 2700, the connecting notice 2729 - 2735 while the score goes up).
   name=Mika; lang_y=0.588; [[ $lang == ja ]] && { name=ミカ; lang_y=0.469; }
   play="$(touch_at 20 0.5 0.5; touch_at 40 0.5 $lang_y; touch_at 60 0.5 0.729; tap 200 TopMenuButton1; tap 320 OK
     tap 340 NameField; type_text 345 "$name"; tap 350 RegisterButton; tap 380 OK; tap 460 TopMenuButton0
     printf '[[touch]]\nframe = 840\nphase = "began"\nx = 0.75\ny = 0.5\n[[touch]]\nframe = 2000\nphase = "ended"\nx = 0.75\ny = 0.5\n')"
   mkdir -p "$work/rankin-$lang"
-  SHOTS="2800=play_connecting_$lang 2890=rankin_$lang 3010=result_board_$lang" run rankin-$lang "$work/rankin-$lang" "$url" 3011 "$play"
+  SHOTS="2731=play_connecting_$lang 2890=rankin_$lang 3010=result_board_$lang" run rankin-$lang "$work/rankin-$lang" "$url" 3011 "$play"
 
   # The same challenge with no server to reach: the network error, then the retry question (the taps
   # stop before the death at 1280, so none skips a notice).

@@ -92,15 +92,19 @@ dither() {
 }
 # Play-scene runs: stage 2 - 1 (index 3) with its one tutorial page, dithered from the start until a
 # cell dies (danger 964, dead 1005, a touch after 1125 would skip the storm: storm 1170 - 1290,
-# banner 1300 - 1380, then the continue screen 1370). Stage 1 - 3 (index 2) dithered until a cell
-# dies comes to the continue screen with the offer (1690). Left alone the cleaner soon dies, so the
-# busy field, the flush and the clear are the player bot's run of stage 2 - 2 (index 4; flush 4330 -
-# 4450, clear 4950, banner 5290 - 5440, "NextLevel" 5443), and the busy challenge its run on seed 5.
+# banner 1300 - 1380, then the continue screen with the advert offer 1370). Left alone the cleaner
+# soon dies, so the busy field, the flush and the clear are the player bot's run of stage 2 - 2
+# (index 4; flush 4330 - 4450, clear 4950, banner 5170 - 5290, "NextLevel" 5303 - 5424), and the busy
+# challenge its run on seed 5. The start captions last as long as their text, so the bot plays in the
+# shot's language (bot_run, in the loop below).
 PLAY=(--scene TestLevel --mode stage --stage 3)
 WALL_DEATH="$(tutorial_next 100)"$'\n'"$(dither 240 1100)"
 BOT_STAGE=(--scene TestLevel --mode stage --stage 4)
-BOT_STAGE_RUN="$(SDL_VIDEODRIVER=offscreen "$BIN/bench_balance" --job player 4 1 --script-out /dev/stdout | grep -v '^RESULT')"
-BOT_CHALLENGE_RUN="$(SDL_VIDEODRIVER=offscreen "$BIN/bench_balance" --job player -1 5 --script-out /dev/stdout | grep -v '^RESULT')"
+# bot_run STAGE SEED: the player bot's touches as a headless script, played in $lang.
+bot_run() {
+  SDL_VIDEODRIVER=offscreen "$BIN/bench_balance" --job player "$1" "$2" --language "$lang" --script-out "$WORK/bot.toml" >/dev/null
+  cat "$WORK/bot.toml"
+}
 
 # ending_after_play: world 9 played from stage select to the ending (the cleaner left to itself, made
 # invincible on the developer panel first), then the title that follows: ending_, title_after_ending_.
@@ -121,12 +125,12 @@ ending_after_play() {
     done
     script+=$(printf '[[touch]]\nframe = %s\nphase = "ended"\nx = 0.5\ny = 0.2\n' $((f + 7)))$'\n'
   done
-  # "Ending" loads at 34309.
-  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 35210\nphase = "began"\nx = 0.5\ny = 0.5\n'
-  script+='[[touch]]'$'\nframe = 35212\nphase = "ended"\nx = 0.5\ny = 0.5\n'
+  # "Ending" loads at 35005.
+  script+="$(taps "600=STAGE 9")"$'\n''[[touch]]'$'\nframe = 35906\nphase = "began"\nx = 0.5\ny = 0.5\n'
+  script+='[[touch]]'$'\nframe = 35908\nphase = "ended"\nx = 0.5\ny = 0.5\n'
   printf '%s' "$script" >"$WORK/ending-$lang.toml"
-  "$BIN/ringwash" --headless --debug --seed 7 --frames 35510 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
-    --screenshot "34810=$WORK/ending_$lang.png" --screenshot "35300=$WORK/title_after_ending_$lang.png" \
+  "$BIN/ringwash" --headless --debug --seed 7 --frames 36206 --save-dir "$d" --script "$WORK/ending-$lang.toml" \
+    --screenshot "35506=$WORK/ending_$lang.png" --screenshot "35996=$WORK/title_after_ending_$lang.png" \
     >"$WORK/ending-$lang.log" 2>&1 || { cat "$WORK/ending-$lang.log"; exit 1; }
   for f in ending title_after_ending; do
     "$WORK/shrink" "$WORK/${f}_$lang.png" "$OUT/${f}_$lang.png"
@@ -143,6 +147,8 @@ for lang in ja en; do
     L=1 JA_EN="English" STAGE="Stage Mode" CHALLENGE="Challenge Mode" OPTION="Options" CREDIT="Credits" DELETE="Delete Data"
   fi
   s() { local d="$WORK/save-$1-$lang"; rm -rf "$d"; seed "$d" $L "${@:2}"; echo "$d"; }
+  BOT_STAGE_RUN=$(bot_run 4 1)
+  BOT_CHALLENGE_RUN=$(bot_run -1 5)
   shoot "title_$lang" 90 "$(s title 0 $LANGUAGE_CHOSEN "NO NAME")" ""
   fresh="$WORK/save-fresh-$lang"
   rm -rf "$fresh"
@@ -165,7 +171,7 @@ for lang in ja en; do
   shoot "stage_select_$lang" 470 "$(s stages 7 $((LANGUAGE_CHOSEN | MODE_NOTICE_SEEN)) "NO NAME")" \
     "$TITLE_TAP$(taps "220=$STAGE")"
   # After real play: stage 2 - 2 cleared by the player bot, then the caption of 2 - 3.
-  shoot "next_level_$lang" 5510 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  shoot "next_level_$lang" 5360 "$(s next 3 $LANGUAGE_CHOSEN "NO NAME")" "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   ending_after_play
 
   # level NAME FRAME SCRIPT [ringwash options...]: a play-scene shot from a fresh save (worlds 1 - 2 open).
@@ -185,13 +191,13 @@ for lang in ja en; do
   level debug_options_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2720=F1)" "${BOT_STAGE[@]}" --debug
   level debug_tuning_play 2730 "$BOT_STAGE_RUN"$'\n'"$(keys 2700=F1 2720=F1)" "${BOT_STAGE[@]}" --debug
   level flush 4410 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
-  level stage_clear 5330 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
+  level stage_clear 5220 "$BOT_STAGE_RUN" "${BOT_STAGE[@]}"
   level pause 640 "$(tutorial_next 100)"$'\n'"$(taps "600=SettingButtonUI")" "${PLAY[@]}"
   level decay 970 "$WALL_DEATH" "${PLAY[@]}"
   level storm 1246 "$WALL_DEATH" "${PLAY[@]}"
   level game_over 1356 "$WALL_DEATH" "${PLAY[@]}"
-  level continue 1735 "$(dither 200 900)" --scene TestLevel --mode stage --stage 2
-  level continue_reward 2135 "$(dither 200 900)"$'\n'"$(taps 1755=LuckyAdsWatch)" --scene TestLevel --mode stage --stage 2
+  level continue 1450 "$WALL_DEATH" "${PLAY[@]}"
+  level continue_reward 1850 "$WALL_DEATH"$'\n'"$(taps 1470=LuckyAdsWatch)" "${PLAY[@]}"
   level challenge_board 1890 "$(dither 200 1250)" --scene TestLevel --mode challenge
   level challenge_continue 2300 "$(dither 200 1250)"$'\n'"$(taps 1900=RankingNext)" --scene TestLevel --mode challenge
 done

@@ -15,6 +15,7 @@
 #include "game/art/GameAssets.h"
 #include "game/GameSetup.h"
 #include "game/controller/SUniqueGameController.h"
+#include "game/controller/SaveSystem.h"
 #include "game/enemies/PathEnemyBullet.h"
 #include "game/enemies/PathEnemyFactory.h"
 #include "game/enemies/PathEnemyYellow.h"
@@ -236,6 +237,15 @@ bool RunOne(const RunSetup& setup, RunResult& result) {
   const auto saveDir = std::filesystem::temp_directory_path() /
                        ("ringwash-balance-" + std::to_string(::getpid()));
   std::filesystem::create_directories(saveDir);
+  {
+    SaveSystem save(saveDir);
+    save.CurrentSaveData()._language = setup.language;
+    if (!save.SaveCurrentData()) {
+      std::error_code ec;
+      std::filesystem::remove_all(saveDir, ec);
+      return false;
+    }
+  }
   GameSettings settings;
   settings.saveDir = saveDir.string();
   settings.headless = true;

@@ -16,6 +16,9 @@ struct RunSetup {
   // The bot's touches as a headless script (docs/headless.md): `ringwash --headless --scene
   // TestLevel` with the same mode, stage and seed replays the same run.
   std::string scriptOut;
+  // The save's language (Localize::Language): the start captions last as long as their text, so a
+  // script replays the same run only in the language it was made in.
+  int language = 0;
 };
 
 struct RunResult {
