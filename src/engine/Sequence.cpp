@@ -22,6 +22,13 @@ int SizeClass(std::size_t size) {
   return -1;
 }
 
+// Makes the free list of size class c hold at least count frames.
+void FillFreeList(int c, std::size_t count) {
+  std::size_t free = 0;
+  for (FreeBlock* b = s_freeLists[c]; b && free < count; b = b->next) ++free;
+  for (; free < count; ++free) s_freeLists[c] = new (::operator new(kClassSizes[c])) FreeBlock{s_freeLists[c]};
+}
+
 void SetWait(Sequence::Handle h, SequenceRoot::Wait wait, float seconds, int frames) {
   SequenceRoot* r = h.promise().root;
   r->wait = wait;
@@ -109,6 +116,17 @@ SequenceScheduler::SequenceScheduler() {
 SequenceScheduler::~SequenceScheduler() {
   StopAll();
   for (SequenceRoot* r : _all) delete r;
+}
+
+void SequenceScheduler::Reserve(std::size_t count) {
+  _active.reserve(count);
+  _free.reserve(count);
+  _all.reserve(count);
+  while (_all.size() < count) {
+    _all.push_back(new SequenceRoot{});
+    _free.push_back(_all.back());
+  }
+  FillFreeList(0, count);
 }
 
 SequenceRoot* SequenceScheduler::Acquire() {

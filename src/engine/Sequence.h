@@ -138,6 +138,9 @@ class SequenceScheduler {
   void StopOwner(const Component* owner);
   void StopAll();
   bool IsRunning(SequenceId id) const;
+  // Room for count sequences at once, each in a frame of the smallest size, made now: a scene that
+  // knows its busiest moment runs it without the heap.
+  void Reserve(std::size_t count);
   // Once per frame, after the frame's updates.
   void Advance(float gameDt, float realDt);
   size_t ActiveCount() const { return _active.size(); }

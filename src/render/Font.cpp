@@ -301,7 +301,10 @@ const Font::Glyph* Font::GetGlyph(uint8_t faceIndex, uint32_t index, int pixelSi
 }
 
 namespace {
-int RasterSize(const Font::Style& style) { return std::clamp(int(std::lround(style.size * style.pixelsPerUnit)), 4, 512); }
+int RasterSize(const Font::Style& style) {
+  const float em = style.rasterSize > 0 ? style.rasterSize : style.size;
+  return std::clamp(int(std::lround(em * style.pixelsPerUnit)), 4, 512);
+}
 int OutlinePixels(const Font::Style& style) {
   return std::clamp(int(std::lround(style.outlineWidth * style.pixelsPerUnit)), 0, 64);
 }

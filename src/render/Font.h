@@ -27,13 +27,16 @@ class Font {
 
   struct Style {
     float size = 48;           // em size in view units
+    // Em size the glyphs are made at (0: size); the text is drawn scaled from it, outline included,
+    // so a text that swells and settles keeps one set of glyphs.
+    float rasterSize = 0;
     float pixelsPerUnit = 1;   // screen pixels per view unit, so glyphs are rasterised crisp
     Color color{1, 1, 1, 1};
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     float lineSpacing = 1.25f;  // line advance in ems
     float maxWidth = 0;         // view units; wider lines wrap at spaces or between CJK characters
-    float outlineWidth = 0;     // view units; 0 draws none
+    float outlineWidth = 0;     // view units (at rasterSize, when set); 0 draws none
     Color outlineColor{0, 0, 0, 1};
     Vec2 shadowOffset{0, 0};    // view units; zero draws none
     Color shadowColor{0, 0, 0, 0.5f};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "render/Font.h"
@@ -15,6 +16,10 @@ class TextRenderer : public Component, public Drawable {
   Font::Style style;
 
   void SetText(std::string text);
+  // For a text that only ever shows these characters, at up to largestScale times its size: its
+  // glyphs are made now, once, at the largest size, and drawn scaled down from there, so showing
+  // new values or swelling makes none during play.
+  void PrepareGlyphs(std::string_view characters, float largestScale);
   const std::string& Text() const { return _text; }
   void Draw(Renderer& renderer) override;
 

@@ -1,5 +1,6 @@
 // Text: Japanese and English glyphs reach the frame, alignment places them, warming stops rasterising,
-// and a missing font is reported without a crash.
+// text made at one raster size scales without new glyphs, and a missing font is reported without a
+// crash.
 #include <algorithm>
 #include <cmath>
 
@@ -111,6 +112,37 @@ TEST_F(TextTest, WarmedTextRasterisesNothingMore) {
   s_font->Draw(_renderer.Batch(), "START タップ", {0, 0}, style);
   _renderer.EndFrame();
   EXPECT_EQ(s_font->RasterisedGlyphs(), made);
+}
+
+TEST_F(TextTest, TextMadeAtARasterSizeDrawsScaledAtAnySizeWithoutNewGlyphs) {
+  Font::Style style;
+  style.rasterSize = 140;
+  style.outlineWidth = 6;
+  style.view = Renderer::kScreenView;
+  style.hAlign = Font::HAlign::Center;
+  style.vAlign = Font::VAlign::Middle;
+  s_font->Warm("0123456789", style);
+  const int made = s_font->RasterisedGlyphs();
+  // The lit columns of "808" drawn at each size: the ink scales with the size.
+  auto inkWidth = [&](float size) {
+    style.size = size;
+    _renderer.BeginFrame(1080, 1920, Color::Hex(0));
+    s_font->Draw(_renderer.Batch(), "808", {540, 960}, style);
+    _renderer.EndFrame();
+    const auto pixels = Screenshot::ReadPixels(1080, 1920);
+    int first = -1, last = -1;
+    for (int x = 0; x < 1080; ++x)
+      if (LitPixels(pixels, x, 700, x + 1, 1220) > 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return float(last - first);
+  };
+  const float small = inkWidth(100), middle = inkWidth(117), large = inkWidth(140);
+  EXPECT_EQ(s_font->RasterisedGlyphs(), made);
+  ASSERT_GT(small, 100);
+  EXPECT_NEAR(middle / small, 1.17f, 0.05f);
+  EXPECT_NEAR(large / small, 1.4f, 0.05f);
 }
 
 TEST_F(TextTest, OutlineDrawsAroundTheFill) {

@@ -403,6 +403,7 @@ ScoreGetUI& MakeScoreLabel(World& w, Transform* parent) {
   t.style.sortingOrder = 20;
   auto& pop = t.Object().AddComponent<TextPopAnimation>();
   pop._text = &t;
+  t.PrepareGlyphs("-0123456789", pop.LargestScale());
   auto& label = t.Object().AddComponent<ScoreGetUI>();
   label._text = &t;
   label._textAnimator = &pop;
@@ -446,6 +447,7 @@ void MakeHud(World& w, SceneData& s) {
   TextRenderer& comboText = Text(w, "Count", &combo.GetTransform(), {0, -0.05f, 0}, 0.7f, Palette::kInk, Font::HAlign::Center);
   auto& comboPop = comboText.Object().AddComponent<TextPopAnimation>();
   comboPop._text = &comboText;
+  comboText.PrepareGlyphs("0123456789", comboPop.LargestScale());
   auto& comboUI = combo.AddComponent<ComboCntrUI>();
   comboUI._text = &comboText;
   comboUI._textAnimator = &comboPop;
@@ -473,6 +475,7 @@ void MakeHud(World& w, SceneData& s) {
                                Font::HAlign::Center);
   auto& percentPop = percent.Object().AddComponent<TextPopAnimation>();
   percentPop._text = &percent;
+  percent.PrepareGlyphs("0123456789.%", percentPop.LargestScale());
   gauge._percentText = &percent;
   gauge._textAnimator = &percentPop;
   ReadKeys(s, "score_gauge", gauge, kCircleGaugeKeys);
@@ -492,6 +495,7 @@ void MakeHud(World& w, SceneData& s) {
   challengeUI._scoreText = &scoreText;
   challengeUI._blinkSpeed = 0.3f;
   ReadKeys(s, "challenge_score", challengeUI, kChallengeScoreKeys);
+  scoreText.PrepareGlyphs("0123456789", 1 + challengeUI._scaleAnimiBaseScale);  // its swell curve peaks at 1
 
   // Score labels.
   SceneObject& labels = GameUI(w, "ScoreGetUIParent", {});
@@ -585,6 +589,8 @@ void TestLevelScene::Build(World& world) {
   ReadLevelData(s, d);
   ConfigureLayers(world.Contacts());
 
+  // Play's busiest moment, a wall death with every bomb going off, runs about a hundred at once.
+  world.Sequences().Reserve(256);
   SceneEssentials::Create(world);
   if (SUniqueGameController* game = SUniqueGameController::Instance()) game->_isFlushing = false;
 

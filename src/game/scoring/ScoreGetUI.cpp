@@ -39,7 +39,7 @@ void ScoreGetUI::Show(Vec3 pos, int score) {
 // whole number shows, popped up to full size included. Labels are digits, about 0.6 em each.
 Vec3 ScoreGetUI::KeptOnScreen(Vec3 pos) const {
   constexpr float kDigitWidthEm = 0.6f;
-  const float popScale = _textAnimator ? 1 + std::max(_textAnimator->amplitude, 0.f) : 1;
+  const float popScale = _textAnimator ? _textAnimator->LargestScale() : 1;
   const float halfWidth = 0.5f * kDigitWidthEm * _text->style.size * float(_text->Text().size()) * popScale;
   const float limit = MainCamera::Get().VisibleHalfExtents().x - halfWidth;
   if (limit > 0) pos.x = std::clamp(pos.x, -limit, limit);

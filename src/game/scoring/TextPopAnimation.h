@@ -1,6 +1,8 @@
 // The text pop: a text swells and settles back when shown or changed.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/Component.h"
 
 namespace rw {
@@ -17,6 +19,8 @@ class TextPopAnimation : public Component {
   void Play();
   bool IsPlaying() const { return _playing; }
   float Progress() const;
+  // The most the text swells to, times its size.
+  float LargestScale() const { return 1 + std::max(amplitude, 0.f); }
 
  protected:
   void OnCreate() override;
