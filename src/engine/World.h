@@ -13,6 +13,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/TweenService.h"
+#include "engine/UpdateList.h"
 
 namespace rw {
 
@@ -119,23 +120,24 @@ class World {
   void Awaken(Component& c);
   void Enable(Component& c);
   void Disable(Component& c);
+  // A started component that can run: it joins the update hooks' lists.
+  void JoinUpdates(Component& c);
   void ActivationChanged(SceneObject& object, bool wasActive);
   void QueueDestroy(SceneObject& object);
   void QueueDestroy(Component& component);
   void DestroyNow(Component& c);
   void DestroyTreeNow(SceneObject& root);
   void FlushDestroys();
-  template <class Hook>
-  static void RunHook(std::vector<Component*>& list, bool Component::*has, Hook hook);
   void UnloadScene();
   void BuildScene(const std::string& name);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<Component*> _components;  // creation order: the update order
-  // The components whose OnUpdate / OnLateUpdate may do something, in creation order: one that
-  // turns out not to override the hook leaves its list.
-  std::vector<Component*> _updates;
-  std::vector<Component*> _lateUpdates;
+  uint64_t _createdComponents = 0;
+  // The components whose OnUpdate / OnLateUpdate may do something: one that turns out not to
+  // override the hook leaves its list.
+  UpdateList _updates{&Component::_hasUpdate};
+  UpdateList _lateUpdates{&Component::_hasLateUpdate};
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _batchQueue;
   std::vector<SceneObject*> _destroyObjects;
