@@ -55,6 +55,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 void World::Register(Component& c) {
   c._order = ++_createdComponents;
   _components.push_back(&c);
+  HierarchyChanged();
   if (!c._object->ActiveInHierarchy()) return;  // wakes when its object is activated
   if (_batchDepth > 0)
     _batchQueue.push_back(&c);
@@ -201,10 +202,12 @@ void World::QueueDestroy(Component& component) {
   if (component._destroyed) return;
   _destroyComponents.push_back(&component);
   component._destroyed = true;
+  HierarchyChanged();
 }
 
 void World::DestroyNow(Component& c) {
   c._destroyed = true;
+  HierarchyChanged();
   _sequences.StopOwner(&c);
   _tweens.CancelOwner(&c);
   if (c._enabledCalled) {

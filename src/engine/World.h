@@ -2,6 +2,7 @@
 // destruction, and the engine-side steps of a frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,11 +111,16 @@ class World {
   void AddCollider(Collider2D* collider);
   void RemoveCollider(Collider2D* collider);
   size_t ObjectCount() const { return _objects.size(); }
+  // Changes whenever an object changes parent or a component is added or destroyed: what a walk up
+  // the tree found holds while this stays the same.
+  uint64_t HierarchyVersion() const { return _hierarchyVersion; }
 
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Transform;
 
+  void HierarchyChanged() { ++_hierarchyVersion; }
   void EndBatch();
   void Register(Component& c);
   void Awaken(Component& c);
@@ -151,6 +157,7 @@ class World {
   std::string _activeScene;
   std::string _pendingScene;
   int _batchDepth = 0;
+  uint64_t _hierarchyVersion = 1;
 };
 
 }  // namespace rw
