@@ -40,7 +40,7 @@ bool UiCanvasGroup::Chain::AllowsInteraction(const SceneObject& object) {
     _groups.clear();
     VisitGroups(object, [this](const UiCanvasGroup& g) { _groups.push_back(&g); });
   }
-  return std::ranges::all_of(_groups, [](const UiCanvasGroup* g) { return LetsInteract(*g); });
+  return std::all_of(_groups.begin(), _groups.end(), [](const UiCanvasGroup* g) { return LetsInteract(*g); });
 }
 
 }  // namespace rw
