@@ -1,7 +1,8 @@
 // The heaviest play frame: every pooled virus and item out, 240 bullets flying, 20 catch effects
-// and 20 score labels showing, with and without the flush water running. Prints the simulation
-// step (updates, tweens, sequences, contacts; no rendering) as median and 99th percentile over
-// 6000 frames, and the draw calls of one rendered busy frame. Figures only, no pass or fail.
+// and 20 score labels showing, with and without the flush water running; and the idle field before
+// it, every pool member waiting in its pool. Prints the simulation step (updates, tweens, sequences,
+// contacts; no rendering) as median and 99th percentile over 6000 frames, and the draw calls of one
+// rendered busy frame. Figures only, no pass or fail.
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,14 +66,14 @@ void TopUp(rw::World& world) {
   while (labels->InUseCount() < 20) labels->Show(RandomInside(), 100);
 }
 
-void Measure(rw::World& world, bool flushing, const char* label) {
+void Measure(rw::World& world, bool busy, bool flushing, const char* label) {
   rw::SUniqueGameController* game = rw::SUniqueGameController::Instance();
   std::vector<double> ms;
   ms.reserve(6000);
   for (int i = 0; i < 6000; ++i) {
     if (i % 600 == 0) world.FindObjectOfType<rw::EntityPlacerBelongPath>()->Reflesh();
     if (flushing) game->_isFlushing = true;
-    TopUp(world);
+    if (busy) TopUp(world);
     rw::Input& in = world.GetInput();
     in.BeginFrame();
     in.EndFrame();
@@ -116,11 +117,12 @@ int main() {
   world.Step();
   rw::SUniqueGameController::Instance()->_isPlayerInvincible = true;
   world.FindObjectOfType<rw::PathEnemyFactory>()->StopGenerate();
+  Measure(world, false, false, "idle field, simulation step:");
   TopUp(world);
   for (int i = 0; i < 120; ++i) world.Step();  // warm pools
 
-  Measure(world, false, "busy play, simulation step:");
-  Measure(world, true, "busy play + flush, simulation step:");
+  Measure(world, true, false, "busy play, simulation step:");
+  Measure(world, true, true, "busy play + flush, simulation step:");
 
   if (canRender) {
     TopUp(world);

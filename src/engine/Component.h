@@ -1,6 +1,8 @@
 // Behaviour attached to a scene object; the engine calls its hooks. Owns its timed sequences.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Handle.h"
 #include "engine/Sequence.h"
 
@@ -53,8 +55,10 @@ class Component {
  private:
   friend class SceneObject;
   friend class World;
+  friend class UpdateList;
 
   SceneObject* _object = nullptr;
+  uint64_t _order = 0;  // creation number: the update order
   SlotRef _slot;
   bool _enabled = true;
   bool _created = false;

@@ -2,6 +2,7 @@
 #include "engine/Transform.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  _owner.GetWorld().HierarchyChanged();
   _owner.RefreshActive();  // under an inactive parent the object is inactive too
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -22,8 +22,8 @@ World::World() {
   _colliders.reserve(1024);
   _objects.reserve(1024);
   _components.reserve(4096);
-  _updates.reserve(4096);
-  _lateUpdates.reserve(4096);
+  _updates.Reserve(4096);
+  _lateUpdates.Reserve(4096);
   _pendingStart.reserve(1024);
   _batchQueue.reserve(1024);
   _destroyObjects.reserve(256);
@@ -53,9 +53,9 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component& c) {
+  c._order = ++_createdComponents;
   _components.push_back(&c);
-  _updates.push_back(&c);
-  _lateUpdates.push_back(&c);
+  HierarchyChanged();
   if (!c._object->ActiveInHierarchy()) return;  // wakes when its object is activated
   if (_batchDepth > 0)
     _batchQueue.push_back(&c);
@@ -82,6 +82,7 @@ void World::Awaken(Component& c) {
 void World::Enable(Component& c) {
   if (c._enabledCalled) return;
   c._enabledCalled = true;
+  if (c._started) JoinUpdates(c);
   c.OnEnable();
   if (!c._started && !c._startQueued) {
     c._startQueued = true;
@@ -92,6 +93,8 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c) {
   if (!c._enabledCalled) return;
   c._enabledCalled = false;
+  _updates.Remove(c);
+  _lateUpdates.Remove(c);
   c.OnDisable();
 }
 
@@ -122,31 +125,20 @@ void World::StartPendingComponents() {
     c._startQueued = false;
     if (c._started || !c.IsActiveAndEnabled()) continue;
     c._started = true;
+    JoinUpdates(c);
     c.OnStart();
   }
   _pendingStart.clear();
 }
 
-template <class Hook>
-void World::RunHook(std::vector<Component*>& list, bool Component::*has, Hook hook) {
-  // Index loop: a hook may create components, which join the end of the list.
-  bool dropped = false;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component& c = *list[i];
-    if (!c._started || !c.IsActiveAndEnabled()) continue;
-    hook(c);
-    dropped |= !(c.*has);
-  }
-  if (dropped) std::erase_if(list, [has](Component* c) { return !(c->*has); });
+void World::JoinUpdates(Component& c) {
+  _updates.Add(c);
+  _lateUpdates.Add(c);
 }
 
-void World::UpdateComponents() {
-  RunHook(_updates, &Component::_hasUpdate, [](Component& c) { c.OnUpdate(); });
-}
+void World::UpdateComponents() { _updates.Run(&Component::OnUpdate); }
 
-void World::LateUpdateComponents() {
-  RunHook(_lateUpdates, &Component::_hasLateUpdate, [](Component& c) { c.OnLateUpdate(); });
-}
+void World::LateUpdateComponents() { _lateUpdates.Run(&Component::OnLateUpdate); }
 
 void World::AddCollider(Collider2D* collider) {
   if (collider->_listIndex >= 0) return;
@@ -210,10 +202,12 @@ void World::QueueDestroy(Component& component) {
   if (component._destroyed) return;
   _destroyComponents.push_back(&component);
   component._destroyed = true;
+  HierarchyChanged();
 }
 
 void World::DestroyNow(Component& c) {
   c._destroyed = true;
+  HierarchyChanged();
   _sequences.StopOwner(&c);
   _tweens.CancelOwner(&c);
   if (c._enabledCalled) {
@@ -252,8 +246,8 @@ void World::FlushDestroys() {
 
   auto isGone = [](Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), isGone), _components.end());
-  std::erase_if(_updates, isGone);
-  std::erase_if(_lateUpdates, isGone);
+  _updates.EraseDestroyed();
+  _lateUpdates.EraseDestroyed();
   _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), isGone), _pendingStart.end());
   _batchQueue.erase(std::remove_if(_batchQueue.begin(), _batchQueue.end(), isGone), _batchQueue.end());
   for (auto& o : _objects) {

@@ -2,6 +2,7 @@
 // destruction, and the engine-side steps of a frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/TweenService.h"
+#include "engine/UpdateList.h"
 
 namespace rw {
 
@@ -109,33 +111,39 @@ class World {
   void AddCollider(Collider2D* collider);
   void RemoveCollider(Collider2D* collider);
   size_t ObjectCount() const { return _objects.size(); }
+  // Changes whenever an object changes parent or a component is added or destroyed: what a walk up
+  // the tree found holds while this stays the same.
+  uint64_t HierarchyVersion() const { return _hierarchyVersion; }
 
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Transform;
 
+  void HierarchyChanged() { ++_hierarchyVersion; }
   void EndBatch();
   void Register(Component& c);
   void Awaken(Component& c);
   void Enable(Component& c);
   void Disable(Component& c);
+  // A started component that can run: it joins the update hooks' lists.
+  void JoinUpdates(Component& c);
   void ActivationChanged(SceneObject& object, bool wasActive);
   void QueueDestroy(SceneObject& object);
   void QueueDestroy(Component& component);
   void DestroyNow(Component& c);
   void DestroyTreeNow(SceneObject& root);
   void FlushDestroys();
-  template <class Hook>
-  static void RunHook(std::vector<Component*>& list, bool Component::*has, Hook hook);
   void UnloadScene();
   void BuildScene(const std::string& name);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<Component*> _components;  // creation order: the update order
-  // The components whose OnUpdate / OnLateUpdate may do something, in creation order: one that
-  // turns out not to override the hook leaves its list.
-  std::vector<Component*> _updates;
-  std::vector<Component*> _lateUpdates;
+  uint64_t _createdComponents = 0;
+  // The components whose OnUpdate / OnLateUpdate may do something: one that turns out not to
+  // override the hook leaves its list.
+  UpdateList _updates{&Component::_hasUpdate};
+  UpdateList _lateUpdates{&Component::_hasLateUpdate};
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _batchQueue;
   std::vector<SceneObject*> _destroyObjects;
@@ -149,6 +157,7 @@ class World {
   std::string _activeScene;
   std::string _pendingScene;
   int _batchDepth = 0;
+  uint64_t _hierarchyVersion = 1;
 };
 
 }  // namespace rw

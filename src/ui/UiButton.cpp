@@ -7,7 +7,6 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "ui/UiCanvas.h"
-#include "ui/UiCanvasGroup.h"
 #include "ui/UiImage.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
@@ -25,7 +24,7 @@ void UiButton::Press() {
 }
 
 void UiButton::OnLateUpdate() {
-  const bool enabled = interactable && UiCanvasGroup::AllowsInteraction(Object());
+  const bool enabled = interactable && _groups.AllowsInteraction(Object());
   bool hovered = false;
   if (enabled && !_pressed) {
     // Desktop hover: the mouse over the button with no button held.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "ui/UiCanvasGroup.h"
 #include "ui/UiEvent.h"
 #include "ui/UiPointerHandler.h"
 
@@ -43,6 +44,7 @@ class UiButton : public Component, public UiPointerHandler {
   void OnLateUpdate() override;
 
  private:
+  UiCanvasGroup::Chain _groups;
   float _visualScale = 1;
   bool _pressed = false;
 };

@@ -2,6 +2,9 @@
 // (interactable). A group that blocks stops touches reaching the game and the widgets under it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace rw {
@@ -22,6 +25,18 @@ class UiCanvasGroup : public Component {
   // Walks the object and its parents: every group must allow it.
   static bool AllowsInteraction(const SceneObject& object);
   static bool AllowsRaycasts(const SceneObject& object);
+
+  // The groups over one object, found again only when the world's hierarchy changes; their flags
+  // are read at each question. For a widget that asks every frame.
+  class Chain {
+   public:
+    bool AllowsInteraction(const SceneObject& object);
+
+   private:
+    const SceneObject* _object = nullptr;
+    uint64_t _version = 0;
+    std::vector<const UiCanvasGroup*> _groups;
+  };
 };
 
 }  // namespace rw

@@ -3,7 +3,9 @@
 // placement through parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Time.h"
@@ -171,6 +173,77 @@ TEST_F(LifecycleTest, EachHookReachesOnlyItsOverridersInCreationOrderFrameAfterF
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first.update", "second.update", "late",                   //
                                                "first.update", "second.update", "third.update", "late",  //
                                                "first.update", "second.update", "third.update", "late"}));
+}
+
+// Updates once, then does what a case asks (once) from inside its update.
+class Actor : public Component {
+ public:
+  explicit Actor(std::string name) : _name(std::move(name)) {}
+  std::function<void()> act;
+
+ protected:
+  void OnUpdate() override {
+    g_calls.push_back(_name);
+    if (auto run = std::exchange(act, nullptr)) run();
+  }
+
+ private:
+  std::string _name;
+};
+
+TEST_F(LifecycleTest, ObjectsSentAwayAndBackDuringAnUpdateKeepTheCreationOrder) {
+  // Five started objects a..e; some go idle before the frame, then c acts in its update.
+  struct Case {
+    const char* name;
+    std::string idle;
+    std::function<void(std::vector<SceneObject*>&)> act;
+    std::vector<std::string> frame, next;
+  };
+  using Objects = std::vector<SceneObject*>;
+  const std::vector<std::string> all{"a", "b", "c", "d", "e"};
+  const Case cases[] = {
+      {"nothing", "", [](Objects&) {}, all, all},
+      {"idle ones cost no turn", "bd", [](Objects&) {}, {"a", "c", "e"}, {"a", "c", "e"}},
+      {"wakes a later one: it runs now", "d", [](Objects& o) { o[3]->SetActive(true); }, all, all},
+      {"wakes an earlier one: it runs next frame", "b", [](Objects& o) { o[1]->SetActive(true); },
+       {"a", "c", "d", "e"}, all},
+      {"wakes both sides", "bd", [](Objects& o) { o[1]->SetActive(true), o[3]->SetActive(true); },
+       {"a", "c", "d", "e"}, all},
+      {"sends itself away", "", [](Objects& o) { o[2]->SetActive(false); }, all, {"a", "b", "d", "e"}},
+      {"sends a later one away", "", [](Objects& o) { o[3]->SetActive(false); }, {"a", "b", "c", "e"},
+       {"a", "b", "c", "e"}},
+      {"sends earlier ones away", "", [](Objects& o) { o[0]->SetActive(false), o[1]->SetActive(false); }, all,
+       {"c", "d", "e"}},
+      {"sends an earlier one away and back", "", [](Objects& o) { o[0]->SetActive(false), o[0]->SetActive(true); },
+       all, all},
+      {"disables a later one and enables it again", "",
+       [](Objects& o) {
+         Component& d = *o[3]->Components()[0];
+         d.SetEnabled(false), d.SetEnabled(true);
+       },
+       all, all},
+      {"disables itself", "", [](Objects& o) { o[2]->Components()[0]->SetEnabled(false); }, all,
+       {"a", "b", "d", "e"}},
+      {"destroys the next one: it goes at the frame's end", "", [](Objects& o) { o[3]->Destroy(); }, all,
+       {"a", "b", "c", "e"}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    Objects objects;
+    for (const std::string& name : all) {
+      objects.push_back(&w.CreateObject(name));
+      objects.back()->AddComponent<Actor>(name);
+    }
+    w.Step();
+    for (char idle : c.idle) objects[static_cast<size_t>(idle - 'a')]->SetActive(false);
+    static_cast<Actor&>(*objects[2]->Components()[0]).act = [&] { c.act(objects); };
+    g_calls.clear();
+    w.Step();
+    EXPECT_EQ(g_calls, c.frame) << c.name;
+    g_calls.clear();
+    w.Step();
+    EXPECT_EQ(g_calls, c.next) << c.name;
+  }
 }
 
 TEST_F(LifecycleTest, WorldPlacesFollowEveryChangeOfAParent) {

@@ -49,6 +49,58 @@ TEST_F(ControlsTest, ButtonPressesOnlyWhenInteractableAndTouchBeganAndEndedOnIt)
   }
 }
 
+TEST_F(ControlsTest, ButtonLookFollowsEveryChangeOfTheGroupsOverIt) {
+  // outer (group) > mid > button, and a spare not interactable group; the button shows its state
+  // for a frame, then one change follows.
+  struct Tree {
+    SceneObject &outer, &mid, &spare;
+    UiCanvasGroup& group;
+    UiButton& button;
+  };
+  struct Case {
+    const char* name;
+    bool outerInteractable;
+    std::function<void(Tree&)> change;
+    bool enabled;
+  };
+  auto blockingGroup = [](SceneObject& o) { o.AddComponent<UiCanvasGroup>().interactable = false; };
+  const Case cases[] = {
+      {"nothing", true, [](Tree&) {}, true},
+      {"outer group stops interaction", true, [](Tree& t) { t.group.interactable = false; }, false},
+      {"outer group allows it again", false, [](Tree& t) { t.group.interactable = true; }, true},
+      {"outer group disabled", false, [](Tree& t) { t.group.SetEnabled(false); }, true},
+      {"outer group destroyed", false, [](Tree& t) { t.group.Destroy(); }, true},
+      {"a blocking group added on the way", true, [&](Tree& t) { blockingGroup(t.mid); }, false},
+      {"a blocking group added on the button", true, [&](Tree& t) { blockingGroup(t.button.Object()); }, false},
+      {"button moved under a blocking group", true,
+       [](Tree& t) { t.button.GetTransform().SetParent(&t.spare.GetTransform()); }, false},
+      {"the way moved out from under the outer group", false,
+       [&](Tree& t) { t.mid.GetTransform().SetParent(&t.outer.GetTransform().Parent()->Object().GetTransform()); },
+       true},
+      {"outer hidden and shown again", false, [](Tree& t) { t.outer.SetActive(false), t.outer.SetActive(true); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SceneObject& outer = UiFactory::Group(Root(), "Outer", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
+    SceneObject& mid = UiFactory::Group(outer, "Mid", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
+    SceneObject& spare = UiFactory::Group(Root(), "Spare", UiRect::Anchor::Stretch, {0, 0}, {0, 0}).Object();
+    blockingGroup(spare);
+    Tree tree{outer, mid, spare, outer.AddComponent<UiCanvasGroup>(),
+              UiFactory::Button(mid, "Button", "OK", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 0}, {400, 160})};
+    tree.group.interactable = c.outerInteractable;
+    Frame();
+    ASSERT_EQ(tree.button.targetGraphic->tint == tree.button.disabledTint, !c.outerInteractable) << c.name;
+    c.change(tree);
+    Frame();
+    EXPECT_EQ(UiCanvasGroup::AllowsInteraction(tree.button.Object()), c.enabled) << c.name;
+    EXPECT_EQ(tree.button.targetGraphic->tint == tree.button.disabledTint, !c.enabled) << c.name;
+    outer.Destroy();
+    spare.Destroy();
+    mid.Destroy();
+    Frame();
+  }
+}
+
 TEST_F(ControlsTest, TouchTargetsGrowToTheMinimumSize) {
   UiButton& button = UiFactory::Button(Root(), "Small", "x", {1, 1, 1, 1}, UiRect::Anchor::Center, {0, 0}, {60, 60});
   int presses = 0;
