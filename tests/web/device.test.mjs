@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {
   chooseEnglish, evaluateQuietly, launchBrowser, openGame, phone, probe, sharedServerAndBrowser, tapControl, tapUntil,
-  waitFor, waitForScene, waitUntil,
+  waitFor, waitForScene, waitSettled, waitUntil,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -19,6 +19,7 @@ test('the keyboard\'s Done key in the name field registers the name as the Regis
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
   await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice);
+  await waitSettled(page, 60);  // the dialog has come in: its field takes text only from then
   await waitUntil('the field focused', async () => {
     await tapControl(page, 'NameField');
     return evaluateQuietly(page, () => document.activeElement?.id === 'ringwash-keyboard');
