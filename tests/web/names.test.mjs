@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  chooseEnglish, openGame, screenshot, sharedServerAndBrowser, tapControl, tapUntil, waitFor,
+  chooseEnglish, openGame, screenshot, sharedServerAndBrowser, tapControl, tapUntil, waitFor, waitSettled,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -35,6 +35,7 @@ test('a NUL or an emoji is refused with its notice; kanji and half-width kana re
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
   await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice, { waitMs: 3000 });
+  await waitSettled(page, 60);  // the dialog has come in: its field takes text only from then
   const cdp = await page.createCDPSession();
 
   await typeName(page, cdp, 'Mi\u0000ka');
