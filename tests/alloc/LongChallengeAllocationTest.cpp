@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "AllocationCounter.h"
+#include "HeadlessChallenge.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -41,13 +42,7 @@ TEST_F(LongChallengeAllocationTest, LatePlayWithLongCombosAndLargeScoresAllocate
   if (!test::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   ASSERT_TRUE(GameAssets::IsLoaded());
   const test::TempFolder save("long-challenge-alloc");
-  GameSettings settings;
-  settings.saveDir = save.Path().string();
-  settings.mode = "challenge";
-  settings.headless = true;
-  LaunchSettings::Configure(settings);
-  GameSetup::RegisterScenes();
-  Log::SetStderrEnabled(false);
+  test::LaunchHeadlessChallenge(save);
   Renderer renderer;
   ASSERT_TRUE(renderer.Init());
   renderer.Camera().SetViewport(1080, 1920);

@@ -5,6 +5,7 @@
 
 
 #include "AllocationCounter.h"
+#include "HeadlessChallenge.h"
 #include "support/TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -27,13 +28,7 @@ namespace {
 TEST(PlayFieldAllocationTest, ChallengePlayWithAFlushAndAWallDeathAllocatesNothing) {
   if (!test::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   const test::TempFolder save("playfield-alloc");
-  GameSettings settings;
-  settings.saveDir = save.Path().string();
-  settings.mode = "challenge";
-  settings.headless = true;
-  LaunchSettings::Configure(settings);
-  GameSetup::RegisterScenes();
-  Log::SetStderrEnabled(false);
+  test::LaunchHeadlessChallenge(save);
   Time::Reset();
   Random::Seed(4);
   World world;
