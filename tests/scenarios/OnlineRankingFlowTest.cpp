@@ -2,8 +2,10 @@
 // title and language, the name dialog (typed text), the log-in, a challenge that ends on a dead
 // cell, the rank-in notice with the places, the board with the new score highlighted, and the
 // ranking scene showing the score again. Once on the embedded server, once on a separate
-// ringwash-server given by --server. Answers arrive one frame after their request in headless
-// runs, so the frames below are exact.
+// ringwash-server given by --server; neither verifies runs, so the run is seeded locally. Then on a
+// server that verifies runs: the run is seeded by its ticket and its record re-played before the
+// score reaches the board. Answers arrive one frame after their request in headless runs, so the
+// frames below are exact.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "ScenarioRunner.h"
+#include "backend/ParseClient.h"
 #include "support/RealRankingServer.h"
 
 namespace rw::test {
@@ -53,14 +56,19 @@ constexpr int kBoardProbe = 2246;
 constexpr int kRankingSceneProbe = 2586;
 constexpr int kFrames = 2596;
 
-std::string FirstChallengeScript() {
-  FlowScript s;
+// The title, the registration of kName, and the start of a challenge (frame 460).
+void RegisterAndStart(FlowScript& s) {
   s.Touch(20, 0.5f, 0.5f).Touch(40, 0.5f, 0.588f).Touch(60, 0.5f, 0.729f);  // title, English, confirm
   s.Tap(200, "TopMenuButton1");                                           // challenge: no name yet
   s.Tap(320, "OK");                                                       // the first-time notice
   s.Tap(340, "NameField").Type(345, kName).Tap(350, "RegisterButton");
   s.Probe(kRegisteredProbe).Tap(380, "OK");
   s.Tap(460, "TopMenuButton0");  // start: log-in, then the play scene
+}
+
+std::string FirstChallengeScript() {
+  FlowScript s;
+  RegisterAndStart(s);
   // A finger held on the right half dashes the runner round the ring, catching a little; then
   // reversing back and forth keeps the cleaner on one stretch while a far cell decays and dies
   // (seed 17); the touches also answer the game-over wait.
@@ -85,6 +93,12 @@ bool Logged(const RunResult& r, const std::string& text) {
   return false;
 }
 
+bool LoggedStart(const RunResult& r, const std::string& start) {
+  for (const auto& log : r.Of("log"))
+    if (std::string(log["text"]).rfind(start, 0) == 0) return true;
+  return false;
+}
+
 // The whole flow; `server` empty runs the embedded server.
 void RunFirstChallenge(const std::string& server) {
   const std::string dir = TempDir("online-flow");
@@ -104,6 +118,8 @@ void RunFirstChallenge(const std::string& server) {
   EXPECT_EQ(registered.value("userName", ""), kName);
   EXPECT_EQ(registered.value("notice", ""), "You're registered!\nGood luck on the ranking!");
   EXPECT_TRUE(Logged(r, std::string("ログイン成功: ") + kName));
+  // Neither server verifies runs: it has no ticket to give (code 141), and the run is seeded here.
+  EXPECT_TRUE(LoggedStart(r, "No run ticket (code 141"));
 
   const nlohmann::json rankIn = ProbeAt(r, kRankInProbe);
   ASSERT_EQ(rankIn.value("scene", ""), "TestLevel");
@@ -140,6 +156,54 @@ TEST(OnlineRankingFlowTest, NewPlayerRanksInOnTheEmbeddedServer) { RunFirstChall
 TEST(OnlineRankingFlowTest, NewPlayerRanksInOnASeparateServer) {
   RealRankingServer server;
   RunFirstChallenge(server.Url());
+}
+
+// The run keeps to real time while it holds its ticket (the server takes no run longer than its
+// ticket is old), so this test takes as long as the run: the reversals kill a cell within a minute.
+TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {
+  constexpr int kPlayUntil = 4800;
+  constexpr int kVerifiedFrames = 5000;
+  RealRankingServer server(RealRankingServer::Runs::Verified);
+  FlowScript s;
+  RegisterAndStart(s);
+  s.Hold(840, 1560, 0.75f, 0.5f);
+  for (int frame = 1650, side = 1; frame < kPlayUntil; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
+  const std::string dir = TempDir("verified-flow");
+  const RunResult r = RunGame({"--headless", "--frames", std::to_string(kVerifiedFrames), "--events", "--save-dir", dir,
+                               "--server", server.Url(), "--script",
+                               WriteFile(dir, "flow.toml", s.Text() + Probes(1600, kVerifiedFrames, 20))});
+  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+  EXPECT_FALSE(LoggedStart(r, "No run ticket"));
+
+  nlohmann::json rankIn;
+  for (const auto& p : r.Of("probe")) {
+    if (p.value("challengeScoreProcessState", "") != "Result_RankIn" || !p.value("rankingShown", false)) continue;
+    rankIn = p;
+    break;
+  }
+  ASSERT_FALSE(rankIn.is_null()) << "no verified rank-in; server log: " << server.Dir() / "stderr.log";
+  EXPECT_EQ(rankIn.value("submitted", 0), 1);
+  const int score = rankIn.value("score", 0);
+  EXPECT_GT(score, 0);
+  const nlohmann::json newRow = {{"place", 1}, {"name", kName}, {"score", score}, {"bgType", 2}};
+  EXPECT_EQ(rankIn.value("rankingRows", nlohmann::json()), nlohmann::json::array({newRow}));
+
+  // The server's own board: the row with its run (rows without one stay off the boards).
+  ParseClient client({server.Url(), RealRankingServer::kAppId});
+  std::vector<ParseObject> rows;
+  client.FindAsync(ParseQuery("Score").OrderByDescending("score").Limit(10),
+                   [&](const std::optional<BackendError>& error, std::vector<ParseObject>& found) {
+                     EXPECT_FALSE(error) << error->message;
+                     rows = std::move(found);
+                   });
+  client.WaitForAnswers();
+  client.DeliverFinished();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].GetInteger("score"), score);
+  EXPECT_EQ(rows[0].GetString("name"), kName);
+  const nlohmann::json* run = rows[0].Find("run");
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->value("__type", ""), "File");
 }
 
 }  // namespace

@@ -19,12 +19,16 @@ class RealRankingServer {
  public:
   static constexpr const char* kAppId = "ringwash";
 
-  RealRankingServer() : _dir(MakeDir()) {
+  enum class Runs { Unverified, Verified };
+
+  // Verified: every challenge score needs a run that the server re-plays with its own --verify;
+  // unverified: today's plain flow (no tickets, scores taken as sent).
+  explicit RealRankingServer(Runs runs = Runs::Unverified) : _dir(MakeDir()) {
     std::ofstream(_dir / "server.toml") << "access_log = \"off\"\nthreads = 8\npassword_hash = \"minimal\"\n"
                                         << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
                                         << "score_per_ip = 0\nscore_per_user = 0\n"
-                                        // The game's client does not upload its runs yet.
-                                        << "[verification]\nenabled = false\n";
+                                        << (runs == Runs::Verified ? "[verification]\nworkers = 1\nqueue_size = 2\n"
+                                                                   : "[verification]\nenabled = false\n");
     Start();
   }
   ~RealRankingServer() {

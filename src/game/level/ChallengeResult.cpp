@@ -135,6 +135,7 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
         co_await submission.ConnectingServer(owner);
         _submittedCount += submission.SubmittedCount();
         _state = submission.CurrentState();
+        _serverBusy = submission.Busy();
         if (_state != State::NetWorkError) co_await NextFrame{};
         break;
       }
@@ -151,6 +152,10 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
       }
       case State::Result_OutOfRank:
         ShowNotice(Localize::GetText("Text_NorRankin"), 0);
+        co_await ShowResult(nullptr, finalScore);
+        break;
+      case State::Result_NotSendScore:
+        ShowNotice(Localize::GetText("Text_ScoreRefused"), 0);
         co_await ShowResult(nullptr, finalScore);
         break;
       default:
@@ -171,7 +176,7 @@ Sequence ChallengeResult::LogInIfNeeded() {
 }
 
 Sequence ChallengeResult::NetWorkError() {
-  ShowNotice(Localize::GetText("Text_NetWorkError"), 0);
+  ShowNotice(Localize::GetText(_serverBusy ? "Text_VerifierBusy" : "Text_NetWorkError"), 0);
   co_await WaitRealSeconds{noticeSeconds};
   bool answered = false;
   bool yes = false;
