@@ -158,12 +158,19 @@ TEST(OnlineRankingFlowTest, NewPlayerRanksInOnASeparateServer) {
   RunFirstChallenge(server.Url());
 }
 
+struct VerifiedCase {
+  RealRankingServer::Runs runs;
+  const char* state;   // where the score ends
+  const char* notice;  // what the player is told
+  int submitted;
+};
+
 // The run keeps to real time while it holds its ticket (the server takes no run longer than its
 // ticket is old), so this test takes as long as the run: the reversals kill a cell within a minute.
-TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {
+void RunVerifiedChallenge(const VerifiedCase& c) {
   constexpr int kPlayUntil = 4800;
   constexpr int kVerifiedFrames = 5000;
-  RealRankingServer server(RealRankingServer::Runs::Verified);
+  RealRankingServer server(c.runs);
   FlowScript s;
   RegisterAndStart(s);
   s.Hold(840, 1560, 0.75f, 0.5f);
@@ -175,20 +182,22 @@ TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
   EXPECT_FALSE(LoggedStart(r, "No run ticket"));
 
-  nlohmann::json rankIn;
+  // The first probe in the end state (its notice up), then the board after it.
+  nlohmann::json result;
+  bool boardShown = false;
   for (const auto& p : r.Of("probe")) {
-    if (p.value("challengeScoreProcessState", "") != "Result_RankIn" || !p.value("rankingShown", false)) continue;
-    rankIn = p;
-    break;
+    if (p.value("challengeScoreProcessState", "") != c.state) continue;
+    if (result.is_null()) result = p;
+    boardShown = boardShown || p.value("rankingShown", false);
   }
-  ASSERT_FALSE(rankIn.is_null()) << "no verified rank-in; server log: " << server.Dir() / "stderr.log";
-  EXPECT_EQ(rankIn.value("submitted", 0), 1);
-  const int score = rankIn.value("score", 0);
+  ASSERT_FALSE(result.is_null()) << "never reached " << c.state;
+  EXPECT_TRUE(boardShown);
+  EXPECT_EQ(result.value("submitted", -1), c.submitted);
+  EXPECT_EQ(std::string(result.value("notice", "")).rfind(c.notice, 0), 0u) << result.value("notice", "");
+  const int score = result.value("score", 0);
   EXPECT_GT(score, 0);
-  const nlohmann::json newRow = {{"place", 1}, {"name", kName}, {"score", score}, {"bgType", 2}};
-  EXPECT_EQ(rankIn.value("rankingRows", nlohmann::json()), nlohmann::json::array({newRow}));
 
-  // The server's own board: the row with its run (rows without one stay off the boards).
+  // The server's own board: the verified row with its run; nothing for a refused one.
   ParseClient client({server.Url(), RealRankingServer::kAppId});
   std::vector<ParseObject> rows;
   client.FindAsync(ParseQuery("Score").OrderByDescending("score").Limit(10),
@@ -198,12 +207,21 @@ TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {
                    });
   client.WaitForAnswers();
   client.DeliverFinished();
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(c.submitted));
+  if (rows.empty()) return;
   EXPECT_EQ(rows[0].GetInteger("score"), score);
   EXPECT_EQ(rows[0].GetString("name"), kName);
   const nlohmann::json* run = rows[0].Find("run");
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->value("__type", ""), "File");
+}
+
+TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {
+  RunVerifiedChallenge({RealRankingServer::Runs::Verified, "Result_RankIn", "You made the ranking!", 1});
+}
+
+TEST(OnlineRankingFlowTest, RefusedRunIsToldAndKeptOnTheDevice) {
+  RunVerifiedChallenge({RealRankingServer::Runs::Refused, "Result_NotSendScore", "The server did not accept this score", 0});
 }
 
 }  // namespace

@@ -19,16 +19,22 @@ class RealRankingServer {
  public:
   static constexpr const char* kAppId = "ringwash";
 
-  enum class Runs { Unverified, Verified };
+  // Unverified: the plain flow (no tickets, scores taken as sent). Verified: every challenge score
+  // needs a run, which the server re-plays with its own --verify. Refused: as verified, but a
+  // stand-in verifier refuses every run (score-mismatch).
+  enum class Runs { Unverified, Verified, Refused };
 
-  // Verified: every challenge score needs a run that the server re-plays with its own --verify;
-  // unverified: today's plain flow (no tickets, scores taken as sent).
   explicit RealRankingServer(Runs runs = Runs::Unverified) : _dir(MakeDir()) {
-    std::ofstream(_dir / "server.toml") << "access_log = \"off\"\nthreads = 8\npassword_hash = \"minimal\"\n"
-                                        << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
-                                        << "score_per_ip = 0\nscore_per_user = 0\n"
-                                        << (runs == Runs::Verified ? "[verification]\nworkers = 1\nqueue_size = 2\n"
-                                                                   : "[verification]\nenabled = false\n");
+    std::ofstream settings(_dir / "server.toml");
+    settings << "access_log = \"off\"\nthreads = 8\npassword_hash = \"minimal\"\n"
+             << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
+             << "score_per_ip = 0\nscore_per_user = 0\n"
+             << (runs == Runs::Unverified ? "[verification]\nenabled = false\n"
+                                          : "[verification]\nworkers = 1\nqueue_size = 2\n");
+    if (runs == Runs::Refused)
+      settings << "command = [\"/bin/sh\", \"-c\", "
+               << "\"cat > /dev/null; echo '{\\\"verified\\\":false,\\\"reason\\\":\\\"score-mismatch\\\"}'; exit 1\"]\n";
+    settings.close();
     Start();
   }
   ~RealRankingServer() {

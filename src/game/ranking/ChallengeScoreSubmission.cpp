@@ -103,8 +103,8 @@ Sequence ChallengeScoreSubmission::ConnectingServer(Component& owner) {
     RunEvents::SpendRunTicket();
     _state = State::Result_RankIn;
   } else if (Refused()) {
-    // Sending it again cannot help: the server checked the score and said no (a run's ticket is
-    // spent by then). It stays among the player's ten best.
+    // Sending it again cannot help: the server re-played the run and said no, and its ticket is
+    // spent. The score stays among the player's ten best.
     RunEvents::SpendRunTicket();
     _state = State::Result_NotSendScore;
   } else {
@@ -113,7 +113,8 @@ Sequence ChallengeScoreSubmission::ConnectingServer(Component& owner) {
 }
 
 bool ChallengeScoreSubmission::Refused() const {
-  return _failure && _failure->code == BackendError::kValidationError;
+  // Other refusals (a date the server no longer takes as today) may pass when sent again.
+  return _failure && _failure->code == BackendError::kValidationError && _failure->message.rfind(kRunRefused, 0) == 0;
 }
 
 bool ChallengeScoreSubmission::Busy() const {
