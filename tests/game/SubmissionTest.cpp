@@ -277,6 +277,54 @@ TEST_F(SubmissionNetworkTest, RunWithoutATicketIsSentPlain) {
   RunEvents::SetRecording({});
 }
 
+// Only a logged-in player of a recording app asks; only a server with the function gives a ticket.
+TEST_F(SubmissionNetworkTest, TicketAskedOnlyWhenItCanBeHadAndOfferedOnlyWhenGiven) {
+  struct Case {
+    const char* what;
+    bool recording;
+    bool loggedIn;
+    bool function;  // the server has runTicket
+    bool serverUp;
+    bool sent;
+    bool offered;
+  };
+  for (const Case& c : {Case{"given", true, true, true, true, true, true},
+                        Case{"no such function (141): a local run", true, true, false, true, true, false},
+                        Case{"offline: a local run", true, true, true, false, true, false},
+                        Case{"nobody logged in", true, false, true, true, false, false},
+                        Case{"an app that records no runs", false, true, true, true, false, false}}) {
+    client.reset();
+    Restart(0);
+    if (c.function) server->DefineFunction(RunTicketRequest::kFunction, {{"ticket", "t9"}, {"seed", 12345}});
+    client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+    bool signedUp = false;
+    if (c.loggedIn) client->SignUpAsync("Mika", "pw", nlohmann::json::object(), [&](const auto&) { signedUp = true; });
+    client->WaitForAnswers();
+    client->DeliverFinished();
+    ASSERT_EQ(signedUp, c.loggedIn) << c.what;
+    if (!c.serverUp) server.reset();
+    RunEvents::SetListeners({}, {});
+    RunEvents::SetRecording(c.recording ? RunEvents::Recording{"ab12", [] { return std::string(); }} : RunEvents::Recording{});
+    bool done = false;
+    EXPECT_EQ(RunTicketRequest::SendAsync(*client, [&] { done = true; }), c.sent) << c.what;
+    client->WaitForAnswers();
+    client->DeliverFinished();
+    EXPECT_EQ(done, c.sent) << c.what;
+    if (c.sent && c.serverUp) {
+      EXPECT_EQ(nlohmann::json::parse(server->LastBody()), (nlohmann::json{{"build", "ab12"}}));
+    }
+    // The next run takes the ticket's seed, and keeps the ticket, only when one was given.
+    const uint32_t seed = RunEvents::NextChallengeSeed();
+    EXPECT_EQ(RunEvents::RunTicket().has_value(), c.offered) << c.what;
+    if (c.offered) {
+      EXPECT_EQ(seed, 12345u);
+      EXPECT_EQ(RunEvents::RunTicket()->id, "t9");
+    }
+  }
+  RunEvents::SetListeners({}, {});
+  RunEvents::SetRecording({});
+}
+
 TEST(RunTicketRequestTest, ResultsThatHoldATicket) {
   using json = nlohmann::json;
   struct Case {
