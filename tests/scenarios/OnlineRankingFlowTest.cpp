@@ -166,10 +166,12 @@ struct VerifiedCase {
 };
 
 // The run keeps to real time while it holds its ticket (the server takes no run longer than its
-// ticket is old), so this test takes as long as the run: the reversals kill a cell within a minute.
+// ticket is old), so this test takes as long as the run. Its seed is the server's, so when the
+// reversals kill a cell varies: they go on for three minutes (past the game over they only land on
+// the result), and the frames after the run race again.
 void RunVerifiedChallenge(const VerifiedCase& c) {
-  constexpr int kPlayUntil = 4800;
-  constexpr int kVerifiedFrames = 5000;
+  constexpr int kPlayUntil = 11600;
+  constexpr int kVerifiedFrames = 12000;
   RealRankingServer server(c.runs);
   FlowScript s;
   RegisterAndStart(s);
@@ -178,7 +180,7 @@ void RunVerifiedChallenge(const VerifiedCase& c) {
   const std::string dir = TempDir("verified-flow");
   const RunResult r = RunGame({"--headless", "--frames", std::to_string(kVerifiedFrames), "--events", "--save-dir", dir,
                                "--server", server.Url(), "--script",
-                               WriteFile(dir, "flow.toml", s.Text() + Probes(1600, kVerifiedFrames, 20))});
+                               WriteFile(dir, "flow.toml", s.Text() + Probes(1600, kVerifiedFrames, 30))});
   ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
   EXPECT_FALSE(LoggedStart(r, "No run ticket"));
 
@@ -190,7 +192,8 @@ void RunVerifiedChallenge(const VerifiedCase& c) {
     if (result.is_null()) result = p;
     boardShown = boardShown || p.value("rankingShown", false);
   }
-  ASSERT_FALSE(result.is_null()) << "never reached " << c.state;
+  const nlohmann::json last = r.Of("probe").empty() ? nlohmann::json() : r.Of("probe").back();
+  ASSERT_FALSE(result.is_null()) << "never reached " << c.state << "; the last probe: " << last.dump();
   EXPECT_TRUE(boardShown);
   EXPECT_EQ(result.value("submitted", -1), c.submitted);
   EXPECT_EQ(std::string(result.value("notice", "")).rfind(c.notice, 0), 0u) << result.value("notice", "");
