@@ -165,58 +165,72 @@ struct VerifiedCase {
   int submitted;
 };
 
+// The first probe in `state` (its notice up), and whether the board showed in it; null when the run
+// never got there.
+nlohmann::json FirstProbeIn(const RunResult& r, const std::string& state, bool& boardShown) {
+  nlohmann::json first;
+  boardShown = false;
+  for (const auto& p : r.Of("probe")) {
+    if (p.value("challengeScoreProcessState", "") != state) continue;
+    if (first.is_null()) first = p;
+    boardShown = boardShown || p.value("rankingShown", false);
+  }
+  return first;
+}
+
 // The run keeps to real time while it holds its ticket (the server takes no run longer than its
-// ticket is old), so this test takes as long as the run. Its seed is the server's, so when the
-// reversals kill a cell varies: they go on for three minutes (past the game over they only land on
-// the result), and the frames after the run race again.
+// ticket is old), so each attempt takes as long as its run (20 to 60 s). Its seed is the server's:
+// when the cells die varies, so the presses go on for three minutes (past the game over they only
+// land on the result). A run that caught nothing sends no score and proves nothing here: it is
+// played again, on a fresh server, up to three times.
 void RunVerifiedChallenge(const VerifiedCase& c) {
   constexpr int kPlayUntil = 11600;
   constexpr int kVerifiedFrames = 12000;
-  RealRankingServer server(c.runs);
   FlowScript s;
   RegisterAndStart(s);
-  s.Hold(840, 1560, 0.75f, 0.5f);
-  for (int frame = 1650, side = 1; frame < kPlayUntil; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
-  const std::string dir = TempDir("verified-flow");
-  const RunResult r = RunGame({"--headless", "--frames", std::to_string(kVerifiedFrames), "--events", "--save-dir", dir,
-                               "--server", server.Url(), "--script",
-                               WriteFile(dir, "flow.toml", s.Text() + Probes(1600, kVerifiedFrames, 30))});
-  ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
-  EXPECT_FALSE(LoggedStart(r, "No run ticket"));
+  // Long dashes each way, then reversals until a cell dies.
+  for (int k = 0; k < 6; ++k) s.Hold(840 + k * 400, 1200 + k * 400, k % 2 == 0 ? 0.75f : 0.25f, 0.5f);
+  for (int frame = 3320, side = 1; frame < kPlayUntil; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
+  const std::string script = s.Text() + Probes(1600, kVerifiedFrames, 30);
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    RealRankingServer server(c.runs);
+    const std::string dir = TempDir("verified-flow");
+    const RunResult r = RunGame({"--headless", "--frames", std::to_string(kVerifiedFrames), "--events", "--save-dir",
+                                 dir, "--server", server.Url(), "--script", WriteFile(dir, "flow.toml", script)});
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+    EXPECT_FALSE(LoggedStart(r, "No run ticket"));
+    bool boardShown = false;
+    const nlohmann::json nothingCaught = FirstProbeIn(r, "Result_OutOfRank", boardShown);
+    if (!nothingCaught.is_null() && nothingCaught.value("score", -1) == 0 && attempt < 3) continue;
 
-  // The first probe in the end state (its notice up), then the board after it.
-  nlohmann::json result;
-  bool boardShown = false;
-  for (const auto& p : r.Of("probe")) {
-    if (p.value("challengeScoreProcessState", "") != c.state) continue;
-    if (result.is_null()) result = p;
-    boardShown = boardShown || p.value("rankingShown", false);
+    const nlohmann::json result = FirstProbeIn(r, c.state, boardShown);
+    const nlohmann::json last = r.Of("probe").empty() ? nlohmann::json() : r.Of("probe").back();
+    ASSERT_FALSE(result.is_null()) << "never reached " << c.state << "; the last probe: " << last.dump();
+    EXPECT_TRUE(boardShown);
+    EXPECT_EQ(result.value("submitted", -1), c.submitted);
+    EXPECT_EQ(std::string(result.value("notice", "")).rfind(c.notice, 0), 0u) << result.value("notice", "");
+    const int score = result.value("score", 0);
+    EXPECT_GT(score, 0);
+
+    // The server's own board: the verified row with its run; nothing for a refused one.
+    ParseClient client({server.Url(), RealRankingServer::kAppId});
+    std::vector<ParseObject> rows;
+    client.FindAsync(ParseQuery("Score").OrderByDescending("score").Limit(10),
+                     [&](const std::optional<BackendError>& error, std::vector<ParseObject>& found) {
+                       EXPECT_FALSE(error) << error->message;
+                       rows = std::move(found);
+                     });
+    client.WaitForAnswers();
+    client.DeliverFinished();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(c.submitted));
+    if (rows.empty()) return;
+    EXPECT_EQ(rows[0].GetInteger("score"), score);
+    EXPECT_EQ(rows[0].GetString("name"), kName);
+    const nlohmann::json* run = rows[0].Find("run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->value("__type", ""), "File");
+    return;
   }
-  const nlohmann::json last = r.Of("probe").empty() ? nlohmann::json() : r.Of("probe").back();
-  ASSERT_FALSE(result.is_null()) << "never reached " << c.state << "; the last probe: " << last.dump();
-  EXPECT_TRUE(boardShown);
-  EXPECT_EQ(result.value("submitted", -1), c.submitted);
-  EXPECT_EQ(std::string(result.value("notice", "")).rfind(c.notice, 0), 0u) << result.value("notice", "");
-  const int score = result.value("score", 0);
-  EXPECT_GT(score, 0);
-
-  // The server's own board: the verified row with its run; nothing for a refused one.
-  ParseClient client({server.Url(), RealRankingServer::kAppId});
-  std::vector<ParseObject> rows;
-  client.FindAsync(ParseQuery("Score").OrderByDescending("score").Limit(10),
-                   [&](const std::optional<BackendError>& error, std::vector<ParseObject>& found) {
-                     EXPECT_FALSE(error) << error->message;
-                     rows = std::move(found);
-                   });
-  client.WaitForAnswers();
-  client.DeliverFinished();
-  ASSERT_EQ(rows.size(), static_cast<size_t>(c.submitted));
-  if (rows.empty()) return;
-  EXPECT_EQ(rows[0].GetInteger("score"), score);
-  EXPECT_EQ(rows[0].GetString("name"), kName);
-  const nlohmann::json* run = rows[0].Find("run");
-  ASSERT_NE(run, nullptr);
-  EXPECT_EQ(run->value("__type", ""), "File");
 }
 
 TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {

@@ -14,6 +14,7 @@
 #include "game/controller/Localize.h"
 #include "game/shared/RankingGroupUI.h"
 #include "game/shared/NoticeMessageUI.h"
+#include "game/controller/RunEvents.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
 #include "game/ranking/RankingAccount.h"
@@ -163,6 +164,8 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
         break;
     }
   }
+  // Sent, refused or given up: the run's ticket serves no other run.
+  RunEvents::SpendRunTicket();
 }
 
 // A run started straight in the play scene skips the top menu and its log-in; a registered player

@@ -46,6 +46,7 @@ Sequence ChallengeScoreSubmission::ConnectingServer(Component& owner) {
   _ranks = ChallengeScoreProcess::CalcRanks(*_serverData.MonthlyRanking(), *_serverData.WeeklyRanking(),
                                             *_serverData.DaylyRanking(), _finalScore);
   if (!ChallengeScoreProcess::ShouldSubmit(_finalScore, _ranks)) {
+    RunEvents::SpendRunTicket();  // it serves this run's score only
     _state = State::Result_OutOfRank;
     co_return;
   }
