@@ -205,7 +205,11 @@ void RunVerifiedChallenge(const VerifiedCase& c) {
 
     const nlohmann::json result = FirstProbeIn(r, c.state, boardShown);
     const nlohmann::json last = r.Of("probe").empty() ? nlohmann::json() : r.Of("probe").back();
-    ASSERT_FALSE(result.is_null()) << "never reached " << c.state << "; the last probe: " << last.dump();
+    std::string refusals;
+    for (const auto& log : r.Of("log"))
+      if (std::string(log["text"]).rfind("Run refused", 0) == 0) refusals += std::string(log["text"]) + " ";
+    ASSERT_FALSE(result.is_null()) << "never reached " << c.state << "; refusals: " << refusals
+                                   << "; the last probe: " << last.dump();
     EXPECT_TRUE(boardShown);
     EXPECT_EQ(result.value("submitted", -1), c.submitted);
     EXPECT_EQ(std::string(result.value("notice", "")).rfind(c.notice, 0), 0u) << result.value("notice", "");
