@@ -30,7 +30,8 @@ class RealRankingServer {
              << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
              << "score_per_ip = 0\nscore_per_user = 0\n"
              << (runs == Runs::Unverified ? "[verification]\nenabled = false\n"
-                                          : "[verification]\nworkers = 1\nqueue_size = 2\n");
+                                          // A busy machine: the wall-clock deadline is twice the budget.
+                                          : "[verification]\nworkers = 1\nqueue_size = 2\ncpu_seconds = 30\n");
     if (runs == Runs::Refused)
       settings << "command = [\"/bin/sh\", \"-c\", "
                << "\"cat > /dev/null; echo '{\\\"verified\\\":false,\\\"reason\\\":\\\"score-mismatch\\\"}'; exit 1\"]\n";

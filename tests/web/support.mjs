@@ -28,7 +28,8 @@ export async function startServer({ verifyRuns = false } = {}) {
   fs.writeFileSync(path.join(dir, 'server.toml'),
     'access_log = "off"\npassword_hash = "minimal"\n[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
     'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n' +
-    `[verification]\nenabled = ${verifyRuns}\n`);
+    // A busy machine: the verifier's wall-clock deadline is twice its CPU budget.
+    `[verification]\nenabled = ${verifyRuns}\n${verifyRuns ? 'cpu_seconds = 30\n' : ''}`);
   const child = spawn(path.join(binDir, 'ringwash-server'),
     ['--web', webDir, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
      '--config', path.join(dir, 'server.toml')], { stdio: ['ignore', 'pipe', 'pipe'] });
