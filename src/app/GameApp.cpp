@@ -144,6 +144,8 @@ bool GameApp::Init() {
   GameSetup::RegisterScenes();
   RunEvents::SetListeners([this](const RunEvents::Start& start) { OnRunStarted(start); },
                           [this](int64_t score) { OnRunOver(score); });
+  // A replay's or a verifier's runs are someone else's: they never ask for tickets or upload.
+  if (!_replaying) RunEvents::SetRecording({std::string(SimulationBuildId()), [this] { return FinishedRunRecord(); }});
 
   _world = std::make_unique<World>();
   _world->AddSceneLoadedListener([this](const std::string& name) {
@@ -185,6 +187,7 @@ void GameApp::Shutdown() {
     _exitCode = 1;
   }
   RunEvents::SetListeners({}, {});
+  RunEvents::SetRecording({});
   _world.reset();
   OnlineService::Instance().Shutdown();
   MainCamera::Set(nullptr);
@@ -389,6 +392,14 @@ void GameApp::OnRunOver(int64_t score) {
   // A replay ends with its run, in a window too (nothing after it is the record's: the viewer's own
   // touches do not reach the game); so does a headless recording.
   if (_replaying || (_options.headless && !_options.record.empty())) _quit = true;
+}
+
+std::string GameApp::FinishedRunRecord() const {
+  if (_replaying || _recorder.Recording() || _recorder.Full()) return {};
+  RecordProblem problem;
+  const std::vector<uint8_t> bytes = EncodeRunRecord(_recorder.Run(), problem);
+  if (bytes.empty()) Log::Error("The run's record does not encode: " + problem.message);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void GameApp::Apply(const PlatformEvent& e) {

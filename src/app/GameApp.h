@@ -63,6 +63,9 @@ class GameApp {
   void FeedReplayInputs();
   void OnRunStarted(const RunEvents::Start& start);
   void OnRunOver(int64_t score);
+  // The last finished run's encoded record for its upload; empty while a run is on, when it had
+  // more inputs than a record holds, or in a replay.
+  std::string FinishedRunRecord() const;
   void InjectScriptedTouches();
   void InjectScriptedTaps();
   void InjectScriptedText();

@@ -13,8 +13,9 @@ struct BackendError {
   static constexpr int kInvalidJson = 107;
   static constexpr int kOperationForbidden = 119;
   static constexpr int kDuplicateValue = 137;
+  static constexpr int kScriptFailed = 141;  // also: no such cloud function
   static constexpr int kValidationError = 142;
-  static constexpr int kRequestLimitExceeded = 155;
+  static constexpr int kRequestLimitExceeded = 155;  // also: every verifier busy (503, try again later)
   static constexpr int kUsernameTaken = 202;
   static constexpr int kSessionMissing = 206;
   static constexpr int kInvalidSessionToken = 209;

@@ -23,7 +23,8 @@ class HttpWorker {
     std::string path;  // below the endpoint's path prefix, e.g. "/classes/Score"
     Fields query;
     Fields headers;
-    std::string body;  // JSON for POST and PUT
+    std::string body;  // for POST and PUT: JSON, or a file's raw bytes
+    std::string contentType = "application/json";
   };
 
   struct Response {

@@ -140,6 +140,48 @@ void ParseClient::SaveCurrentUserAsync(SaveCallback callback) {
                                                             const nlohmann::json&) { callback(error); });
 }
 
+void ParseClient::CallFunctionAsync(const std::string& name, const nlohmann::json& params, FunctionCallback callback) {
+  HttpWorker::Request request;
+  request.method = HttpWorker::Request::Method::Post;
+  request.path = "/functions/" + HttpWorker::PercentEncode(name);
+  request.body = params.is_object() ? params.dump() : "{}";
+  Send(std::move(request), [callback = std::move(callback)](const std::optional<BackendError>& error,
+                                                            const nlohmann::json& answer) {
+    if (error) {
+      callback(error, nullptr);
+      return;
+    }
+    const auto result = answer.find("result");
+    if (result == answer.end()) {
+      callback(BackendError{BackendError::kOtherCause, "the answer has no result"}, nullptr);
+      return;
+    }
+    callback(std::nullopt, *result);
+  });
+}
+
+void ParseClient::UploadFileAsync(const std::string& name, std::string bytes, FileCallback callback) {
+  HttpWorker::Request request;
+  request.method = HttpWorker::Request::Method::Post;
+  request.path = "/files/" + HttpWorker::PercentEncode(name);
+  request.body = std::move(bytes);
+  request.contentType = "application/octet-stream";
+  Send(std::move(request), [callback = std::move(callback)](const std::optional<BackendError>& error,
+                                                            const nlohmann::json& answer) {
+    if (error) {
+      callback(error, nullptr);
+      return;
+    }
+    const auto stored = answer.find("name");
+    const auto url = answer.find("url");
+    if (stored == answer.end() || !stored->is_string() || url == answer.end() || !url->is_string()) {
+      callback(BackendError{BackendError::kOtherCause, "the answer names no stored file"}, nullptr);
+      return;
+    }
+    callback(std::nullopt, nlohmann::json{{"__type", "File"}, {"name", *stored}, {"url", *url}});
+  });
+}
+
 void ParseClient::LogOut() {
   _currentUser.reset();
   _sessionToken.clear();

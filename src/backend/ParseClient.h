@@ -1,5 +1,5 @@
 // The client of a Parse-compatible backend: find and save objects of a class, sign up, log in and
-// keep the current user with its custom fields. Every operation is asynchronous; its callback runs
+// keep the current user with its custom fields, call a cloud function, upload a file. Every operation is asynchronous; its callback runs
 // inside DeliverFinished, which the game calls on the main thread at the start of each frame.
 #pragma once
 
@@ -34,6 +34,10 @@ class ParseClient {
 
   using FindCallback = std::function<void(const std::optional<BackendError>&, std::vector<ParseObject>&)>;
   using SaveCallback = std::function<void(const std::optional<BackendError>&)>;
+  // A cloud function's "result" (null on error).
+  using FunctionCallback = std::function<void(const std::optional<BackendError>&, const nlohmann::json& result)>;
+  // A stored file as a field holds it: {"__type":"File","name":...,"url":...} (null on error).
+  using FileCallback = std::function<void(const std::optional<BackendError>&, const nlohmann::json& file)>;
 
   void FindAsync(const ParseQuery& query, FindCallback callback);
   // Creates the object, or updates its changed fields when it has an id.
@@ -45,6 +49,10 @@ class ParseClient {
   void LogInAsync(const std::string& username, const std::string& password, SaveCallback callback);
   // Sends the current user's changed fields with its session.
   void SaveCurrentUserAsync(SaveCallback callback);
+  // POST /functions/<name> with the session. A server without that function answers code 141.
+  void CallFunctionAsync(const std::string& name, const nlohmann::json& params, FunctionCallback callback);
+  // POST /files/<name> with the raw bytes; the server names the stored file (its answer's name and url).
+  void UploadFileAsync(const std::string& name, std::string bytes, FileCallback callback);
   void LogOut();
 
   // The logged-in account ("username" is one of its fields), or null.

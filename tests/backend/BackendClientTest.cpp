@@ -1,10 +1,12 @@
-// The Parse client against a fake server: queries on the wire, error codes, users, time-outs, and
+// The Parse client against a fake server: queries on the wire, error codes, users, cloud functions,
+// file uploads, time-outs, and
 // answers that only arrive through DeliverFinished on the calling thread; the [online] settings.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "backend/FakeParseServer.h"
@@ -231,6 +233,62 @@ TEST_F(BackendClientTest, SavedObjectReachesTheClass) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0]["score"], 1200);
   EXPECT_EQ(stored[0]["date"], "26/12/23 Wed");
+}
+
+TEST_F(BackendClientTest, CloudFunctionSendsItsParamsAndAnswersItsResultOrCode141) {
+  ParseClient client = MakeClient(server.Url());
+  server.DefineFunction("runTicket", {{"ticket", "t1"}, {"seed", 4294967295u}});
+  for (const auto& [name, code, result] : std::vector<std::tuple<std::string, int, json>>{
+           {"runTicket", 0, {{"ticket", "t1"}, {"seed", 4294967295u}}},
+           {"other", BackendError::kScriptFailed, nullptr},
+       }) {
+    bool done = false;
+    std::optional<BackendError> failure;
+    json answered;
+    client.CallFunctionAsync(name, {{"build", "ab12"}}, [&](const std::optional<BackendError>& error, const json& r) {
+      failure = error;
+      answered = r;
+      done = true;
+    });
+    DeliverUntil(client, done);
+    EXPECT_EQ(failure ? failure->code : 0, code) << name;
+    EXPECT_EQ(answered, result) << name;
+    EXPECT_EQ(json::parse(server.LastBody()), (json{{"build", "ab12"}}));
+  }
+}
+
+TEST_F(BackendClientTest, UploadSendsRawBytesAndAnswersTheStoredFile) {
+  ParseClient client = MakeClient(server.Url());
+  const std::string bytes("RWRR\x01\x00\xff\x80 run", 12);
+  bool done = false;
+  std::optional<BackendError> failure;
+  json file;
+  client.UploadFileAsync("run.rwr", bytes, [&](const std::optional<BackendError>& error, const json& stored) {
+    failure = error;
+    file = stored;
+    done = true;
+  });
+  DeliverUntil(client, done);
+  ASSERT_FALSE(failure) << failure->message;
+  const auto files = server.Files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].bytes, bytes);
+  EXPECT_EQ(files[0].contentType, "application/octet-stream");
+  EXPECT_EQ(file, (json{{"__type", "File"},
+                        {"name", files[0].name},
+                        {"url", server.Url() + "/files/" + FakeParseServer::kAppId + "/" + files[0].name}}));
+
+  server.FailWith(503, BackendError::kRequestLimitExceeded);
+  done = false;
+  client.UploadFileAsync("run.rwr", bytes, [&](const std::optional<BackendError>& error, const json& stored) {
+    failure = error;
+    file = stored;
+    done = true;
+  });
+  DeliverUntil(client, done);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->code, BackendError::kRequestLimitExceeded);
+  EXPECT_TRUE(file.is_null());
 }
 
 TEST(BackendSettingsTest, EachValueThatCannotBeReadKeepsItsDefaultAndIsNoted) {

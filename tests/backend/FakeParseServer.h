@@ -1,6 +1,6 @@
 // A small in-memory Parse-style server on 127.0.0.1 for client tests: classes with where/order/limit,
-// users with sign-up, log-in and updates, the application id check, and switches that make it fail
-// or stall. Header-only so the game tests can use it too.
+// users with sign-up, log-in and updates, one cloud function's answer, file uploads, the application
+// id check, and switches that make it fail or stall. Header-only so the game tests can use it too.
 #pragma once
 
 #include <httplib.h>
@@ -30,6 +30,8 @@ class FakeParseServer {
     _server.Post("/parse/users", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::SignUp); });
     _server.Post("/parse/login", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::LogIn); });
     _server.Put(R"(/parse/users/(\w+))", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::UpdateUser); });
+    _server.Post(R"(/parse/functions/(\w+))", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::Call); });
+    _server.Post(R"(/parse/files/([\w.]+))", [this](const auto& req, auto& res) { Handle(req, res, &FakeParseServer::Upload); });
     if (port == 0) {
       _port = _server.bind_to_any_port("127.0.0.1");
     } else if (_server.bind_to_port("127.0.0.1", port)) {
@@ -66,7 +68,34 @@ class FakeParseServer {
     _failCode = code;
     _failStatus = status;
   }
+  // Only POST requests (saves, uploads, calls) whose path starts with `prefix` answer with this
+  // failure from now on.
+  void FailPosts(const std::string& prefix, int status, int code, const std::string& message) {
+    std::lock_guard lock(_mutex);
+    _failPrefix = prefix;
+    _failPathStatus = status;
+    _failPathCode = code;
+    _failPathMessage = message;
+  }
   void StallFor(std::chrono::milliseconds delay) { _stall = delay; }
+  // The result the named cloud function answers; every other name answers code 141, as Parse does.
+  void DefineFunction(const std::string& name, json result) {
+    std::lock_guard lock(_mutex);
+    _functions[name] = std::move(result);
+  }
+  struct StoredFile {
+    std::string name;
+    std::string contentType;
+    std::string bytes;
+  };
+  std::vector<StoredFile> Files() {
+    std::lock_guard lock(_mutex);
+    return _files;
+  }
+  std::string LastBody() {
+    std::lock_guard lock(_mutex);
+    return _lastBody;
+  }
   int RequestCount() const { return _requests; }
   // The query parameters and headers of the latest request.
   httplib::Params LastParams() {
@@ -94,12 +123,15 @@ class FakeParseServer {
     std::lock_guard lock(_mutex);
     _lastParams = req.params;
     _lastHeaders = req.headers;
+    _lastBody = req.body;
     if (req.get_header_value("X-Parse-Application-Id") != kAppId) {
       res.status = 403;
       res.set_content(R"({"error":"unauthorized"})", "application/json");
       return;
     }
     if (_failStatus != 0) return Error(res, _failStatus, _failCode, "failing on purpose");
+    if (!_failPrefix.empty() && req.method == "POST" && req.path.rfind(_failPrefix, 0) == 0)
+      return Error(res, _failPathStatus, _failPathCode, _failPathMessage);
     (this->*handler)(req, res);
   }
 
@@ -185,6 +217,20 @@ class FakeParseServer {
     Error(res, 404, 101, "Invalid username/password.");
   }
 
+  void Call(const httplib::Request& req, httplib::Response& res) {
+    const auto function = _functions.find(req.matches[1]);
+    if (function == _functions.end()) return Error(res, 400, 141, "Invalid function: \"" + req.matches[1].str() + "\"");
+    res.set_content(json{{"result", function->second}}.dump(), "application/json");
+  }
+
+  // Stored under a new name, as Parse Server prefixes one.
+  void Upload(const httplib::Request& req, httplib::Response& res) {
+    const std::string name = "f" + std::to_string(++_nextId) + "_" + req.matches[1].str();
+    _files.push_back({name, req.get_header_value("Content-Type"), req.body});
+    res.status = 201;
+    res.set_content(json{{"name", name}, {"url", Url() + "/files/" + kAppId + "/" + name}}.dump(), "application/json");
+  }
+
   void UpdateUser(const httplib::Request& req, httplib::Response& res) {
     for (json& user : _users) {
       if (user["objectId"] != req.matches[1].str()) continue;
@@ -212,6 +258,13 @@ class FakeParseServer {
   std::atomic<int> _requests{0};
   httplib::Params _lastParams;
   httplib::Headers _lastHeaders;
+  std::string _lastBody;
+  std::string _failPrefix;
+  int _failPathStatus = 0;
+  int _failPathCode = 0;
+  std::string _failPathMessage;
+  std::map<std::string, json> _functions;
+  std::vector<StoredFile> _files;
 };
 
 }  // namespace rw::test

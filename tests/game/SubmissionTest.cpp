@@ -1,6 +1,7 @@
 // After a challenge: ranks in a list, the ten best on the device, whether the score is sent, the
 // places announced, the merged board lists, and the connecting step against a fake backend,
-// including a server that goes away and comes back.
+// including a server that goes away and comes back, and a run seeded by a ticket, sent with its
+// record: taken, refused, busy, its upload failing; and the tickets a runTicket answer holds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +15,9 @@
 #include "game/GameSetup.h"
 #include "game/controller/Localize.h"
 #include "game/ranking/ChallengeScoreProcess.h"
+#include "game/controller/RunEvents.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
+#include "game/ranking/RunTicketRequest.h"
 
 namespace rw {
 namespace {
@@ -203,6 +206,148 @@ TEST_F(SubmissionNetworkTest, EachFailingRequestEndsInNetWorkError) {
   EXPECT_EQ(RunConnecting(submission), State::NetWorkError);
   server->FailWith(0, 0);
   EXPECT_EQ(RunConnecting(submission), State::Result_RankIn);
+}
+
+TEST_F(SubmissionNetworkTest, TicketedRunUploadsItsRecordAndOutcomes) {
+  const std::string record("RWRR\x01\x00run", 9);
+  struct Case {
+    const char* what;
+    const char* failingPath;  // nullptr: nothing fails
+    int status;
+    int code;
+    const char* message;
+    State state;
+    bool refused;
+    bool busy;
+    bool ticketKept;  // for a try again
+  };
+  for (const Case& c : {
+           Case{"taken", nullptr, 0, 0, "", State::Result_RankIn, false, false, false},
+           Case{"run refused", "/parse/classes/Score", 400, 142, "Run refused: score-mismatch.",
+                State::Result_NotSendScore, true, false, false},
+           Case{"another refusal, which a new try may pass", "/parse/classes/Score", 400, 142,
+                "date must be the server's today.", State::NetWorkError, false, false, true},
+           Case{"every verifier busy", "/parse/classes/Score", 503, 155, "busy", State::NetWorkError, false, true, true},
+           Case{"upload failing", "/parse/files/", 500, 1, "disk full", State::NetWorkError, false, false, true},
+       }) {
+    client.reset();  // first: a server waits for its open keep-alive connections when it stops
+    Restart(0);
+    if (c.failingPath) server->FailPosts(c.failingPath, c.status, c.code, c.message);
+    client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+    RunEvents::SetListeners({}, {});
+    RunEvents::SetRecording({"ab12", [&] { return record; }});
+    RunEvents::OfferTicket({"t1", 99});
+    ASSERT_EQ(RunEvents::NextChallengeSeed(), 99u) << c.what;
+    ServerData serverData(*client);
+    ChallengeScoreSubmission submission(serverData, "Mika", 700);
+    EXPECT_EQ(RunConnecting(submission), c.state) << c.what;
+    EXPECT_EQ(submission.Refused(), c.refused) << c.what;
+    EXPECT_EQ(submission.Busy(), c.busy) << c.what;
+    EXPECT_EQ(RunEvents::RunTicket().has_value(), c.ticketKept) << c.what;
+    const auto files = server->Files();
+    const auto scores = server->Objects("Score");
+    if (c.state != State::Result_RankIn) {
+      EXPECT_TRUE(scores.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].bytes, record);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0]["ticket"], "t1");
+    EXPECT_EQ(scores[0]["run"]["__type"], "File");
+    EXPECT_EQ(scores[0]["run"]["name"], files[0].name);
+    EXPECT_EQ(scores[0]["score"], 700);
+  }
+  RunEvents::SetListeners({}, {});
+  RunEvents::SetRecording({});
+}
+
+TEST_F(SubmissionNetworkTest, RunWithoutATicketIsSentPlain) {
+  client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+  RunEvents::SetListeners({}, {});
+  RunEvents::SetRecording({"ab12", [] { return std::string("RWRR"); }});
+  ServerData serverData(*client);
+  ChallengeScoreSubmission submission(serverData, "Mika", 700);
+  EXPECT_EQ(RunConnecting(submission), State::Result_RankIn);
+  EXPECT_TRUE(server->Files().empty());
+  const auto scores = server->Objects("Score");
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_FALSE(scores[0].contains("run"));
+  EXPECT_FALSE(scores[0].contains("ticket"));
+  RunEvents::SetRecording({});
+}
+
+// Only a logged-in player of a recording app asks; only a server with the function gives a ticket.
+TEST_F(SubmissionNetworkTest, TicketAskedOnlyWhenItCanBeHadAndOfferedOnlyWhenGiven) {
+  struct Case {
+    const char* what;
+    bool recording;
+    bool loggedIn;
+    bool function;  // the server has runTicket
+    bool serverUp;
+    bool sent;
+    bool offered;
+  };
+  for (const Case& c : {Case{"given", true, true, true, true, true, true},
+                        Case{"no such function (141): a local run", true, true, false, true, true, false},
+                        Case{"offline: a local run", true, true, true, false, true, false},
+                        Case{"nobody logged in", true, false, true, true, false, false},
+                        Case{"an app that records no runs", false, true, true, true, false, false}}) {
+    client.reset();
+    Restart(0);
+    if (c.function) server->DefineFunction(RunTicketRequest::kFunction, {{"ticket", "t9"}, {"seed", 12345}});
+    client = std::make_unique<ParseClient>(ParseClient::Config{server->Url(), FakeParseServer::kAppId, 2});
+    bool signedUp = false;
+    if (c.loggedIn) client->SignUpAsync("Mika", "pw", nlohmann::json::object(), [&](const auto&) { signedUp = true; });
+    client->WaitForAnswers();
+    client->DeliverFinished();
+    ASSERT_EQ(signedUp, c.loggedIn) << c.what;
+    if (!c.serverUp) server.reset();
+    RunEvents::SetListeners({}, {});
+    RunEvents::SetRecording(c.recording ? RunEvents::Recording{"ab12", [] { return std::string(); }} : RunEvents::Recording{});
+    bool done = false;
+    EXPECT_EQ(RunTicketRequest::SendAsync(*client, [&] { done = true; }), c.sent) << c.what;
+    client->WaitForAnswers();
+    client->DeliverFinished();
+    EXPECT_EQ(done, c.sent) << c.what;
+    if (c.sent && c.serverUp) {
+      EXPECT_EQ(nlohmann::json::parse(server->LastBody()), (nlohmann::json{{"build", "ab12"}}));
+    }
+    // The next run takes the ticket's seed, and keeps the ticket, only when one was given.
+    const uint32_t seed = RunEvents::NextChallengeSeed();
+    EXPECT_EQ(RunEvents::RunTicket().has_value(), c.offered) << c.what;
+    if (c.offered) {
+      EXPECT_EQ(seed, 12345u);
+      EXPECT_EQ(RunEvents::RunTicket()->id, "t9");
+    }
+  }
+  RunEvents::SetListeners({}, {});
+  RunEvents::SetRecording({});
+}
+
+TEST(RunTicketRequestTest, ResultsThatHoldATicket) {
+  using json = nlohmann::json;
+  struct Case {
+    json result;
+    bool ticket;
+  };
+  for (const Case& c : {Case{{{"ticket", "t"}, {"seed", 0}}, true},
+                        Case{{{"ticket", "t"}, {"seed", 4294967295u}}, true},
+                        Case{{{"ticket", "t"}, {"seed", 4294967296}}, false},
+                        Case{{{"ticket", "t"}, {"seed", -1}}, false},
+                        Case{{{"ticket", "t"}, {"seed", 1.5}}, false},
+                        Case{{{"ticket", "t"}, {"seed", "7"}}, false},
+                        Case{{{"ticket", ""}, {"seed", 7}}, false},
+                        Case{{{"ticket", 7}, {"seed", 7}}, false},
+                        Case{{{"seed", 7}}, false},
+                        Case{json::array(), false},
+                        Case{nullptr, false}}) {
+    const auto ticket = RunTicketRequest::FromResult(c.result);
+    EXPECT_EQ(ticket.has_value(), c.ticket) << c.result.dump();
+    if (ticket) {
+      EXPECT_EQ(ticket->seed, c.result["seed"].get<uint32_t>());
+    }
+  }
 }
 
 }  // namespace

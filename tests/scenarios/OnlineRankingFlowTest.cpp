@@ -2,8 +2,10 @@
 // title and language, the name dialog (typed text), the log-in, a challenge that ends on a dead
 // cell, the rank-in notice with the places, the board with the new score highlighted, and the
 // ranking scene showing the score again. Once on the embedded server, once on a separate
-// ringwash-server given by --server. Answers arrive one frame after their request in headless
-// runs, so the frames below are exact.
+// ringwash-server given by --server; neither verifies runs, so the run is seeded locally. Then on a
+// server that verifies runs: the run is seeded by its ticket and its record re-played before the
+// score reaches the board. Answers arrive one frame after their request in headless runs, so the
+// frames below are exact.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "ScenarioRunner.h"
+#include "backend/ParseClient.h"
 #include "support/RealRankingServer.h"
 
 namespace rw::test {
@@ -53,14 +56,19 @@ constexpr int kBoardProbe = 2246;
 constexpr int kRankingSceneProbe = 2586;
 constexpr int kFrames = 2596;
 
-std::string FirstChallengeScript() {
-  FlowScript s;
+// The title, the registration of kName, and the start of a challenge (frame 460).
+void RegisterAndStart(FlowScript& s) {
   s.Touch(20, 0.5f, 0.5f).Touch(40, 0.5f, 0.588f).Touch(60, 0.5f, 0.729f);  // title, English, confirm
   s.Tap(200, "TopMenuButton1");                                           // challenge: no name yet
   s.Tap(320, "OK");                                                       // the first-time notice
   s.Tap(340, "NameField").Type(345, kName).Tap(350, "RegisterButton");
   s.Probe(kRegisteredProbe).Tap(380, "OK");
   s.Tap(460, "TopMenuButton0");  // start: log-in, then the play scene
+}
+
+std::string FirstChallengeScript() {
+  FlowScript s;
+  RegisterAndStart(s);
   // A finger held on the right half dashes the runner round the ring, catching a little; then
   // reversing back and forth keeps the cleaner on one stretch while a far cell decays and dies
   // (seed 17); the touches also answer the game-over wait.
@@ -85,6 +93,12 @@ bool Logged(const RunResult& r, const std::string& text) {
   return false;
 }
 
+bool LoggedStart(const RunResult& r, const std::string& start) {
+  for (const auto& log : r.Of("log"))
+    if (std::string(log["text"]).rfind(start, 0) == 0) return true;
+  return false;
+}
+
 // The whole flow; `server` empty runs the embedded server.
 void RunFirstChallenge(const std::string& server) {
   const std::string dir = TempDir("online-flow");
@@ -104,6 +118,8 @@ void RunFirstChallenge(const std::string& server) {
   EXPECT_EQ(registered.value("userName", ""), kName);
   EXPECT_EQ(registered.value("notice", ""), "You're registered!\nGood luck on the ranking!");
   EXPECT_TRUE(Logged(r, std::string("ログイン成功: ") + kName));
+  // Neither server verifies runs: it has no ticket to give (code 141), and the run is seeded here.
+  EXPECT_TRUE(LoggedStart(r, "No run ticket (code 141"));
 
   const nlohmann::json rankIn = ProbeAt(r, kRankInProbe);
   ASSERT_EQ(rankIn.value("scene", ""), "TestLevel");
@@ -157,6 +173,93 @@ TEST(OnlineRankingFlowTest, TypedNulIsRefusedWithTheBadCharacterNotice) {
   EXPECT_EQ(refused.value("notice", ""), "That name holds characters that can't be used,\nor only spaces.");
   EXPECT_EQ(refused.value("userName", ""), "NO NAME");
   for (const auto& log : r.Of("log")) EXPECT_EQ(std::string(log["text"]).find("新規登録"), std::string::npos) << log["text"];
+}
+
+struct VerifiedCase {
+  RealRankingServer::Runs runs;
+  const char* state;   // where the score ends
+  const char* notice;  // what the player is told
+  int submitted;
+};
+
+// The first probe in `state` (its notice up), and whether the board showed in it; null when the run
+// never got there.
+nlohmann::json FirstProbeIn(const RunResult& r, const std::string& state, bool& boardShown) {
+  nlohmann::json first;
+  boardShown = false;
+  for (const auto& p : r.Of("probe")) {
+    if (p.value("challengeScoreProcessState", "") != state) continue;
+    if (first.is_null()) first = p;
+    boardShown = boardShown || p.value("rankingShown", false);
+  }
+  return first;
+}
+
+// The run keeps to real time while it holds its ticket (the server takes no run longer than its
+// ticket is old), so each attempt takes as long as its run (20 to 60 s). Its seed is the server's:
+// when the cells die varies, so the presses go on for three minutes (past the game over they only
+// land on the result). A run that caught nothing sends no score and proves nothing here: it is
+// played again, on a fresh server, up to three times.
+void RunVerifiedChallenge(const VerifiedCase& c) {
+  constexpr int kPlayUntil = 11600;
+  constexpr int kVerifiedFrames = 12000;
+  FlowScript s;
+  RegisterAndStart(s);
+  // Long dashes each way, then reversals until a cell dies.
+  for (int k = 0; k < 6; ++k) s.Hold(840 + k * 400, 1200 + k * 400, k % 2 == 0 ? 0.75f : 0.25f, 0.5f);
+  for (int frame = 3320, side = 1; frame < kPlayUntil; frame += 90, side ^= 1) s.Touch(frame, side ? 0.75f : 0.25f, 0.5f);
+  const std::string script = s.Text() + Probes(1600, kVerifiedFrames, 30);
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    RealRankingServer server(c.runs);
+    const std::string dir = TempDir("verified-flow");
+    const RunResult r = RunGame({"--headless", "--frames", std::to_string(kVerifiedFrames), "--events", "--save-dir",
+                                 dir, "--server", server.Url(), "--script", WriteFile(dir, "flow.toml", script)});
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText.substr(0, 2000);
+    EXPECT_FALSE(LoggedStart(r, "No run ticket"));
+    bool boardShown = false;
+    const nlohmann::json nothingCaught = FirstProbeIn(r, "Result_OutOfRank", boardShown);
+    if (!nothingCaught.is_null() && nothingCaught.value("score", -1) == 0 && attempt < 3) continue;
+
+    const nlohmann::json result = FirstProbeIn(r, c.state, boardShown);
+    const nlohmann::json last = r.Of("probe").empty() ? nlohmann::json() : r.Of("probe").back();
+    std::string refusals;
+    for (const auto& log : r.Of("log"))
+      if (std::string(log["text"]).rfind("Run refused", 0) == 0) refusals += std::string(log["text"]) + " ";
+    ASSERT_FALSE(result.is_null()) << "never reached " << c.state << "; refusals: " << refusals
+                                   << "; the last probe: " << last.dump();
+    EXPECT_TRUE(boardShown);
+    EXPECT_EQ(result.value("submitted", -1), c.submitted);
+    EXPECT_EQ(std::string(result.value("notice", "")).rfind(c.notice, 0), 0u) << result.value("notice", "");
+    const int score = result.value("score", 0);
+    EXPECT_GT(score, 0);
+
+    // The server's own board: the verified row with its run; nothing for a refused one.
+    ParseClient client({server.Url(), RealRankingServer::kAppId});
+    std::vector<ParseObject> rows;
+    client.FindAsync(ParseQuery("Score").OrderByDescending("score").Limit(10),
+                     [&](const std::optional<BackendError>& error, std::vector<ParseObject>& found) {
+                       EXPECT_FALSE(error) << error->message;
+                       rows = std::move(found);
+                     });
+    client.WaitForAnswers();
+    client.DeliverFinished();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(c.submitted));
+    if (rows.empty()) return;
+    EXPECT_EQ(rows[0].GetInteger("score"), score);
+    EXPECT_EQ(rows[0].GetString("name"), kName);
+    const nlohmann::json* run = rows[0].Find("run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->value("__type", ""), "File");
+    return;
+  }
+}
+
+TEST(OnlineRankingFlowTest, VerifiedRunRanksInOnAServerThatReplaysIt) {
+  RunVerifiedChallenge({RealRankingServer::Runs::Verified, "Result_RankIn", "You made the ranking!", 1});
+}
+
+TEST(OnlineRankingFlowTest, RefusedRunIsToldAndKeptOnTheDevice) {
+  RunVerifiedChallenge({RealRankingServer::Runs::Refused, "Result_NotSendScore", "The server did not accept this score", 0});
 }
 
 }  // namespace

@@ -19,12 +19,23 @@ class RealRankingServer {
  public:
   static constexpr const char* kAppId = "ringwash";
 
-  RealRankingServer() : _dir(MakeDir()) {
-    std::ofstream(_dir / "server.toml") << "access_log = \"off\"\nthreads = 8\npassword_hash = \"minimal\"\n"
-                                        << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
-                                        << "score_per_ip = 0\nscore_per_user = 0\n"
-                                        // The game's client does not upload its runs yet.
-                                        << "[verification]\nenabled = false\n";
+  // Unverified: the plain flow (no tickets, scores taken as sent). Verified: every challenge score
+  // needs a run, which the server re-plays with its own --verify. Refused: as verified, but a
+  // stand-in verifier refuses every run (score-mismatch).
+  enum class Runs { Unverified, Verified, Refused };
+
+  explicit RealRankingServer(Runs runs = Runs::Unverified) : _dir(MakeDir()) {
+    std::ofstream settings(_dir / "server.toml");
+    settings << "access_log = \"off\"\nthreads = 8\npassword_hash = \"minimal\"\n"
+             << "[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\nlogin_per_user = 0\n"
+             << "score_per_ip = 0\nscore_per_user = 0\n"
+             << (runs == Runs::Unverified ? "[verification]\nenabled = false\n"
+                                          // A busy machine: the wall-clock deadline is twice the budget.
+                                          : "[verification]\nworkers = 1\nqueue_size = 2\ncpu_seconds = 30\n");
+    if (runs == Runs::Refused)
+      settings << "command = [\"/bin/sh\", \"-c\", "
+               << "\"cat > /dev/null; echo '{\\\"verified\\\":false,\\\"reason\\\":\\\"score-mismatch\\\"}'; exit 1\"]\n";
+    settings.close();
     Start();
   }
   ~RealRankingServer() {

@@ -21,15 +21,17 @@ export function tempDir(name) {
 }
 
 // The real server binary on a free loopback port, with its own database, rate limits off; over
-// HTTPS with `tls` ({ cert, key }: PEM files), from another page folder with `web`.
-export async function startServer({ tls = null, web = webDir } = {}) {
+// HTTPS with `tls` ({ cert, key }: PEM files), from another page folder with `web`. With
+// verifyRuns it gives run tickets and re-plays every challenge run (its own --verify) before a score
+// reaches a board; without, scores are taken as sent (the tests that play at --speed above 1).
+export async function startServer({ tls = null, web = webDir, verifyRuns = false } = {}) {
   const dir = tempDir('server');
   const tlsConfig = tls ? `tls_cert = ${JSON.stringify(tls.cert)}\ntls_key = ${JSON.stringify(tls.key)}\n` : '';
   fs.writeFileSync(path.join(dir, 'server.toml'),
     'access_log = "off"\npassword_hash = "minimal"\n' + tlsConfig + '[rate_limits]\nsignup_per_ip = 0\nlogin_per_ip = 0\n' +
     'login_per_user = 0\nscore_per_ip = 0\nscore_per_user = 0\n' +
-    // The game's client does not upload its runs yet.
-    '[verification]\nenabled = false\n');
+    // A busy machine: the verifier's wall-clock deadline is twice its CPU budget.
+    `[verification]\nenabled = ${verifyRuns}\n${verifyRuns ? 'cpu_seconds = 30\n' : ''}`);
   const child = spawn(path.join(binDir, 'ringwash-server'),
     ['--web', web, '--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'ranking.db')}`,
      '--config', path.join(dir, 'server.toml')], { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -311,10 +313,10 @@ export async function shuttleUntil(page, done, timeoutMs) {
 
 // One server and one browser for a test file, started before its first test and stopped after
 // its last; `page`s come from fresh browser contexts (their own storage) per test.
-export function sharedServerAndBrowser() {
+export function sharedServerAndBrowser(serverOptions = {}) {
   const shared = {};
   before(async () => {
-    shared.server = await startServer();
+    shared.server = await startServer(serverOptions);
     shared.browser = await launchBrowser();
   });
   after(async () => {

@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "backend/OnlineService.h"
 #include "engine/Time.h"
+#include "game/controller/RunEvents.h"
 #include "platform/Clock.h"
 
 namespace rw {
@@ -18,8 +19,9 @@ int GameApp::Run() {
     if (_options.headless) {
       Frame();
       // Undrawn frames take no time; while the ranking server is answering they keep to real time,
-      // so a request still gets the frames it would get on screen.
-      if (OnlineService::Instance().HasPendingRequests()) {
+      // so a request still gets the frames it would get on screen. So does a run on a server's
+      // ticket: the server takes no run longer than its ticket is old.
+      if (OnlineService::Instance().HasPendingRequests() || RunEvents::RunTicket()) {
         const double left = frameStart + frameSeconds - Clock::Now();
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
       }

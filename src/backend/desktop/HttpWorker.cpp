@@ -37,8 +37,8 @@ HttpWorker::Response Perform(httplib::Client& client, const HttpWorker::Request&
   for (const auto& [key, value] : request.headers) headers.emplace(key, value);
   httplib::Result result = [&] {
     switch (request.method) {
-      case Method::Post: return client.Post(target, headers, request.body, "application/json");
-      case Method::Put: return client.Put(target, headers, request.body, "application/json");
+      case Method::Post: return client.Post(target, headers, request.body, request.contentType);
+      case Method::Put: return client.Put(target, headers, request.body, request.contentType);
       case Method::Get: break;
     }
     return client.Get(target, headers);

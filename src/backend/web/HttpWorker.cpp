@@ -60,7 +60,7 @@ void HttpWorker::Submit(Request request, Completion completion) {
   }
   if (job.request.method != Request::Method::Get) {
     job.headers.push_back("Content-Type");
-    job.headers.push_back("application/json");
+    job.headers.push_back(job.request.contentType.c_str());
   }
   job.headers.push_back(nullptr);
 

@@ -2,6 +2,7 @@
 #include "game/controller/RunEvents.h"
 
 #include <chrono>
+#include <utility>
 
 #include "engine/Random.h"
 #include "game/controller/LaunchSettings.h"
@@ -11,6 +12,9 @@ namespace rw {
 namespace {
 RunEvents::StartListener s_onStart;
 RunEvents::OverListener s_onOver;
+RunEvents::Recording s_recording;
+std::optional<RunEvents::Ticket> s_offeredTicket;
+std::optional<RunEvents::Ticket> s_runTicket;
 
 uint32_t ClockMillisecond() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -21,10 +25,25 @@ uint32_t ClockMillisecond() {
 void RunEvents::SetListeners(StartListener onStart, OverListener onOver) {
   s_onStart = std::move(onStart);
   s_onOver = std::move(onOver);
+  s_offeredTicket.reset();
+  s_runTicket.reset();
 }
 
+void RunEvents::SetRecording(Recording recording) { s_recording = std::move(recording); }
+
+const RunEvents::Recording& RunEvents::CurrentRecording() { return s_recording; }
+
+void RunEvents::OfferTicket(Ticket ticket) { s_offeredTicket = std::move(ticket); }
+
+const std::optional<RunEvents::Ticket>& RunEvents::RunTicket() { return s_runTicket; }
+
+void RunEvents::SpendRunTicket() { s_runTicket.reset(); }
+
 uint32_t RunEvents::NextChallengeSeed() {
-  if (const auto seed = LaunchSettings::TakeLaunchSeed()) return *seed;
+  s_runTicket = std::exchange(s_offeredTicket, std::nullopt);
+  const auto launchSeed = LaunchSettings::TakeLaunchSeed();
+  if (s_runTicket) return s_runTicket->seed;
+  if (launchSeed) return *launchSeed;
   if (!LaunchSettings::Get().headless) return ClockMillisecond();
   // Two draws of 16 bits: the generator's full range.
   const auto high = static_cast<uint32_t>(Random::Range(0, 1 << 16));

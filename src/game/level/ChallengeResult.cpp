@@ -14,6 +14,7 @@
 #include "game/controller/Localize.h"
 #include "game/shared/RankingGroupUI.h"
 #include "game/shared/NoticeMessageUI.h"
+#include "game/controller/RunEvents.h"
 #include "game/ranking/ChallengeLogin.h"
 #include "game/ranking/ChallengeScoreSubmission.h"
 #include "game/ranking/RankingAccount.h"
@@ -135,6 +136,7 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
         co_await submission.ConnectingServer(owner);
         _submittedCount += submission.SubmittedCount();
         _state = submission.CurrentState();
+        _serverBusy = submission.Busy();
         if (_state != State::NetWorkError) co_await NextFrame{};
         break;
       }
@@ -153,11 +155,17 @@ Sequence ChallengeResult::ChallengeScoreProcess(Component& owner, int finalScore
         ShowNotice(Localize::GetText("Text_NorRankin"), 0);
         co_await ShowResult(nullptr, finalScore);
         break;
+      case State::Result_NotSendScore:
+        ShowNotice(Localize::GetText("Text_ScoreRefused"), 0);
+        co_await ShowResult(nullptr, finalScore);
+        break;
       default:
         _state = State::Finished;
         break;
     }
   }
+  // Sent, refused or given up: the run's ticket serves no other run.
+  RunEvents::SpendRunTicket();
 }
 
 // A run started straight in the play scene skips the top menu and its log-in; a registered player
@@ -171,7 +179,7 @@ Sequence ChallengeResult::LogInIfNeeded() {
 }
 
 Sequence ChallengeResult::NetWorkError() {
-  ShowNotice(Localize::GetText("Text_NetWorkError"), 0);
+  ShowNotice(Localize::GetText(_serverBusy ? "Text_VerifierBusy" : "Text_NetWorkError"), 0);
   co_await WaitRealSeconds{noticeSeconds};
   bool answered = false;
   bool yes = false;

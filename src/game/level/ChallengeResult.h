@@ -1,5 +1,6 @@
 // What follows a challenge game over: the score filed among the player's ten best, the connecting
-// step against the ranking service, the retry question on a network error, the places announced
+// step against the ranking service, the retry question on a network error or a busy server, the
+// notice of a score the server refused, the places announced
 // in the level's notice box and the ranking board with the three lists until Next is pressed.
 #pragma once
 
@@ -70,6 +71,7 @@ class ChallengeResult : public Component {
   State _state = State::Finished;
   bool _pressedNextButtonOnRanking = false;
   int _submittedCount = 0;
+  bool _serverBusy = false;  // the last attempt was turned away for now: the retry question says so
 };
 
 }  // namespace rw

@@ -1,6 +1,12 @@
 // The continue screen.
 #include "game/level/ContinueUI.h"
 
+#include <memory>
+
+#include "backend/OnlineService.h"
+#include "game/controller/RunEvents.h"
+#include "game/ranking/RunTicketRequest.h"
+
 #include "game/controller/CueSheet_0.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -175,6 +181,12 @@ void ContinueUI::ContinueGame() {
 }
 
 Sequence ContinueUI::Continue() {
+  // A new challenge run asks for its own ticket while the menu slides and fades out.
+  auto ticketAnswered = std::make_shared<bool>(true);
+  if (IsChallenge(_gameMode) && !RunEvents::CurrentRecording().build.empty()) {
+    *ticketAnswered = !RunTicketRequest::SendAsync(OnlineService::Instance().Client(),
+                                                   [ticketAnswered] { *ticketAnswered = true; });
+  }
   if (!IsChallenge(_gameMode)) {
     _cueSource.Play(CueSheet_0::SE_LIFEDOWN);
     if (SUniqueGameController* game = SUniqueGameController::Instance()) game->_currentContinue -= 1;
@@ -192,6 +204,7 @@ Sequence ContinueUI::Continue() {
                        [this](AdvertOffers::ShowResult result) { HandleShowResult(static_cast<int>(result)); });
     co_await WaitUntil([this] { return _hasAdsFInished; });
   }
+  co_await WaitUntil([ticketAnswered] { return *ticketAnswered; });
   RetryGame();
 }
 

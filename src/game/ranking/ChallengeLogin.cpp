@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "game/ranking/RunTicketRequest.h"
 
 namespace rw {
 
@@ -26,9 +27,12 @@ Sequence ChallengeLogin::Run(std::string userName) {
   Log::Info("ログイン成功: " + userName);
   _loggedIn = true;
 
+  // The ticket goes out beside the count: both are answered in the same frame.
+  auto ticket = std::make_shared<Answer>();
+  ticket->answered = !RunTicketRequest::SendAsync(_account.Client(), [ticket] { ticket->answered = true; });
   auto count = std::make_shared<Answer>();
-  if (!_account.CountLoginAsync([count](const std::optional<BackendError>&) { count->answered = true; })) co_return;
-  while (!count->answered) co_await NextFrame{};
+  count->answered = !_account.CountLoginAsync([count](const std::optional<BackendError>&) { count->answered = true; });
+  while (!count->answered || !ticket->answered) co_await NextFrame{};
 }
 
 }  // namespace rw

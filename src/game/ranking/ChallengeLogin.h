@@ -1,6 +1,7 @@
 // The log-in before every challenge, as a sequence the top menu nests in its own: log in with the
-// saved name, then count the login in the account's "LoginNums" and wait for that save whatever its
-// outcome. A failed log-in is only logged; the challenge starts anyway.
+// saved name, then count the login in the account's "LoginNums" and ask for the run's ticket, and
+// wait for both answers whatever their outcome. A failed log-in is only logged; the challenge starts
+// anyway, as a local run.
 #pragma once
 
 #include <string>

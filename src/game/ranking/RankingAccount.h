@@ -25,6 +25,7 @@ class RankingAccount {
   // sent) when no user is logged in.
   bool CountLoginAsync(ParseClient::SaveCallback callback);
 
+  ParseClient& Client() { return _client; }
   // The logged-in account's name as the backend spells it; nullopt when nobody is logged in.
   std::optional<std::string> CurrentUserName();
 

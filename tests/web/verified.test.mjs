@@ -1,0 +1,59 @@
+// A challenge played in Chromium by touches through the real web loop, against a ringwash-server
+// that verifies runs: the run is seeded by the server's ticket, recorded, uploaded with its score,
+// re-played by the server and shown on its board. Played at real speed: the server takes no run
+// longer than its ticket is old.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  canvasPoint, chooseEnglish, openGame, probe, sharedServerAndBrowser, shuttleUntil, tapControl, tapUntil, waitFor,
+} from './support.mjs';
+
+const shared = sharedServerAndBrowser({ verifyRuns: true });
+
+async function serverBoard(url) {
+  const answer = await fetch(`${url}/parse/classes/Score?order=-score&limit=10`,
+    { headers: { 'X-Parse-Application-Id': 'ringwash' } });
+  assert.equal(answer.status, 200);
+  return (await answer.json()).results;
+}
+
+test('a challenge played by touches is verified by the server and shown on its board', async () => {
+  const context = await shared.browser.createBrowserContext();
+  const page = await openGame(context, shared.server.url);
+  await chooseEnglish(page);
+  await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
+  await tapControl(page, 'OK');
+  let focused = false;
+  for (let i = 0; i < 10 && !focused; ++i) {
+    await tapControl(page, 'NameField');
+    await page.waitForFunction(() => document.activeElement?.id === 'ringwash-keyboard', { timeout: 2000 })
+      .then(() => { focused = true; }, () => {});
+  }
+  assert.ok(focused, 'the name field focused the hidden input');
+  await page.keyboard.type('Rin');
+  await tapControl(page, 'RegisterButton');
+  await waitFor(page, 'registration', (p) => p.userName === 'Rin' && !!p.notice, 20000);
+  await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
+  const started = await tapUntil(page, 'TopMenuButton0', 'the play scene or an advert',
+    (p) => p.scene === 'TestLevel' || !!p.advert, { waitMs: 10000 });
+  if (started.advert) await tapUntil(page, 'HouseAdvertClose', 'the play scene', (p) => p.scene === 'TestLevel');
+  await waitFor(page, 'play', (p) => p.started && p.timeScale > 0, 30000);
+  const [x, y] = await canvasPoint(page, 0.75, 0.45);
+  await page.touchscreen.touchStart(x, y);
+  await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
+  await page.touchscreen.touchEnd();
+  const over = await shuttleUntil(page, (p) => p.rankingShown === true, 240000);
+  assert.equal(over.challengeScoreProcessState, 'Result_RankIn', `notice: ${over.notice}`);
+  assert.equal(over.submitted, 1);
+  const rows = await serverBoard(shared.server.url);
+  assert.equal(rows.length, 1);
+  assert.equal(rows[0].name, 'Rin');
+  assert.equal(rows[0].score, over.score);
+  assert.equal(rows[0].run?.__type, 'File');
+  const record = await fetch(new URL(rows[0].run.url, shared.server.url));  // the server may name it by path
+  assert.equal(record.status, 200);
+  assert.equal(Buffer.from(await record.arrayBuffer()).subarray(0, 4).toString(), 'RWRR');
+  assert.deepEqual((await probe(page)).scene, 'TestLevel');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
