@@ -43,6 +43,8 @@ class UiText : public UiGraphic {
   void SetCharacterEffect(const CharacterEffect* effect) { _effect = effect; }
   // The laid-out block in canvas units before scale (for fitting boxes to texts), wrapped at boxWidth.
   Vec2 PreferredSize(float boxWidth = 1e9f);
+  // The font it draws with (null when no font is loaded).
+  Font* UsedFont() const;
 
   void DrawUi(UiDrawContext& context) override;
 
@@ -58,7 +60,6 @@ class UiText : public UiGraphic {
     float width = 0, height = 0, ascent = 0;
   };
 
-  Font* UsedFont() const;
   Font::Style RunStyle(const RichText::Run& run) const;
   void EnsureLayout(float boxWidth);
   void LayoutRuns(float boxWidth);

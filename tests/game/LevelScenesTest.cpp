@@ -47,7 +47,7 @@ TEST_F(LevelScenesTest, NextLevelCaptionsTheStageAndLoadsThePlaySceneAfterItsWai
   const auto* scene = world.FindObjectOfType<NextLevelScene>();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->m_NextLevelText->Text(), "STAGE 2 - 2");
-  EXPECT_EQ(scene->continueNumText->Text(), "x 3");
+  EXPECT_EQ(scene->continueNumText->Text(), "× 3") << "the multiplication sign, as on the counter";
   const int waitFrames = static_cast<int>(scene->_normalWaitTime * 60);
   const int frames = FramesUntilScene("TestLevel", 400);
   EXPECT_GE(frames, waitFrames - 2);

@@ -13,6 +13,7 @@
 #include "game/shared/RankingGroupUI.h"
 #include "game/frontend/RankingScene.h"
 #include "game/scenes/RankingSceneBuilder.h"
+#include "render/Font.h"
 #include "FrontendFixture.h"
 #include "ui/UiButton.h"
 #include "ui/UiCanvas.h"
@@ -114,6 +115,10 @@ TEST_F(RankingSceneTest, LongNamesShrinkToTheirColumnAndTheNewScoreIsScrolledInt
   std::vector<Score> day;
   day.emplace_back("ＷＷＷＷＷＷＷＷＷＷ", 999999999, kToday);  // the widest name the length rule lets through
   for (int i = 1; i < 40; ++i) day.emplace_back("p" + std::to_string(i), 1000 - i, kToday);
+  // The game's face, so that names are measured as they are drawn.
+  Font face;
+  ASSERT_TRUE(face.Load());
+  for (int row : {0, 1}) board.Cell(row)._name->font = &face;
   board.SetNewScoreIdx(-1, -1, 30);
   board.Show(RankingGroupUI::Ranking::Dayly, {}, {}, day);
   Frames(2);
@@ -121,11 +126,22 @@ TEST_F(RankingSceneTest, LongNamesShrinkToTheirColumnAndTheNewScoreIsScrolledInt
     EXPECT_LE(text->PreferredSize().x, text->GetRect()->sizeDelta.x + 0.5f) << text->Text();
   }
   EXPECT_LT(board.Cell(0)._name->size, board.Cell(1)._name->size);
+  // The smaller face's line box hangs less far below the em, so the shrunk name moves down to keep
+  // the row's middle line; a full-size name stays put.
+  const auto drop = [&](int row) { return board.Cell(row)._name->GetRect()->anchoredPosition.y; };
+  EXPECT_LT(drop(0), -1.f);
+  EXPECT_EQ(drop(1), 0.f);
   const Rect view = board.list->Object().GetComponent<UiRect>()->CanvasRect();
   const Rect row = board.Cell(30).Object().GetComponent<UiRect>()->CanvasRect();
   EXPECT_GT(board.list->ScrollPosition(), 0);
   EXPECT_GE(row.y, view.y);
   EXPECT_LE(row.Top(), view.Top());
+  // A row given a short name again takes its place back.
+  day[0] = Score("Mika", 999999999, kToday);
+  board.Show(RankingGroupUI::Ranking::Dayly, {}, {}, day);
+  Frames(2);
+  EXPECT_EQ(drop(0), 0.f);
+  for (int row : {0, 1}) board.Cell(row)._name->font = nullptr;  // the face goes with this scope
 }
 
 TEST_F(RankingSceneTest, LeaveButtonAppearsOnceTheDayListIsShown) {

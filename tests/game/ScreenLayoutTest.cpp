@@ -1,10 +1,15 @@
 // Where the play scene's panels sit against each other: nothing sticks out of its card or covers a
-// caption, and the pause menu's backdrop lies over the pause button.
+// caption, the continue counter stays off the ring on any window shape, and the pause menu's
+// backdrop lies over the pause button.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "PlayFieldTestWorld.h"
 #include "game/level/SettingMenuUI.h"
+#include "game/world/OuterWallCell.h"
+#include "render/MainCamera.h"
+#include "ui/UiCanvas.h"
 #include "ui/UiGraphic.h"
 #include "ui/UiInput.h"
 #include "ui/UiRect.h"
@@ -71,6 +76,37 @@ TEST_F(ScreenLayoutTest, ChallengeBoardsNextButtonLeavesTheStageCaptionClear) {
   EXPECT_FALSE(Overlap(next, RectAt("LevelUI/StageText")));
   // Nor the board it sits under.
   EXPECT_FALSE(Overlap(next, RectAt("LevelUI/ChallengeResult/RankingGroupUI")));
+}
+
+TEST_F(ScreenLayoutTest, ContinueCounterLeavesTheRingClearOnEveryWindowShape) {
+  Load("stage");
+  struct Window {
+    int width, height;
+  };
+  for (const Window& size : {Window{1080, 1920}, Window{1170, 2532}, Window{1080, 2400}, Window{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    UiCanvas::SetScreenSize(size.width, size.height);
+    Camera2D camera = MainCamera::Get();
+    camera.SetViewport(size.width, size.height);
+    const CanvasView& screen = UiCanvas::Screen();
+    const Rect counter = RectAt("LevelUI/PlayerContinueNumUI");
+    int cells = 0;
+    world.VisitActiveObjects([&](const SceneObject& o) {
+      if (!o.GetComponent<OuterWallCell>()) return;
+      ++cells;
+      // The cell's tile is a little over one unit wide.
+      const Vec3 at = o.GetTransform().Position();
+      const Vec2 low = screen.ScreenToCanvas(camera.WorldToScreen({at.x - 0.52f, at.y - 0.52f}));
+      const Vec2 high = screen.ScreenToCanvas(camera.WorldToScreen({at.x + 0.52f, at.y + 0.52f}));
+      EXPECT_FALSE(Overlap(counter, {low.x, low.y, high.x - low.x, high.y - low.y})) << "cell at " << at.x << ", " << at.y;
+    });
+    EXPECT_GT(cells, 0);
+    // Still on the screen, level with the pause button.
+    EXPECT_TRUE(Inside(counter, screen.SafeRect()));
+    const Rect pause = RectAt("LevelUI/SettingButtonUI");
+    EXPECT_TRUE(counter.y < pause.Top() && pause.y < counter.Top());
+  }
+  UiCanvas::SetScreenSize(1080, 1920);  // every other test's window
 }
 
 TEST_F(ScreenLayoutTest, PauseMenusBackdropTakesTheTapsOnThePauseButton) {

@@ -247,7 +247,7 @@ TEST_F(TextTest, CoversTellsWhetherSomeFaceDrawsEveryCharacter) {
     bool mainOnly, withFallback;
   };
   // U+0378 is unassigned: no face has it.
-  const Case cases[] = {{"", true, true},    {"Ringwash", true, true}, {"ミカ漢字", true, true},
+  const Case cases[] = {{"", true, true},    {"Ringwash", true, true}, {"ミカ漢字", true, true}, {"× 3", true, true},
                         {"★", false, true}, {"a★b", false, true},     {"a\xCD\xB8", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(mainOnly.Covers(c.text), c.mainOnly) << c.text;

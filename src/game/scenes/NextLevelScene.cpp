@@ -55,7 +55,7 @@ void NextLevelScene::OnCreate() {
   if (_normalPlayerSprite) _normalPlayerSprite->SetActive(true);
   if (_checkPointPlayerSprite) _checkPointPlayerSprite->SetActive(false);
   if (_checkPointLogo) _checkPointLogo->SetActive(false);
-  if (continueNumText) continueNumText->SetText("x " + std::to_string(game ? game->_currentContinue : 0));
+  if (continueNumText) continueNumText->SetText("× " + std::to_string(game ? game->_currentContinue : 0));
   if (FadeImage* fade = SFadeCanvas::FindFadeImage()) fade->SetRange(0);
 }
 

@@ -542,7 +542,9 @@ TestLevel& MakeLevel(World& w, SceneData& s, const LevelData& d, SpriteRenderer&
   UiText& stage = UiFactory::Text(ui, "StageText", "", 46, Palette::kInk, UiRect::Anchor::Bottom, {0, 26}, {900, 70});
   stage.outlineWidth = 4;
   stage.outlineColor = Palette::kWhite;
-  PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(ui, {352, -1762});  // level with the pause button, 38 px in from the edge
+  // Held to the bottom edge like the pause button (level with it, 38 px in from the edge), so a taller
+  // screen moves it down off the ring with its neighbours.
+  PlayerContinueNumUI& continues = PlayerContinueNumUI::Create(ui, {-38, 45.5f}, UiRect::Anchor::BottomRight);
   continues.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
   ReadyAndStartUI& readyAndStart = ReadyAndStartUI::Create(ui);
   GameOverMessageUI::Create(ui);

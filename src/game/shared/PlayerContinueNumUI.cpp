@@ -15,9 +15,9 @@
 
 namespace rw {
 
-PlayerContinueNumUI& PlayerContinueNumUI::Create(SceneObject& parent, Vec2 position) {
+PlayerContinueNumUI& PlayerContinueNumUI::Create(SceneObject& parent, Vec2 position, UiRect::Anchor anchor) {
   World::CreationBatch batch(parent.GetWorld());
-  UiImage& pill = UiFactory::Panel(parent, "PlayerContinueNumUI", Palette::kWhite, UiRect::Anchor::Top, position,
+  UiImage& pill = UiFactory::Panel(parent, "PlayerContinueNumUI", Palette::kWhite, anchor, position,
                                    {400, 150});
   pill.raycastTarget = false;
   pill.Object().SetTag("GameUI");

@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Vector.h"
+#include "ui/UiRect.h"
 
 namespace rw {
 
@@ -12,8 +13,9 @@ class UiText;
 
 class PlayerContinueNumUI : public Component {
  public:
-  // Builds the counter pill (tagged "GameUI") under a parent.
-  static PlayerContinueNumUI& Create(SceneObject& parent, Vec2 position);
+  // Builds the counter pill (tagged "GameUI") under a parent, placed from that anchor.
+  static PlayerContinueNumUI& Create(SceneObject& parent, Vec2 position,
+                                     UiRect::Anchor anchor = UiRect::Anchor::Top);
 
   void Init(int continueNums);
   void ChangeNum(int num);

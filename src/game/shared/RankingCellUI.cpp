@@ -8,8 +8,10 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/art/Palette.h"
+#include "render/Font.h"
 #include "ui/UiFactory.h"
 #include "ui/UiImage.h"
+#include "ui/UiRect.h"
 #include "ui/UiText.h"
 
 namespace rw {
@@ -22,13 +24,24 @@ void SetIfChanged(UiText* text, const std::string& value) {
   if (text && text->Text() != value) text->SetText(value);
 }
 
-// A long name or a big score shrinks to its column rather than run into the next one.
+// A long name or a big score shrinks to its column rather than run into the next one. The face's
+// line box (taller than the em) hangs from the em's top, so a smaller size would ride higher than
+// its neighbours: it moves down by the difference, keeping every row's texts on one middle line.
 void FitToColumn(UiText* text, float fullSize) {
-  if (!text || !text->GetRect()) return;
+  UiRect* rect = text ? text->GetRect() : nullptr;
+  if (!rect) return;
   text->size = fullSize;
+  rect->anchoredPosition.y = 0;
   const float width = text->PreferredSize().x;
-  const float column = text->GetRect()->sizeDelta.x;
-  if (width > column) text->size = fullSize * column / width;
+  const float column = rect->sizeDelta.x;
+  if (width <= column) return;
+  text->size = fullSize * column / width;
+  if (Font* font = text->UsedFont()) {
+    Font::Style em;
+    em.size = 1;
+    const float lineBox = font->Measure(text->Text(), em).y;
+    rect->anchoredPosition.y = -(lineBox - 1) * 0.5f * (fullSize - text->size);
+  }
 }
 
 }  // namespace
