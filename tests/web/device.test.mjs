@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {
   chooseEnglish, evaluateQuietly, launchBrowser, openGame, phone, probe, sharedServerAndBrowser, tapControl, tapUntil,
-  waitFor, waitForScene, waitSettled, waitUntil,
+  waitFor, waitForScene, waitFrames, waitSettled, waitUntil,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -24,6 +24,8 @@ test('the keyboard\'s Done key in the name field registers the name as the Regis
     await tapControl(page, 'NameField');
     return evaluateQuietly(page, () => document.activeElement?.id === 'ringwash-keyboard');
   }, (focused) => focused);
+  // The page's input has the focus from the touch's own handler; the game's field from its next frames.
+  await waitFrames(page, 10);
   await page.keyboard.type('Rin');
   await page.keyboard.press('Enter');
   const registered = await waitFor(page, 'registration', (p) => p.userName === 'Rin' && !!p.notice, 20000);

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  chooseEnglish, openGame, screenshot, sharedServerAndBrowser, tapControl, tapUntil, waitFor, waitSettled,
+  chooseEnglish, openGame, screenshot, sharedServerAndBrowser, tapControl, tapUntil, waitFor, waitFrames, waitSettled,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -16,7 +16,8 @@ async function focusNameField(page) {
     await tapControl(page, 'NameField');
     const focused = await page.waitForFunction(() => document.activeElement?.id === 'ringwash-keyboard',
       { timeout: 2000 }).then(() => true, () => false);
-    if (focused) return;
+    // The page's input has the focus from the touch's own handler; the game's field from its next frames.
+    if (focused) return waitFrames(page, 10);
   }
   assert.fail('the name field never focused the hidden input');
 }
