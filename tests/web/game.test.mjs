@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   canvasPoint, chooseEnglish, evaluateQuietly, findControl, openGame, playUntil, probe, screenshot, setPageHidden, sharedServerAndBrowser,
-  shuttleUntil, tapControl, tapUntil, touchAt, waitFor, waitForScene, waitFrames, waitSettled,
+  playChallengeToBoard, tapControl, tapUntil, touchAt, waitFor, waitForScene, waitFrames, waitSettled,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -118,18 +118,7 @@ test('a challenge: the name typed through the phone keyboard, a run, and its sco
   const registered = await waitFor(page, 'registration', (p) => p.userName === 'ミカ77' && !!p.notice, 20000);
   assert.equal(registered.notice, "You're registered!\nGood luck on the ranking!");
   await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
-  // Start: the log-in, at times an advert (closed as a player would), then the play scene.
-  const started = await tapUntil(page, 'TopMenuButton0', 'the play scene or an advert',
-    (p) => p.scene === 'TestLevel' || !!p.advert, { waitMs: 10000 });
-  if (started.advert) await tapUntil(page, 'HouseAdvertClose', 'the play scene', (p) => p.scene === 'TestLevel');
-  // A finger held on the right half dashes the runner round until it catches something (left
-  // alone it may lose a cell first); then the shuttling lets a far cell die.
-  await waitFor(page, 'play', (p) => p.started && p.timeScale > 0, 30000);
-  const [x, y] = await canvasPoint(page, 0.75, 0.45);
-  await page.touchscreen.touchStart(x, y);
-  await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
-  await page.touchscreen.touchEnd();
-  const over = await shuttleUntil(page, (p) => p.rankingShown === true, 180000);
+  const over = await playChallengeToBoard(page, 180000);
   assert.equal(over.challengeScoreProcessState, 'Result_RankIn');
   const board = await waitFor(page, 'the board', (p) => p.rankingState === 3 && (p.rankingRows || []).length > 0, 20000);
   assert.equal(board.rankingRows[0].name, 'ミカ77');

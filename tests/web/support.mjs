@@ -311,6 +311,22 @@ export async function shuttleUntil(page, done, timeoutMs) {
   throw new Error('the run did not end');
 }
 
+// A challenge from the top menu to its board: the log-in, at times an advert (closed as a player
+// would), then a finger held on the right half dashes the runner round until it catches something
+// (left alone it may lose a cell first); then the shuttling lets a far cell die. Answers the probe
+// once the board shows.
+export async function playChallengeToBoard(page, timeoutMs) {
+  const started = await tapUntil(page, 'TopMenuButton0', 'the play scene or an advert',
+    (p) => p.scene === 'TestLevel' || !!p.advert, { waitMs: 10000 });
+  if (started.advert) await tapUntil(page, 'HouseAdvertClose', 'the play scene', (p) => p.scene === 'TestLevel');
+  await waitFor(page, 'play', (p) => p.started && p.timeScale > 0, 30000);
+  const [x, y] = await canvasPoint(page, 0.75, 0.45);
+  await page.touchscreen.touchStart(x, y);
+  await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
+  await page.touchscreen.touchEnd();
+  return shuttleUntil(page, (p) => p.rankingShown === true, timeoutMs);
+}
+
 // One server and one browser for a test file, started before its first test and stopped after
 // its last; `page`s come from fresh browser contexts (their own storage) per test.
 export function sharedServerAndBrowser(serverOptions = {}) {

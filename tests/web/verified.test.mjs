@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  canvasPoint, chooseEnglish, openGame, probe, sharedServerAndBrowser, shuttleUntil, tapControl, tapUntil, waitFor,
+  chooseEnglish, openGame, playChallengeToBoard, probe, sharedServerAndBrowser, tapControl, tapUntil, waitFor,
+  waitFrames, waitSettled,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser({ verifyRuns: true });
@@ -22,7 +23,8 @@ test('a challenge played by touches is verified by the server and shown on its b
   const page = await openGame(context, shared.server.url);
   await chooseEnglish(page);
   await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
-  await tapControl(page, 'OK');
+  await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice);
+  await waitSettled(page, 60);  // the dialog has come in: its field takes text only from then
   let focused = false;
   for (let i = 0; i < 10 && !focused; ++i) {
     await tapControl(page, 'NameField');
@@ -30,19 +32,13 @@ test('a challenge played by touches is verified by the server and shown on its b
       .then(() => { focused = true; }, () => {});
   }
   assert.ok(focused, 'the name field focused the hidden input');
+  // The page's input has the focus from the touch's own handler; the game's field from its next frames.
+  await waitFrames(page, 10);
   await page.keyboard.type('Rin');
   await tapControl(page, 'RegisterButton');
   await waitFor(page, 'registration', (p) => p.userName === 'Rin' && !!p.notice, 20000);
   await tapUntil(page, 'OK', 'the notice closed', (p) => !p.notice);
-  const started = await tapUntil(page, 'TopMenuButton0', 'the play scene or an advert',
-    (p) => p.scene === 'TestLevel' || !!p.advert, { waitMs: 10000 });
-  if (started.advert) await tapUntil(page, 'HouseAdvertClose', 'the play scene', (p) => p.scene === 'TestLevel');
-  await waitFor(page, 'play', (p) => p.started && p.timeScale > 0, 30000);
-  const [x, y] = await canvasPoint(page, 0.75, 0.45);
-  await page.touchscreen.touchStart(x, y);
-  await waitFor(page, 'a first catch', (p) => p.score > 0, 120000);
-  await page.touchscreen.touchEnd();
-  const over = await shuttleUntil(page, (p) => p.rankingShown === true, 240000);
+  const over = await playChallengeToBoard(page, 240000);
   assert.equal(over.challengeScoreProcessState, 'Result_RankIn', `notice: ${over.notice}`);
   assert.equal(over.submitted, 1);
   const rows = await serverBoard(shared.server.url);
