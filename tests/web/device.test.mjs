@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {
-  chooseEnglish, evaluateQuietly, launchBrowser, openGame, phone, probe, sharedServerAndBrowser, tapControl, tapUntil,
-  waitFor, waitForScene, waitFrames, waitSettled, waitUntil,
+  chooseEnglish, evaluateQuietly, focusNameField, launchBrowser, openGame, openNameDialog, phone, probe,
+  sharedServerAndBrowser, tapControl, tapUntil, waitFor, waitForScene, waitUntil,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser();
@@ -16,16 +16,8 @@ const shared = sharedServerAndBrowser();
 test('the keyboard\'s Done key in the name field registers the name as the Register button does', async () => {
   const context = await shared.browser.createBrowserContext();
   const page = await openGame(context, shared.server.url);
-  await chooseEnglish(page);
-  await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
-  await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice);
-  await waitSettled(page, 60);  // the dialog has come in: its field takes text only from then
-  await waitUntil('the field focused', async () => {
-    await tapControl(page, 'NameField');
-    return evaluateQuietly(page, () => document.activeElement?.id === 'ringwash-keyboard');
-  }, (focused) => focused);
-  // The page's input has the focus from the touch's own handler; the game's field from its next frames.
-  await waitFrames(page, 10);
+  await openNameDialog(page);
+  await focusNameField(page);
   await page.keyboard.type('Rin');
   await page.keyboard.press('Enter');
   const registered = await waitFor(page, 'registration', (p) => p.userName === 'Rin' && !!p.notice, 20000);

@@ -311,6 +311,27 @@ export async function shuttleUntil(page, done, timeoutMs) {
   throw new Error('the run did not end');
 }
 
+// A fresh save's way to the name dialog, in English: the challenge's first-time notice, then the
+// dialog, once it has come in (its field takes text only from then).
+export async function openNameDialog(page) {
+  await chooseEnglish(page);
+  await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
+  await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice, { waitMs: 3000 });
+  await waitSettled(page, 60);
+}
+
+// The dialog's field focused: the hidden input takes the keyboard's text. The page's input has the
+// focus from the touch's own handler, the game's field from its next frames.
+export async function focusNameField(page) {
+  for (let i = 0; i < 10; ++i) {
+    await tapControl(page, 'NameField');
+    const focused = await page.waitForFunction(() => document.activeElement?.id === 'ringwash-keyboard',
+      { timeout: 2000 }).then(() => true, () => false);
+    if (focused) return waitFrames(page, 10);
+  }
+  throw new Error('the name field never focused the hidden input');
+}
+
 // A challenge from the top menu to its board: the log-in, at times an advert (closed as a player
 // would), then a finger held on the right half dashes the runner round until it catches something
 // (left alone it may lose a cell first); then the shuttling lets a far cell die. Answers the probe

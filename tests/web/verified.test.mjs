@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  chooseEnglish, openGame, playChallengeToBoard, probe, sharedServerAndBrowser, tapControl, tapUntil, waitFor,
-  waitFrames, waitSettled,
+  focusNameField, openGame, openNameDialog, playChallengeToBoard, probe, sharedServerAndBrowser, tapControl,
+  tapUntil, waitFor,
 } from './support.mjs';
 
 const shared = sharedServerAndBrowser({ verifyRuns: true });
@@ -21,19 +21,8 @@ async function serverBoard(url) {
 test('a challenge played by touches is verified by the server and shown on its board', async () => {
   const context = await shared.browser.createBrowserContext();
   const page = await openGame(context, shared.server.url);
-  await chooseEnglish(page);
-  await tapUntil(page, 'TopMenuButton1', 'the first-time notice', (p) => !!p.notice);  // challenge: no name yet
-  await tapUntil(page, 'OK', 'the name dialog', (p) => !p.notice);
-  await waitSettled(page, 60);  // the dialog has come in: its field takes text only from then
-  let focused = false;
-  for (let i = 0; i < 10 && !focused; ++i) {
-    await tapControl(page, 'NameField');
-    await page.waitForFunction(() => document.activeElement?.id === 'ringwash-keyboard', { timeout: 2000 })
-      .then(() => { focused = true; }, () => {});
-  }
-  assert.ok(focused, 'the name field focused the hidden input');
-  // The page's input has the focus from the touch's own handler; the game's field from its next frames.
-  await waitFrames(page, 10);
+  await openNameDialog(page);
+  await focusNameField(page);
   await page.keyboard.type('Rin');
   await tapControl(page, 'RegisterButton');
   await waitFor(page, 'registration', (p) => p.userName === 'Rin' && !!p.notice, 20000);
