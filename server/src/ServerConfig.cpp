@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <regex>
 
 #include "ServerDate.h"
@@ -49,6 +50,33 @@ void CheckZone(const std::string& zone) {
   }
 }
 
+// A whole number from 0 (up to `most`) into `target`, when the setting is there.
+template <typename Node, typename T>
+void ReadNumber(Node node, const std::string& path, const std::string& key, T& target,
+                std::int64_t most = std::numeric_limits<std::int64_t>::max()) {
+  if (!node) return;
+  const auto value = node.template value<std::int64_t>();
+  if (!value || *value < 0 || *value > most) throw ConfigError(path + ": " + key + " must be a whole number from 0");
+  target = static_cast<T>(*value);
+}
+
+// A string or a list of strings into `target`, when the setting is there.
+template <typename Node>
+void ReadStrings(Node node, const std::string& path, const std::string& key, std::vector<std::string>& target) {
+  if (const auto* one = node.as_string()) {
+    target = {one->get()};
+  } else if (const auto* list = node.as_array()) {
+    target.clear();
+    for (const auto& item : *list) {
+      const auto value = item.template value<std::string>();
+      if (!value) throw ConfigError(path + ": " + key + " must be a string or a list of strings");
+      target.push_back(*value);
+    }
+  } else if (node) {
+    throw ConfigError(path + ": " + key + " must be a string or a list of strings");
+  }
+}
+
 // The settings of verified runs, kept apart from the rest.
 void LoadVerification(ServerConfig& config, const toml::table& table, const std::string& path) {
   auto& verification = config.verification;
@@ -59,10 +87,7 @@ void LoadVerification(ServerConfig& config, const toml::table& table, const std:
     config.buildId = *value;
   }
   const auto number = [&](toml::node_view<const toml::node> node, const std::string& key, int& target) {
-    if (!node) return;
-    const auto value = node.value<std::int64_t>();
-    if (!value || *value < 0 || *value > 1'000'000'000) throw ConfigError(path + ": " + key + " must be a whole number from 0");
-    target = static_cast<int>(*value);
+    ReadNumber(node, path, key, target, 1'000'000'000);
   };
   const auto runs = table["verification"];
   if (const auto node = runs["enabled"]) {
@@ -70,18 +95,7 @@ void LoadVerification(ServerConfig& config, const toml::table& table, const std:
     if (!value) throw ConfigError(path + ": verification.enabled must be true or false");
     verification.enabled = *value;
   }
-  if (const auto* one = runs["command"].as_string()) {
-    verification.command = {one->get()};
-  } else if (const auto* list = runs["command"].as_array()) {
-    verification.command.clear();
-    for (const auto& item : *list) {
-      const auto value = item.value<std::string>();
-      if (!value) throw ConfigError(path + ": verification.command must be a string or a list of strings");
-      verification.command.push_back(*value);
-    }
-  } else if (runs["command"]) {
-    throw ConfigError(path + ": verification.command must be a string or a list of strings");
-  }
+  ReadStrings(runs["command"], path, "verification.command", verification.command);
   number(runs["workers"], "verification.workers", verification.workers);
   number(runs["queue_size"], "verification.queue_size", verification.queueSize);
   number(runs["cpu_seconds"], "verification.cpu_seconds", verification.cpuSeconds);
@@ -124,10 +138,7 @@ void ServerConfig::LoadFile(const std::string& path) {
     }
   };
   const auto number = [&](toml::node_view<toml::node> node, const std::string& key, auto& target) {
-    if (!node) return;
-    const auto value = node.value<std::int64_t>();
-    if (!value || *value < 0) throw ConfigError(path + ": " + key + " must be a whole number from 0");
-    target = static_cast<std::remove_reference_t<decltype(target)>>(*value);
+    ReadNumber(node, path, key, target);
   };
   std::string listen;
   text("listen", listen);
@@ -170,19 +181,9 @@ void ServerConfig::LoadFile(const std::string& path) {
       userFields.push_back(*value);
     }
   }
-  if (const auto* one = table["allow_origin"].as_string()) {
-    allowOrigins = {one->get()};
-  } else if (const auto* list = table["allow_origin"].as_array()) {
-    allowOrigins.clear();
-    for (const auto& item : *list) {
-      const auto value = item.value<std::string>();
-      if (!value) throw ConfigError(path + ": allow_origin must be a string or a list of strings");
-      allowOrigins.push_back(*value);
-    }
-    if (allowOrigins.empty()) throw ConfigError(path + ": allow_origin must name at least one origin");
-  } else if (table.contains("allow_origin")) {
-    throw ConfigError(path + ": allow_origin must be a string or a list of strings");
-  }
+  ReadStrings(table["allow_origin"], path, "allow_origin", allowOrigins);
+  if (table.contains("allow_origin") && allowOrigins.empty())
+    throw ConfigError(path + ": allow_origin must name at least one origin");
   number(table["query_timeout_ms"], "query_timeout_ms", queryTimeoutMs);
   const auto limits = table["rate_limits"];
   number(limits["signup_per_ip"], "rate_limits.signup_per_ip", rateLimits.signupPerIp);
